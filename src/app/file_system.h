@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The file layer as the core sees it. Every path and name is Windows-1252;
+// the platform converts at its boundary and leaves out names it cannot
+// represent, so the core never touches them.
+namespace tb {
+
+enum class OpenMode { ReadOnly, ReadWrite };
+
+// A binary file of bytes with one absolute position. Every failure raises IoError.
+class BinaryFile {
+ public:
+  virtual ~BinaryFile() = default;
+  virtual std::int64_t Size() = 0;
+  // An offset before the start fails; past the end is allowed (a write extends).
+  virtual void Seek(std::int64_t offset) = 0;
+  // Reads count bytes at the position and advances; reading past the end fails.
+  virtual std::string ReadBytes(std::size_t count) = 0;
+  // Writes at the position and advances; writing at the end extends the file.
+  virtual void WriteBytes(const std::string& bytes) = 0;
+  // Cuts the file at the position.
+  virtual void Truncate() = 0;
+  virtual void Close() = 0;
+};
+
+// A text file read line by line: CR ends a line (an LF right after it belongs
+// to it), LF alone does not, Ctrl-Z ends the file. Failures raise IoError.
+class TextFile {
+ public:
+  virtual ~TextFile() = default;
+  virtual bool Eof() = 0;
+  virtual std::string ReadLine() = 0;
+  virtual void Close() = 0;
+};
+
+// Attribute bits as the core uses them; platforms may carry more bits beyond
+// these so that setting back what was read restores the file exactly.
+namespace attr {
+inline constexpr std::uint32_t kReadOnly = 0x01;
+inline constexpr std::uint32_t kHidden = 0x02;
+inline constexpr std::uint32_t kSystem = 0x04;
+inline constexpr std::uint32_t kDirectory = 0x10;
+inline constexpr std::uint32_t kArchive = 0x20;
+}  // namespace attr
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // "\\" on Windows, "/" on Linux.
+  virtual char Separator() const = 0;
+
+  virtual std::unique_ptr<BinaryFile> OpenBinary(const std::string& path, OpenMode mode) = 0;
+  virtual std::unique_ptr<TextFile> OpenText(const std::string& path) = 0;
+
+  // Attribute bits, or -1 when they cannot be read. Callers ignore failures.
+  virtual std::int64_t GetAttributes(const std::string& path) = 0;
+  virtual bool SetAttributes(const std::string& path, std::uint32_t attributes) = 0;
+
+  // True for an existing file; false for a directory or a missing path.
+  virtual bool FileExists(const std::string& path) = 0;
+
+  // Renames or moves a file. Never replaces an existing file; a change of
+  // letter case only is allowed. A target name holding a separator where a
+  // bare name is expected is the caller's business. False on failure.
+  virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
+
+  // Creates every missing directory of dir, parents first; failures are silent.
+  virtual void ForceDirectoryPath(const std::string& dir) = 0;
+
+  virtual std::string CurrentDirectory() = 0;
+  // Raises IoError when the directory cannot be entered.
+  virtual void SetCurrentDirectory(const std::string& dir) = 0;
+
+  // Plain files of the current directory whose names match mask ("*", "?",
+  // without regard to case), in enumeration order. Hidden and system entries
+  // and names the platform cannot represent are left out.
+  virtual std::vector<std::string> FindFiles(const std::string& mask) = 0;
+  // Sub-directories of the current directory that a search may enter: not
+  // hidden or system, not "." or "..", never a link or junction.
+  virtual std::vector<std::string> FindSubdirectories() = 0;
+
+  // A relative path made absolute against the current directory; an
+  // absolute path is returned unchanged.
+  virtual std::string AbsolutePath(const std::string& path) = 0;
+};
+
+}  // namespace tb
