@@ -1,3 +1,3 @@
 # Debian packages each part of the build needs; sourced by the scripts.
 NATIVE_PACKAGES=(cmake g++ make googletest libgtest-dev libbenchmark-dev qt6-base-dev
-  libgl-dev clang-format)
+  libgl-dev)
