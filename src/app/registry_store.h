@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+// The registry as the core sees it: root hives, "\"-separated key paths and
+// typed values, every key with a default (unnamed) value. Names are
+// Windows-1252 and match without regard to case, keeping the case they were
+// created with. On Windows this is the real registry; elsewhere a store of
+// the same model.
+namespace tb {
+
+enum class RootHive { ClassesRoot, CurrentConfig, CurrentUser, DynData, LocalMachine, Users };
+
+// Value types, numbered as the registry numbers them.
+namespace reg {
+inline constexpr std::uint32_t kNone = 0;
+inline constexpr std::uint32_t kSz = 1;
+inline constexpr std::uint32_t kExpandSz = 2;
+inline constexpr std::uint32_t kBinary = 3;
+inline constexpr std::uint32_t kDword = 4;
+inline constexpr std::uint32_t kMultiSz = 7;
+inline constexpr std::uint32_t kQword = 11;
+}  // namespace reg
+
+// The registry layer's error: "Failed to set data for 'name'" and its kin.
+class ERegistryException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// An open key; closed when destroyed. The empty name is the default value.
+class RegistryKey {
+ public:
+  virtual ~RegistryKey() = default;
+
+  // The value's type, or nothing when the value does not exist.
+  virtual std::optional<std::uint32_t> ValueType(const std::string& name) = 0;
+
+  // A REG_SZ value's text up to its first NUL. Raises ERegistryException
+  // ("Failed to get data for '%s'", "Invalid data type for '%s'").
+  virtual std::string ReadString(const std::string& name) = 0;
+  virtual std::uint32_t ReadDword(const std::string& name) = 0;
+
+  // A refused write raises ERegistryException "Failed to set data for '%s'".
+  virtual void WriteString(const std::string& name, const std::string& text) = 0;
+  virtual void WriteDword(const std::string& name, std::uint32_t value) = 0;
+  virtual void WriteBinary(const std::string& name, const std::string& bytes) = 0;
+};
+
+class RegistryStore {
+ public:
+  virtual ~RegistryStore() = default;
+
+  // Opens path (a leading "\" is allowed; the empty path is the hive itself)
+  // with full access; with create, every missing key along it is created
+  // first. Nothing when the key is missing or cannot be opened or created.
+  virtual std::unique_ptr<RegistryKey> OpenKey(RootHive hive, const std::string& path,
+                                               bool create) = 0;
+
+  // Deletes the key at path with every key and value below it. False when
+  // it does not exist or cannot be deleted.
+  virtual bool DeleteKeyTree(RootHive hive, const std::string& path) = 0;
+};
+
+}  // namespace tb
