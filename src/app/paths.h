@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// Path texts as the core sees them, for the separator of the platform
+// ('/' on Linux, '\\' on Windows, where ':' also ends a directory part and a
+// drive root "C:\" keeps its separator).
+namespace tb {
+
+// Everything up to and including the last separator ("" when there is none).
+std::string DirectoryPart(const std::string& path, char separator);
+
+// Everything after the last separator.
+std::string FileNamePart(const std::string& path, char separator);
+
+// Drops one trailing separator, except from the root itself and a drive root.
+std::string TrimTrailingBackslash(const std::string& dir, char separator);
+
+// Whether name names an entry of a directory and nothing else: not empty,
+// not "." or "..", and without a separator (on Windows also without '/' or
+// ':'), so a rename to it stays within the directory.
+bool IsBareName(const std::string& name, char separator);
+
+}  // namespace tb

@@ -1,0 +1,92 @@
+#include "platform/posix/posix_binary_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix/posix_file_errors.h"
+
+namespace tb::posix {
+
+PosixBinaryFile::PosixBinaryFile(const std::string& path, const std::string& os_path, OpenMode mode)
+    : path_(path) {
+  const bool read_only = mode == OpenMode::ReadOnly;
+  fd_ = ::open(os_path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+  if (fd_ < 0) {
+    ThrowIoError(errno, "cannot open " + path + (read_only ? " for reading" : " for writing"));
+  }
+}
+
+PosixBinaryFile::~PosixBinaryFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void PosixBinaryFile::RequireOpen(const std::string& what) const {
+  if (fd_ < 0) ThrowIoError(EBADF, "cannot " + what + " " + path_, "the file is closed");
+}
+
+std::int64_t PosixBinaryFile::Size() {
+  RequireOpen("get the size of");
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) ThrowIoError(errno, "cannot get the size of " + path_);
+  return info.st_size;
+}
+
+void PosixBinaryFile::Seek(std::int64_t offset) {
+  RequireOpen("seek in");
+  if (offset < 0) {
+    ThrowIoError(EINVAL, "cannot seek to " + std::to_string(offset) + " in " + path_,
+                 "before the start of the file");
+  }
+  position_ = offset;
+}
+
+std::string PosixBinaryFile::ReadBytes(std::size_t count) {
+  RequireOpen("read from");
+  std::string bytes(count, '\0');
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(fd_, bytes.data() + done, count - done, position_ + done);
+    if (got < 0 && errno == EINTR) continue;
+    const std::string what = "cannot read " + std::to_string(count) + " bytes at offset " +
+                             std::to_string(position_) + " of " + path_;
+    if (got < 0) ThrowIoError(errno, what);
+    if (got == 0) ThrowIoError(ENODATA, what, "end of file");
+    done += static_cast<std::size_t>(got);
+  }
+  position_ += static_cast<std::int64_t>(count);
+  return bytes;
+}
+
+void PosixBinaryFile::WriteBytes(const std::string& bytes) {
+  RequireOpen("write to");
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, position_ + done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) {
+      ThrowIoError(errno, "cannot write " + std::to_string(bytes.size()) + " bytes at offset " +
+                              std::to_string(position_) + " of " + path_);
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  position_ += static_cast<std::int64_t>(bytes.size());
+}
+
+void PosixBinaryFile::Truncate() {
+  RequireOpen("cut");
+  if (::ftruncate(fd_, position_) != 0) {
+    ThrowIoError(errno, "cannot cut " + path_ + " at offset " + std::to_string(position_));
+  }
+}
+
+void PosixBinaryFile::Close() {
+  RequireOpen("close");
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) ThrowIoError(errno, "cannot close " + path_);
+}
+
+}  // namespace tb::posix

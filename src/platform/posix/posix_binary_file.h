@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "app/file_system.h"
+
+namespace tb::posix {
+
+// A binary file on an open descriptor, positioned by pread/pwrite.
+class PosixBinaryFile : public BinaryFile {
+ public:
+  // path is the core's name, used in messages; os_path is what is opened.
+  PosixBinaryFile(const std::string& path, const std::string& os_path, OpenMode mode);
+  ~PosixBinaryFile() override;
+  PosixBinaryFile(const PosixBinaryFile&) = delete;
+  PosixBinaryFile& operator=(const PosixBinaryFile&) = delete;
+
+  std::int64_t Size() override;
+  void Seek(std::int64_t offset) override;
+  std::string ReadBytes(std::size_t count) override;
+  void WriteBytes(const std::string& bytes) override;
+  void Truncate() override;
+  void Close() override;
+
+ private:
+  void RequireOpen(const std::string& what) const;
+
+  std::string path_;
+  int fd_ = -1;
+  std::int64_t position_ = 0;
+};
+
+}  // namespace tb::posix

@@ -1,0 +1,32 @@
+#include "platform/posix/posix_file_errors.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/io_error.h"
+
+namespace tb::posix {
+namespace {
+
+// The untranslated text: a localized one would not be Windows-1252.
+std::string SystemText(int code) {
+  const char* text = strerrordesc_np(code);
+  return text ? text : "error " + std::to_string(code);
+}
+
+IoErrorKind KindOf(int code) {
+  return code == ENOMEM || code == EMFILE || code == ENFILE ? IoErrorKind::kOutOfResources
+                                                            : IoErrorKind::kOther;
+}
+
+}  // namespace
+
+void ThrowIoError(int code, const std::string& what) {
+  ThrowIoError(code, what, SystemText(code));
+}
+
+void ThrowIoError(int code, const std::string& what, const std::string& reason) {
+  throw IoError(code, what + ": " + reason, KindOf(code));
+}
+
+}  // namespace tb::posix

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// File names on disk are UTF-8; the core works in Windows-1252. Both
+// directions are exact: a name that has no exact counterpart is refused.
+namespace tb::posix {
+
+// Always possible. The five bytes that Windows-1252 leaves undefined map to
+// the control characters of the same value, as Windows itself maps them.
+std::string Utf8FromCp1252(const std::string& text);
+
+// Empty when text is not valid UTF-8 or holds a character outside Windows-1252.
+std::optional<std::string> Cp1252FromUtf8(const std::string& text);
+
+}  // namespace tb::posix

@@ -1,0 +1,199 @@
+#include "platform/posix/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+#include "app/paths.h"
+#include "platform/platform.h"
+#include "platform/posix/posix_binary_file.h"
+#include "platform/posix/posix_file_errors.h"
+#include "platform/posix/posix_file_mask.h"
+#include "platform/posix/posix_file_names.h"
+#include "platform/posix/posix_file_rename.h"
+#include "platform/posix/posix_text_file.h"
+
+namespace tb {
+
+std::unique_ptr<FileSystem> MakePlatformFileSystem() {
+  return std::make_unique<posix::PosixFileSystem>();
+}
+
+namespace posix {
+namespace {
+
+// The system's form of a core path; empty for a path holding a NUL byte,
+// which the system would silently cut short.
+std::optional<std::string> OsPath(const std::string& path) {
+  if (path.find('\0') != std::string::npos) return std::nullopt;
+  return Utf8FromCp1252(path);
+}
+
+std::string RequireOsPath(const std::string& path, const std::string& what) {
+  auto os_path = OsPath(path);
+  if (!os_path) ThrowIoError(EINVAL, what, "the name holds a NUL character");
+  return *os_path;
+}
+
+bool IsHiddenName(const std::string& name) {
+  return !name.empty() && name[0] == '.';
+}
+
+enum class EntryKind { kFile, kDirectory, kOther };
+
+// Files are followed through symbolic links, directories are not.
+EntryKind KindOf(int directory_fd, const dirent& entry) {
+  if (entry.d_type == DT_REG) return EntryKind::kFile;
+  if (entry.d_type == DT_DIR) return EntryKind::kDirectory;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return EntryKind::kOther;
+  struct stat info {};
+  if (entry.d_type == DT_UNKNOWN &&
+      ::fstatat(directory_fd, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISDIR(info.st_mode)) {
+    return EntryKind::kDirectory;
+  }
+  if (::fstatat(directory_fd, entry.d_name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
+    return EntryKind::kFile;
+  }
+  return EntryKind::kOther;
+}
+
+// Calls take(core_name, kind) for every visible, representable entry of the
+// current directory, in the system's order.
+template <typename Take>
+void ForEachEntry(PosixFileSystem& file_system, Take take) {
+  DIR* directory = ::opendir(".");
+  if (!directory) ThrowIoError(errno, "cannot read directory " + file_system.CurrentDirectory());
+  const int directory_fd = ::dirfd(directory);
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(directory);
+    if (!entry) break;
+    if (IsHiddenName(entry->d_name)) continue;
+    const auto name = Cp1252FromUtf8(entry->d_name);
+    if (!name) continue;
+    take(*name, [&] { return KindOf(directory_fd, *entry); });
+  }
+  const int code = errno;
+  ::closedir(directory);
+  if (code != 0) ThrowIoError(code, "cannot read directory " + file_system.CurrentDirectory());
+}
+
+}  // namespace
+
+std::unique_ptr<BinaryFile> PosixFileSystem::OpenBinary(const std::string& path, OpenMode mode) {
+  return std::make_unique<PosixBinaryFile>(path, RequireOsPath(path, "cannot open " + path), mode);
+}
+
+std::unique_ptr<TextFile> PosixFileSystem::OpenText(const std::string& path) {
+  return std::make_unique<PosixTextFile>(path, RequireOsPath(path, "cannot open " + path));
+}
+
+std::int64_t PosixFileSystem::GetAttributes(const std::string& path) {
+  const auto os_path = OsPath(path);
+  struct stat info {};
+  if (!os_path || ::stat(os_path->c_str(), &info) != 0) return -1;
+  std::uint32_t bits =
+      attr::kModeKnown | (static_cast<std::uint32_t>(info.st_mode & 07777) << attr::kModeShift);
+  if (!(info.st_mode & S_IWUSR)) bits |= tb::attr::kReadOnly;
+  if (S_ISDIR(info.st_mode)) bits |= tb::attr::kDirectory;
+  if (IsHiddenName(FileNamePart(path, Separator()))) bits |= tb::attr::kHidden;
+  return bits;
+}
+
+bool PosixFileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
+  const auto os_path = OsPath(path);
+  struct stat info {};
+  if (!os_path || ::stat(os_path->c_str(), &info) != 0) return false;
+  mode_t mode = info.st_mode & 07777;
+  if (attributes & attr::kModeKnown) mode = (attributes >> attr::kModeShift) & 07777;
+  if (attributes & tb::attr::kReadOnly) {
+    // Bits made up by the core mean read-only for everyone; read bits keep the mode.
+    if (!(attributes & attr::kModeKnown)) mode &= ~(S_IWUSR | S_IWGRP | S_IWOTH);
+    mode &= ~S_IWUSR;
+  } else {
+    mode |= S_IWUSR;
+  }
+  return ::chmod(os_path->c_str(), mode) == 0;
+}
+
+bool PosixFileSystem::FileExists(const std::string& path) {
+  const auto os_path = OsPath(path);
+  struct stat info {};
+  return os_path && ::stat(os_path->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to) {
+  const auto os_from = OsPath(from);
+  const auto os_to = OsPath(to);
+  if (!os_from || !os_to) return false;
+  if (from == to) return FileExists(from);
+  const int code = MoveNoReplace(*os_from, *os_to);
+  if (code != EEXIST) return code == 0;
+  // On a case-insensitive mount the target of a case change is the source itself.
+  struct stat source {
+  }, target{};
+  const bool same_file = ::lstat(os_from->c_str(), &source) == 0 &&
+                         ::lstat(os_to->c_str(), &target) == 0 && source.st_dev == target.st_dev &&
+                         source.st_ino == target.st_ino;
+  return same_file && EqualIgnoringCase(from, to) && MoveChangingCase(*os_from, *os_to) == 0;
+}
+
+void PosixFileSystem::ForceDirectoryPath(const std::string& dir) {
+  const auto os_dir = OsPath(TrimTrailingBackslash(dir, Separator()));
+  if (!os_dir) return;
+  for (std::size_t slash = os_dir->find('/', 1); slash != std::string::npos;
+       slash = os_dir->find('/', slash + 1)) {
+    ::mkdir(os_dir->substr(0, slash).c_str(), 0777);
+  }
+  ::mkdir(os_dir->c_str(), 0777);
+}
+
+std::string PosixFileSystem::CurrentDirectory() {
+  std::string buffer(256, '\0');
+  while (!::getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) ThrowIoError(errno, "cannot read the current directory");
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(buffer.find('\0'));
+  auto directory = Cp1252FromUtf8(buffer);
+  if (!directory) {
+    ThrowIoError(EILSEQ, "cannot use the current directory", "its name has no Windows-1252 form");
+  }
+  return *directory;
+}
+
+void PosixFileSystem::SetCurrentDirectory(const std::string& dir) {
+  const std::string what = "cannot enter directory " + dir;
+  if (::chdir(RequireOsPath(dir, what).c_str()) != 0) ThrowIoError(errno, what);
+}
+
+std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
+  std::vector<std::string> names;
+  ForEachEntry(*this, [&](const std::string& name, auto kind_of) {
+    if (MaskMatches(mask, name) && kind_of() == EntryKind::kFile) names.push_back(name);
+  });
+  return names;
+}
+
+std::vector<std::string> PosixFileSystem::FindSubdirectories() {
+  std::vector<std::string> names;
+  ForEachEntry(*this, [&](const std::string& name, auto kind_of) {
+    if (kind_of() == EntryKind::kDirectory) names.push_back(name);
+  });
+  return names;
+}
+
+std::string PosixFileSystem::AbsolutePath(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  std::string directory = CurrentDirectory();
+  if (directory.back() != '/') directory += '/';
+  return directory + path;
+}
+
+}  // namespace posix
+}  // namespace tb

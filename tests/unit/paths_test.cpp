@@ -1,0 +1,72 @@
+#include "app/paths.h"
+
+#include <gtest/gtest.h>
+
+namespace tb {
+namespace {
+
+struct PathCase {
+  const char* path;
+  char separator;
+  const char* directory;
+  const char* file_name;
+};
+
+TEST(PathsTest, SplitsAtTheLastSeparatorAndOnWindowsAtAColon) {
+  const PathCase cases[] = {
+      {"/music/x.mp3", '/', "/music/", "x.mp3"},
+      {"/x.mp3", '/', "/", "x.mp3"},
+      {"x.mp3", '/', "", "x.mp3"},
+      {"/music/", '/', "/music/", ""},
+      {"/music/a:b.mp3", '/', "/music/", "a:b.mp3"},
+      {"/music/a\\b.mp3", '/', "/music/", "a\\b.mp3"},
+      {"", '/', "", ""},
+      {"C:\\MP3\\x.mp3", '\\', "C:\\MP3\\", "x.mp3"},
+      {"C:\\x.mp3", '\\', "C:\\", "x.mp3"},
+      {"C:x.mp3", '\\', "C:", "x.mp3"},
+      {"x.mp3", '\\', "", "x.mp3"},
+      {"C:\\a\\b:c", '\\', "C:\\a\\b:", "c"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(DirectoryPart(c.path, c.separator), c.directory);
+    EXPECT_EQ(FileNamePart(c.path, c.separator), c.file_name);
+  }
+}
+
+TEST(PathsTest, TrimTrailingBackslashDropsOneSeparatorButKeepsRoots) {
+  const struct {
+    const char* dir;
+    char separator;
+    const char* trimmed;
+  } cases[] = {
+      {"/music/", '/', "/music"}, {"/music//", '/', "/music/"},       {"/", '/', "/"},
+      {"/music", '/', "/music"},  {"C:\\MP3\\", '\\', "C:\\MP3"},     {"C:\\", '\\', "C:\\"},
+      {"\\", '\\', "\\"},         {"C:\\MP3\\\\", '\\', "C:\\MP3\\"}, {"AB\\", '\\', "AB"},
+      {"C:/", '/', "C:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dir);
+    EXPECT_EQ(TrimTrailingBackslash(c.dir, c.separator), c.trimmed);
+  }
+}
+
+TEST(PathsTest, BareNameHoldsNoWayOutOfItsDirectory) {
+  const struct {
+    const char* name;
+    char separator;
+    bool bare;
+  } cases[] = {
+      {"x.mp3", '/', true},    {"a\\b.mp3", '/', true}, {"a:b.mp3", '/', true},
+      {"a/b.mp3", '/', false}, {"", '/', false},        {".", '/', false},
+      {"..", '/', false},      {"...", '/', true},      {"x.mp3", '\\', true},
+      {"a\\b", '\\', false},   {"a/b", '\\', false},    {"C:b.mp3", '\\', false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsBareName(c.name, c.separator), c.bare);
+  }
+}
+
+}  // namespace
+}  // namespace tb
