@@ -1,0 +1,42 @@
+#pragma once
+
+#include <stdexcept>
+
+#include "app/file_system.h"
+
+namespace tb::testing {
+
+// A file layer that fails the test's expectations on any use: for code paths
+// that must not touch files.
+class UntouchableFileSystem : public FileSystem {
+ public:
+  char Separator() const override { return '/'; }
+  std::unique_ptr<BinaryFile> OpenBinary(const std::string& path, OpenMode) override {
+    return Fail<std::unique_ptr<BinaryFile>>(path);
+  }
+  std::unique_ptr<TextFile> OpenText(const std::string& path) override {
+    return Fail<std::unique_ptr<TextFile>>(path);
+  }
+  std::int64_t GetAttributes(const std::string& path) override { return Fail<std::int64_t>(path); }
+  bool SetAttributes(const std::string& path, std::uint32_t) override { return Fail<bool>(path); }
+  bool FileExists(const std::string& path) override { return Fail<bool>(path); }
+  bool RenameFile(const std::string& from, const std::string&) override { return Fail<bool>(from); }
+  void ForceDirectoryPath(const std::string& dir) override { Fail<bool>(dir); }
+  std::string CurrentDirectory() override { return Fail<std::string>(""); }
+  void SetCurrentDirectory(const std::string& dir) override { Fail<bool>(dir); }
+  std::vector<std::string> FindFiles(const std::string& mask) override {
+    return Fail<std::vector<std::string>>(mask);
+  }
+  std::vector<std::string> FindSubdirectories() override {
+    return Fail<std::vector<std::string>>("");
+  }
+  std::string AbsolutePath(const std::string& path) override { return Fail<std::string>(path); }
+
+ private:
+  template <typename T>
+  T Fail(const std::string& path) {
+    throw std::logic_error("unexpected file access: " + path);
+  }
+};
+
+}  // namespace tb::testing
