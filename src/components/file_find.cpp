@@ -1,0 +1,97 @@
+#include "components/file_find.h"
+
+#include <new>
+
+#include "app/io_error.h"
+#include "app/paths.h"
+#include "components/brk_apart.h"
+
+namespace tb {
+namespace {
+
+constexpr char kOutOfResourcesMessage[] = "Trop de fichiers.";
+
+std::vector<std::string> SplitList(const std::string& text) {
+  TBrkApart splitter;
+  splitter.SetBreakString(";");
+  splitter.SetBaseString(text);
+  splitter.Split();
+  return splitter.StringList();
+}
+
+std::string JoinList(const std::vector<std::string>& list) {
+  TBrkApart joiner;
+  joiner.SetBreakString(";");
+  joiner.SetStringList(list);
+  joiner.Join();
+  return joiner.BaseString();
+}
+
+}  // namespace
+
+TFileFind::TFileFind(FileSystem& file_system) : file_system_(file_system), match_(file_system) {
+  match_.SetSourceIsFile(true);
+}
+
+std::string TFileFind::FilePattern() {
+  return JoinList(masks_);
+}
+
+void TFileFind::SetFilePattern(const std::string& patterns) {
+  masks_ = SplitList(patterns);
+}
+
+std::string TFileFind::StartDir() {
+  return JoinList(start_dirs_);
+}
+
+void TFileFind::SetStartDir(const std::string& dirs) {
+  start_dirs_.clear();
+  for (const std::string& dir : SplitList(dirs)) {
+    start_dirs_.push_back(TrimTrailingBackslash(dir, file_system_.Separator()));
+  }
+}
+
+void TFileFind::Execute() {
+  files_found_.clear();
+  match_.SetCaseSensitive(match_case_sensitive_);
+  match_.SetPattern(match_string_);
+  for (const std::string& dir : start_dirs_) {
+    try {
+      file_system_.SetCurrentDirectory(dir);
+    } catch (const IoError& error) {
+      throw EFileFindChDir(error.what());
+    }
+    for (const std::string& mask : masks_) SearchDirectory(mask);
+  }
+}
+
+void TFileFind::SearchDirectory(const std::string& mask) {
+  const char separator = file_system_.Separator();
+  std::string prefix = file_system_.CurrentDirectory();
+  if (prefix.empty() || prefix.back() != separator) prefix += separator;
+  for (const std::string& name : file_system_.FindFiles(mask)) AddFound(prefix + name);
+  if (!recursive_) return;
+  for (const std::string& name : file_system_.FindSubdirectories()) {
+    file_system_.SetCurrentDirectory(name);
+    SearchDirectory(mask);
+    file_system_.SetCurrentDirectory("..");
+  }
+}
+
+void TFileFind::AddFound(const std::string& path) {
+  try {
+    if (match_enabled_ && !match_string_.empty()) {
+      match_.SourceFiles() = {path};
+      if (!match_.Matches()) return;
+    }
+    files_found_.push_back(path);
+  } catch (const std::bad_alloc&) {
+    throw EFileFindOutOfResources(kOutOfResourcesMessage);
+  } catch (const IoError& error) {
+    if (error.OutOfResources()) throw EFileFindOutOfResources(kOutOfResourcesMessage);
+    throw;
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/file_system.h"
+#include "components/match.h"
+
+namespace tb {
+
+// Never raised itself: the common base by which callers catch the others.
+class EFileFind : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A start directory could not be entered.
+class EFileFindChDir : public EFileFind {
+ public:
+  using EFileFind::EFileFind;
+};
+
+// Memory or file handles ran out while a found file was tested or added.
+class EFileFindOutOfResources : public EFileFind {
+ public:
+  using EFileFind::EFileFind;
+};
+
+enum class TThreadPriority {
+  tpIdle,
+  tpLowest,
+  tpLower,
+  tpNormal,
+  tpHigher,
+  tpHighest,
+  tpTimeCritical
+};
+
+// Collects the full paths of the files matching one or more masks in one or
+// more start directories, optionally with all their sub-directories. Walks
+// the tree by changing the process's current directory and leaves it at the
+// last start directory.
+class TFileFind {
+ public:
+  explicit TFileFind(FileSystem& file_system);
+
+  // ";"-separated masks; empty pieces are dropped, blanks are kept.
+  std::string FilePattern();
+  void SetFilePattern(const std::string& patterns);
+  // ";"-separated directories, each without one trailing separator.
+  std::string StartDir();
+  void SetStartDir(const std::string& dirs);
+  // In the order found: by start directory, then by mask, then depth first
+  // with a directory's own files before those of its sub-directories.
+  std::vector<std::string>& FilesFound() { return files_found_; }
+  void SetFilesFound(const std::vector<std::string>& files) { files_found_ = files; }
+  bool Recursive() const { return recursive_; }
+  void SetRecursive(bool recursive) { recursive_ = recursive; }
+
+  // The content filter: with MatchEnabled and a MatchString, a file is kept
+  // only when a line of its text contains a match.
+  bool MatchEnabled() const { return match_enabled_; }
+  void SetMatchEnabled(bool enabled) { match_enabled_ = enabled; }
+  const std::string& MatchString() const { return match_string_; }
+  void SetMatchString(const std::string& pattern) { match_string_ = pattern; }
+  bool MatchCaseSensitive() const { return match_case_sensitive_; }
+  void SetMatchCaseSensitive(bool sensitive) { match_case_sensitive_ = sensitive; }
+
+  // Kept for callers that set them; the search runs on the caller's thread
+  // and fires no event.
+  TThreadPriority ThreadPriority() const { return thread_priority_; }
+  void SetThreadPriority(TThreadPriority priority) { thread_priority_ = priority; }
+  const std::function<void(TFileFind& sender)>& OnTerminated() const { return on_terminated_; }
+  void SetOnTerminated(std::function<void(TFileFind& sender)> handler) {
+    on_terminated_ = std::move(handler);
+  }
+
+  // Raises EFileFindChDir for a start directory that cannot be entered,
+  // EFileFindOutOfResources, or the file layer's IoError; FilesFound keeps
+  // what was collected until then.
+  void Execute();
+
+ private:
+  void SearchDirectory(const std::string& mask);
+  void AddFound(const std::string& path);
+
+  FileSystem& file_system_;
+  std::vector<std::string> masks_;
+  std::vector<std::string> files_found_;
+  bool match_case_sensitive_ = false;
+  bool match_enabled_ = false;
+  std::string match_string_;
+  TThreadPriority thread_priority_ = TThreadPriority::tpIdle;
+  bool recursive_ = true;
+  std::vector<std::string> start_dirs_;
+  std::function<void(TFileFind& sender)> on_terminated_;
+  TMatch match_;
+};
+
+}  // namespace tb
