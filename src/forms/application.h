@@ -1,0 +1,48 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/form.h"
+#include "forms/renderer.h"
+
+namespace tb {
+
+// The application object: title, forms, message loop, message boxes and the
+// display of errors that no handler caught.
+class TApplication {
+ public:
+  explicit TApplication(Renderer& renderer) : renderer_(renderer) {}
+
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& title);
+
+  // The front end follows the form from now on.
+  void AddForm(TForm& form);
+  const std::vector<TForm*>& Forms() const { return forms_; }
+
+  // The message loop; returns once Terminate was called.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  // Runs an event handler; an error escaping it is shown, and the program goes on.
+  void HandleEvent(const std::function<void()>& handler);
+  void ShowException(const std::exception& error);
+
+  void ShowMessage(const std::string& text);
+  void ShowInformation(const std::string& text);
+  void ShowWarning(const std::string& text);
+  // True when the user answers Yes.
+  bool Confirm(const std::string& text);
+
+ private:
+  Renderer& renderer_;
+  std::string title_;
+  std::vector<TForm*> forms_;
+  bool terminated_ = false;
+};
+
+}  // namespace tb

@@ -1,0 +1,106 @@
+#include "forms/form.h"
+
+#include "forms/controls.h"
+#include "forms/timer.h"
+
+namespace tb {
+
+namespace {
+
+std::unique_ptr<TComponent> CreateComponent(const LayoutObject& object) {
+  const std::string& kind = object.className;
+  if (kind == "TPanel") return std::make_unique<TPanel>(object.name);
+  if (kind == "TMemo") return std::make_unique<TMemo>(object.name);
+  if (kind == "TButton") return std::make_unique<TButton>(object.name);
+  if (kind == "TTimer") return std::make_unique<TTimer>(object.name);
+  throw LayoutError(object.line, "unknown component class " + kind);
+}
+
+}  // namespace
+
+int TFont::Size() const {
+  int scaled = -height * 72;
+  return (scaled + (scaled < 0 ? -48 : 48)) / 96;
+}
+
+TForm::TForm(const LayoutObject& layout, std::string_view className) : TControl(layout.name) {
+  if (layout.className != className) {
+    throw LayoutError(layout.line, "expected a layout of " + std::string(className) + ", found " +
+                                       layout.className);
+  }
+  form_ = this;
+  SetVisible(false);
+  for (const auto& [property, value] : layout.properties) SetProperty(property, value);
+  LoadChildren(layout, this);
+  Realign();
+}
+
+void TForm::LoadChildren(const LayoutObject& layout, TControl* parent) {
+  for (const LayoutObject& object : layout.children) {
+    std::unique_ptr<TComponent> component = CreateComponent(object);
+    component->form_ = this;
+    auto* control = dynamic_cast<TControl*>(component.get());
+    if (control != nullptr) {
+      parent->InsertControl(*control);
+    } else if (!object.children.empty()) {
+      throw LayoutError(object.line, object.name + " cannot hold controls");
+    }
+    for (const auto& [property, value] : object.properties) component->SetProperty(property, value);
+    components_.push_back(std::move(component));
+    if (control != nullptr) LoadChildren(object, control);
+  }
+}
+
+void TForm::SetClientHeight(int height) {
+  SetBounds({Left(), Top(), Width(), height});
+}
+
+void TForm::SetProperty(const std::string& property, const LayoutValue& value) {
+  if (property == "ClientWidth") {
+    SetBounds({Left(), Top(), value.AsInt(), Height()});
+  } else if (property == "ClientHeight") {
+    SetBounds({Left(), Top(), Width(), value.AsInt()});
+  } else if (property == "Width" || property == "Height") {
+    throw LayoutError(value.line, "a form is sized by ClientWidth and ClientHeight");
+  } else if (property == "Font.Name") {
+    font_.name = value.AsString();
+  } else if (property == "Font.Height") {
+    font_.height = value.AsInt();
+  } else if (property == "BorderStyle") {
+    const std::string& name = value.AsIdentifier();
+    if (name == "bsNone") {
+      borderStyle_ = BorderStyle::None;
+    } else if (name == "bsSingle") {
+      borderStyle_ = BorderStyle::Single;
+    } else if (name == "bsSizeable") {
+      borderStyle_ = BorderStyle::Sizeable;
+    } else if (name == "bsDialog") {
+      borderStyle_ = BorderStyle::Dialog;
+    } else {
+      throw LayoutError(value.line, "unknown border style " + name);
+    }
+  } else if (property == "BorderIcons") {
+    borderIcons_ = {false, false, false};
+    for (const std::string& icon : value.AsSet()) {
+      if (icon == "biSystemMenu") {
+        borderIcons_.systemMenu = true;
+      } else if (icon == "biMinimize") {
+        borderIcons_.minimize = true;
+      } else if (icon == "biMaximize") {
+        borderIcons_.maximize = true;
+      } else {
+        throw LayoutError(value.line, "unknown border icon " + icon);
+      }
+    }
+  } else if (property == "FormStyle") {
+    const std::string& name = value.AsIdentifier();
+    if (name != "fsNormal" && name != "fsStayOnTop") {
+      throw LayoutError(value.line, "unknown form style " + name);
+    }
+    staysOnTop_ = name == "fsStayOnTop";
+  } else {
+    TControl::SetProperty(property, value);
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/control.h"
+#include "forms/layout.h"
+
+namespace tb {
+
+struct TFont {
+  std::string name = "MS Sans Serif";
+  int height = -11;  // negative: character height in pixels
+  // In points at 96 dpi, rounded: -11 pixels is 8 points.
+  int Size() const;
+};
+
+enum class BorderStyle { None, Single, Sizeable, Dialog };
+
+struct BorderIcons {
+  bool systemMenu = true;
+  bool minimize = true;
+  bool maximize = true;
+};
+
+// A top-level window. Left and Top place its frame on the screen; Width and
+// Height are those of its client area, since the frame belongs to the front end.
+class TForm : public TControl {
+ public:
+  // Builds the form and every component of the layout. The layout's root
+  // must be of className; an unknown class or property raises LayoutError.
+  TForm(const LayoutObject& layout, std::string_view className);
+
+  int ClientWidth() const { return Width(); }
+  int ClientHeight() const { return Height(); }
+  void SetClientHeight(int height);
+  const TFont& Font() const { return font_; }
+  BorderStyle GetBorderStyle() const { return borderStyle_; }
+  const BorderIcons& GetBorderIcons() const { return borderIcons_; }
+  bool StaysOnTop() const { return staysOnTop_; }
+
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+
+  // Every component of the layout, in layout order.
+  const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
+  // The component of that name and type; a mismatch between program and
+  // layout is a programming error.
+  template <class T>
+  T& Find(std::string_view name) const {
+    for (const auto& component : components_) {
+      if (component->Name() != name) continue;
+      if (auto* typed = dynamic_cast<T*>(component.get())) return *typed;
+    }
+    throw std::logic_error("the layout has no component " + std::string(name) + " of that type");
+  }
+
+  // The front end that follows this form's changes; null for none.
+  ChangeListener* Listener() const { return listener_; }
+  void SetListener(ChangeListener* listener) { listener_ = listener; }
+
+  void SetProperty(const std::string& property, const LayoutValue& value) override;
+
+ private:
+  void LoadChildren(const LayoutObject& layout, TControl* parent);
+
+  std::vector<std::unique_ptr<TComponent>> components_;
+  TFont font_;
+  BorderStyle borderStyle_ = BorderStyle::Sizeable;
+  BorderIcons borderIcons_;
+  bool staysOnTop_ = false;
+  ChangeListener* listener_ = nullptr;
+};
+
+}  // namespace tb

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "forms/renderer.h"
+
+namespace tb {
+
+// A front end without windows, for running the batch where nobody watches
+// (benchmarks): messages are answered OK, questions No, and the message
+// loop returns at once.
+class HeadlessRenderer : public Renderer {
+ public:
+  void ComponentChanged(TComponent&, Property) override {}
+  void TitleChanged(const std::string&) override {}
+  bool ShowMessageBox(MessageKind kind, const std::string&, const std::string&) override {
+    return kind != MessageKind::Confirmation;
+  }
+  void RunMessageLoop(TApplication&) override {}
+  void QuitMessageLoop() override {}
+};
+
+}  // namespace tb

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "forms/component.h"
+
+namespace tb {
+
+class TApplication;
+
+enum class MessageKind {
+  Plain,         // OK button, no icon
+  Information,   // OK button, information icon
+  Confirmation,  // Yes and No buttons, question icon
+  Warning,       // OK button, warning icon
+  Error,         // OK button, error icon: an error nobody caught
+};
+
+// A front end: maps the form model to native windows and runs the message
+// loop. It holds no behaviour; everything it learns of the model comes
+// through the application's forms and the change notifications.
+//
+// A form's window is built when the form first becomes visible, from the
+// form's state at that moment; later changes arrive through
+// ComponentChanged. Events (clicks, timers) go back into the model through
+// TApplication::HandleEvent, so an error in a handler is shown, not fatal.
+class Renderer : public ChangeListener {
+ public:
+  virtual ~Renderer() = default;
+
+  // The application title changed (taskbar text, instance lookup).
+  virtual void TitleChanged(const std::string& title) = 0;
+
+  // Shows a modal message box and returns true for OK or Yes.
+  virtual bool ShowMessageBox(MessageKind kind, const std::string& caption,
+                              const std::string& text) = 0;
+
+  // Runs until QuitMessageLoop. At the start it runs the clock of every
+  // enabled timer of the application's forms. A front end with nothing a
+  // user could act on may return as soon as no timer is left.
+  virtual void RunMessageLoop(TApplication& application) = 0;
+  // Ends the loop; called before the loop runs it makes the loop end at once.
+  virtual void QuitMessageLoop() = 0;
+};
+
+}  // namespace tb
