@@ -1,0 +1,161 @@
+#include "config/tree_registry_store.h"
+
+#include "config/windows1252.h"
+
+namespace tb {
+namespace {
+
+std::string Quoted(const std::string& format, const std::string& name) {
+  return format + " '" + name + "'";
+}
+
+class TreeRegistryKey : public RegistryKey {
+ public:
+  TreeRegistryKey(RegistryBacking& backing, RootHive hive, std::vector<std::u16string> path)
+      : backing_(backing), hive_(hive), path_(std::move(path)) {}
+
+  std::optional<std::uint32_t> ValueType(const std::string& name) override {
+    const RegistryValue* value = Find(name);
+    if (value == nullptr) return std::nullopt;
+    return value->type;
+  }
+
+  std::string ReadString(const std::string& name) override {
+    const RegistryValue& value = Get(name);
+    if (value.type != reg::kSz && value.type != reg::kExpandSz) {
+      throw ERegistryException(Quoted("Invalid data type for", name));
+    }
+    return Windows1252FromUtf16(TextOfRegistryData(value.data));
+  }
+
+  std::uint32_t ReadDword(const std::string& name) override {
+    const RegistryValue& value = Get(name);
+    if (value.type != reg::kDword || value.data.size() != 4) {
+      throw ERegistryException(Quoted("Invalid data type for", name));
+    }
+    std::uint32_t number = 0;
+    for (int i = 3; i >= 0; --i) number = number << 8 | static_cast<unsigned char>(value.data[i]);
+    return number;
+  }
+
+  void WriteString(const std::string& name, const std::string& text) override {
+    Write(name, reg::kSz, RegistryTextData(Utf16FromWindows1252(text)));
+  }
+
+  void WriteDword(const std::string& name, std::uint32_t value) override {
+    std::string data;
+    for (int i = 0; i < 4; ++i) data.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+    Write(name, reg::kDword, data);
+  }
+
+  void WriteBinary(const std::string& name, const std::string& bytes) override {
+    Write(name, reg::kBinary, bytes);
+  }
+
+ private:
+  const RegistryValue* Find(const std::string& name) {
+    const RegistryNode* node = backing_.Current().Find(hive_, path_);
+    return node == nullptr ? nullptr : node->Value(Utf16FromWindows1252(name));
+  }
+
+  const RegistryValue& Get(const std::string& name) {
+    const RegistryValue* value = Find(name);
+    if (value == nullptr) throw ERegistryException(Quoted("Failed to get data for", name));
+    return *value;
+  }
+
+  void Write(const std::string& name, std::uint32_t type, const std::string& data) {
+    const std::string failure = Quoted("Failed to set data for", name);
+    try {
+      backing_.Modify([&](RegistryTree& tree) {
+        // A key deleted since it was opened takes no values.
+        RegistryNode* node = tree.Find(hive_, path_);
+        if (node == nullptr) throw ERegistryException(failure);
+        node->SetValue(Utf16FromWindows1252(name), type, data);
+        return true;
+      });
+    } catch (const ERegistryException& error) {
+      if (error.what() == failure) throw;
+      throw ERegistryException(failure + ": " + error.what());
+    }
+  }
+
+  RegistryBacking& backing_;
+  RootHive hive_;
+  std::vector<std::u16string> path_;
+};
+
+class MemoryBacking : public RegistryBacking {
+ public:
+  const RegistryTree& Current() override { return tree_; }
+  void Modify(const std::function<bool(RegistryTree&)>& change) override {
+    RegistryTree changed = tree_;
+    if (change(changed)) tree_ = std::move(changed);
+  }
+
+ private:
+  RegistryTree tree_;
+};
+
+}  // namespace
+
+std::unique_ptr<RegistryKey> TreeRegistryStore::OpenKey(RootHive hive, const std::string& path,
+                                                        bool create) {
+  auto names = SplitKeyPath(path);
+  if (!names) return nullptr;
+  if (backing_->Current().Find(hive, *names) == nullptr) {
+    if (!create) return nullptr;
+    try {
+      backing_->Modify([&](RegistryTree& tree) {
+        tree.Create(hive, *names);
+        return true;
+      });
+    } catch (const ERegistryStoreUnwritable&) {
+      return nullptr;
+    }
+  }
+  return std::make_unique<TreeRegistryKey>(*backing_, hive, std::move(*names));
+}
+
+bool TreeRegistryStore::DeleteKeyTree(RootHive hive, const std::string& path) {
+  auto names = SplitKeyPath(path);
+  if (!names || backing_->Current().Find(hive, *names) == nullptr) return false;
+  bool deleted = false;
+  try {
+    backing_->Modify([&](RegistryTree& tree) {
+      deleted = tree.Delete(hive, *names);
+      return deleted;
+    });
+  } catch (const ERegistryStoreUnwritable&) {
+    return false;
+  }
+  return deleted;
+}
+
+std::unique_ptr<RegistryStore> MakeMemoryRegistryStore() {
+  return std::make_unique<TreeRegistryStore>(std::make_unique<MemoryBacking>());
+}
+
+std::string RegistryTextData(const std::u16string& text) {
+  std::string data;
+  data.reserve(2 * text.size() + 2);
+  for (char16_t c : text) {
+    data.push_back(static_cast<char>(c & 0xFF));
+    data.push_back(static_cast<char>(c >> 8));
+  }
+  data.append(2, '\0');
+  return data;
+}
+
+std::u16string TextOfRegistryData(const std::string& data) {
+  std::u16string text;
+  for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+    const char16_t c = static_cast<char16_t>(static_cast<unsigned char>(data[i]) |
+                                             static_cast<unsigned char>(data[i + 1]) << 8);
+    if (c == 0) break;
+    text.push_back(c);
+  }
+  return text;
+}
+
+}  // namespace tb

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/registry_store.h"
+#include "config/registry_tree.h"
+
+// A RegistryStore over a RegistryTree kept by a backing: in memory, or in a
+// file that other processes share.
+namespace tb {
+
+// The backing cannot be written at all (an I/O failure); a key that would
+// have to be created is then treated like one the process may not create.
+class ERegistryStoreUnwritable : public ERegistryException {
+ public:
+  using ERegistryException::ERegistryException;
+};
+
+class RegistryBacking {
+ public:
+  virtual ~RegistryBacking() = default;
+  // The tree as it is now.
+  virtual const RegistryTree& Current() = 0;
+  // Applies change to the newest tree and keeps the result when change
+  // returns true. Raises ERegistryException (or ERegistryStoreUnwritable)
+  // when the result cannot be kept; then nothing changed.
+  virtual void Modify(const std::function<bool(RegistryTree&)>& change) = 0;
+};
+
+class TreeRegistryStore : public RegistryStore {
+ public:
+  explicit TreeRegistryStore(std::unique_ptr<RegistryBacking> backing)
+      : backing_(std::move(backing)) {}
+
+  std::unique_ptr<RegistryKey> OpenKey(RootHive hive, const std::string& path,
+                                       bool create) override;
+  bool DeleteKeyTree(RootHive hive, const std::string& path) override;
+
+ private:
+  std::unique_ptr<RegistryBacking> backing_;
+};
+
+std::unique_ptr<RegistryStore> MakeMemoryRegistryStore();
+
+// REG_SZ data as the registry keeps them: UTF-16LE with a closing NUL.
+std::string RegistryTextData(const std::u16string& text);
+// The text of REG_SZ data up to the first NUL.
+std::u16string TextOfRegistryData(const std::string& data);
+
+}  // namespace tb
