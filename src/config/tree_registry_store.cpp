@@ -11,8 +11,9 @@ std::string Quoted(const std::string& format, const std::string& name) {
 
 class TreeRegistryKey : public RegistryKey {
  public:
-  TreeRegistryKey(RegistryBacking& backing, RootHive hive, std::vector<std::u16string> path)
-      : backing_(backing), hive_(hive), path_(std::move(path)) {}
+  TreeRegistryKey(std::shared_ptr<RegistryBacking> backing, RootHive hive,
+                  std::vector<std::u16string> path)
+      : backing_(std::move(backing)), hive_(hive), path_(std::move(path)) {}
 
   std::optional<std::uint32_t> ValueType(const std::string& name) override {
     const RegistryValue* value = Find(name);
@@ -54,7 +55,7 @@ class TreeRegistryKey : public RegistryKey {
 
  private:
   const RegistryValue* Find(const std::string& name) {
-    const RegistryNode* node = backing_.Current().Find(hive_, path_);
+    const RegistryNode* node = backing_->Current().Find(hive_, path_);
     return node == nullptr ? nullptr : node->Value(Utf16FromWindows1252(name));
   }
 
@@ -67,7 +68,7 @@ class TreeRegistryKey : public RegistryKey {
   void Write(const std::string& name, std::uint32_t type, const std::string& data) {
     const std::string failure = Quoted("Failed to set data for", name);
     try {
-      backing_.Modify([&](RegistryTree& tree) {
+      backing_->Modify([&](RegistryTree& tree) {
         // A key deleted since it was opened takes no values.
         RegistryNode* node = tree.Find(hive_, path_);
         if (node == nullptr) throw ERegistryException(failure);
@@ -80,7 +81,7 @@ class TreeRegistryKey : public RegistryKey {
     }
   }
 
-  RegistryBacking& backing_;
+  std::shared_ptr<RegistryBacking> backing_;
   RootHive hive_;
   std::vector<std::u16string> path_;
 };
@@ -114,7 +115,7 @@ std::unique_ptr<RegistryKey> TreeRegistryStore::OpenKey(RootHive hive, const std
       return nullptr;
     }
   }
-  return std::make_unique<TreeRegistryKey>(*backing_, hive, std::move(*names));
+  return std::make_unique<TreeRegistryKey>(backing_, hive, std::move(*names));
 }
 
 bool TreeRegistryStore::DeleteKeyTree(RootHive hive, const std::string& path) {
@@ -133,7 +134,7 @@ bool TreeRegistryStore::DeleteKeyTree(RootHive hive, const std::string& path) {
 }
 
 std::unique_ptr<RegistryStore> MakeMemoryRegistryStore() {
-  return std::make_unique<TreeRegistryStore>(std::make_unique<MemoryBacking>());
+  return std::make_unique<TreeRegistryStore>(std::make_shared<MemoryBacking>());
 }
 
 std::string RegistryTextData(const std::u16string& text) {

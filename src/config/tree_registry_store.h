@@ -30,7 +30,7 @@ class RegistryBacking {
 
 class TreeRegistryStore : public RegistryStore {
  public:
-  explicit TreeRegistryStore(std::unique_ptr<RegistryBacking> backing)
+  explicit TreeRegistryStore(std::shared_ptr<RegistryBacking> backing)
       : backing_(std::move(backing)) {}
 
   std::unique_ptr<RegistryKey> OpenKey(RootHive hive, const std::string& path,
@@ -38,7 +38,8 @@ class TreeRegistryStore : public RegistryStore {
   bool DeleteKeyTree(RootHive hive, const std::string& path) override;
 
  private:
-  std::unique_ptr<RegistryBacking> backing_;
+  // Shared with the open keys, which may outlive the store.
+  std::shared_ptr<RegistryBacking> backing_;
 };
 
 std::unique_ptr<RegistryStore> MakeMemoryRegistryStore();

@@ -1,0 +1,173 @@
+#include "platform/posix/reg_file_store.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "config/reg_text.h"
+#include "config/tree_registry_store.h"
+#include "platform/platform.h"
+#include "platform/posix/reg_atomic_file.h"
+
+namespace tb::posix {
+namespace {
+
+std::string SystemReason(int code) {
+  const char* reason = strerrordesc_np(code);
+  return reason ? reason : "error " + std::to_string(code);
+}
+
+// What tells one version of the file from the next without reading it.
+struct FileStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  bool operator==(const FileStamp& other) const {
+    return exists == other.exists && device == other.device && inode == other.inode &&
+           size == other.size && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec &&
+           changed.tv_nsec == other.changed.tv_nsec;
+  }
+};
+
+class FileBacking : public RegistryBacking {
+ public:
+  explicit FileBacking(std::string path) : path_(std::move(path)) {}
+
+  const RegistryTree& Current() override {
+    Refresh(false);
+    return parsed_.tree;
+  }
+
+  void Modify(const std::function<bool(RegistryTree&)>& change) override {
+    CreateFolder();
+    std::optional<ProcessLock> lock;
+    try {
+      lock.emplace(path_ + ".lock");
+    } catch (const std::runtime_error& error) {
+      throw ERegistryStoreUnwritable(error.what());
+    }
+    // Another process may have written since the last read; its stamp can
+    // look unchanged within one clock tick, so read it again in any case.
+    Refresh(true);
+    if (!unreadable_.empty()) throw ERegistryStoreUnwritable(unreadable_);
+    if (parsed_.problem) {
+      throw ERegistryException(path_ + ", line " + std::to_string(parsed_.problem->line) + ": " +
+                               parsed_.problem->message +
+                               "; the file is left unchanged until it is corrected");
+    }
+    RegistryTree changed = parsed_.tree;
+    if (!change(changed)) return;
+    try {
+      ReplaceFileAtomically(path_, FormatRegText(changed));
+    } catch (const std::runtime_error& error) {
+      throw ERegistryStoreUnwritable(error.what());
+    }
+    parsed_.tree = std::move(changed);
+    stamp_ = StampOf();
+  }
+
+ private:
+  FileStamp StampOf() const {
+    struct stat info {};
+    if (stat(path_.c_str(), &info) != 0) return {};
+    return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+  }
+
+  void Refresh(bool always) {
+    const FileStamp stamp = StampOf();
+    if (loaded_ && !always && stamp == stamp_) return;
+    loaded_ = true;
+    stamp_ = stamp;
+    unreadable_.clear();
+    if (!stamp.exists) {
+      parsed_ = {};
+      return;
+    }
+    std::string bytes;
+    if (!ReadWholeFile(bytes)) {
+      parsed_ = {};
+      return;
+    }
+    parsed_ = ParseRegText(bytes);
+  }
+
+  bool ReadWholeFile(std::string& bytes) {
+    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      unreadable_ = "cannot read " + path_ + ": " + SystemReason(errno);
+      return false;
+    }
+    char buffer[65536];
+    while (true) {
+      const ssize_t count = read(fd, buffer, sizeof buffer);
+      if (count < 0 && errno == EINTR) continue;
+      if (count < 0) {
+        unreadable_ = "cannot read " + path_ + ": " + SystemReason(errno);
+        close(fd);
+        return false;
+      }
+      if (count == 0) break;
+      bytes.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(fd);
+    return true;
+  }
+
+  void CreateFolder() {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), error);
+    if (error) {
+      throw ERegistryStoreUnwritable("cannot create the folder of " + path_ + ": " +
+                                     error.message());
+    }
+  }
+
+  std::string path_;
+  bool loaded_ = false;
+  FileStamp stamp_;
+  ParsedRegText parsed_;
+  std::string unreadable_;
+};
+
+}  // namespace
+
+std::string DefaultRegistryFilePath() {
+  std::string base;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') {
+    base = config;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') {
+      const passwd* user = getpwuid(getuid());
+      home = user != nullptr ? user->pw_dir : "/";
+    }
+    base = std::string(home) + "/.config";
+  }
+  return base + "/tb-rename/registry.reg";
+}
+
+std::unique_ptr<RegistryStore> MakeFileRegistryStore(const std::string& path) {
+  return std::make_unique<TreeRegistryStore>(std::make_shared<FileBacking>(path));
+}
+
+}  // namespace tb::posix
+
+namespace tb {
+
+std::unique_ptr<RegistryStore> MakePlatformRegistryStore() {
+  return posix::MakeFileRegistryStore(posix::DefaultRegistryFilePath());
+}
+
+}  // namespace tb

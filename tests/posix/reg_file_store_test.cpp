@@ -1,0 +1,183 @@
+#include "platform/posix/reg_file_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/posix/reg_atomic_file.h"
+
+namespace tb::posix {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kKey[] = "Software\\tarnBrooklet\\tB-rename";
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class RegFileStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tb-reg-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    path_ = dir_ / "tb-rename" / "registry.reg";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string ReadText(RegistryStore& store, const std::string& name) {
+    auto key = store.OpenKey(RootHive::LocalMachine, kKey, false);
+    if (!key || key->ValueType(name) != reg::kSz) return "<none>";
+    return key->ReadString(name);
+  }
+
+  fs::path dir_;
+  fs::path path_;
+};
+
+TEST_F(RegFileStoreTest, ValuesOutliveTheStoreInTheEditorsFormat) {
+  {
+    auto store = MakeFileRegistryStore(path_);
+    auto key = store->OpenKey(RootHive::LocalMachine, kKey, true);
+    ASSERT_TRUE(key);
+    key->WriteString("changeWordlist", "%E5=\xC5,%E4=\xC4,%F6=\xD6");
+    key->WriteDword("addspace", 1);
+    key->WriteBinary("when", std::string(8, '\x01'));
+  }
+  const std::string bytes = ReadBytes(path_);
+  const std::string header = "\xFF\xFEW\0i\0n\0d\0o\0w\0s\0";
+  EXPECT_EQ(bytes.substr(0, header.size()), header);
+
+  auto store = MakeFileRegistryStore(path_);
+  auto key = store->OpenKey(RootHive::LocalMachine, "software\\TARNBROOKLET\\tb-rename", false);
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->ReadString("CHANGEWORDLIST"), "%E5=\xC5,%E4=\xC4,%F6=\xD6");
+  EXPECT_EQ(key->ReadDword("addspace"), 1u);
+  EXPECT_EQ(key->ValueType("when"), reg::kBinary);
+}
+
+TEST_F(RegFileStoreTest, SeesWhatAnotherWriterChanged) {
+  auto reader = MakeFileRegistryStore(path_);
+  auto writer = MakeFileRegistryStore(path_);
+  EXPECT_EQ(ReadText(*reader, "v"), "<none>");
+  for (const std::string text : {"first", "second", "third"}) {
+    writer->OpenKey(RootHive::LocalMachine, kKey, true)->WriteString("v", text);
+    EXPECT_EQ(ReadText(*reader, "v"), text);
+  }
+}
+
+TEST_F(RegFileStoreTest, CrashBeforeTheRenameLeavesThePreviousFile) {
+  auto store = MakeFileRegistryStore(path_);
+  store->OpenKey(RootHive::LocalMachine, kKey, true)->WriteString("v", "kept");
+  const std::string before = ReadBytes(path_);
+
+  // A writer that died after writing its temporary file.
+  WriteSyncedTemporary(path_, "half a fi");
+  EXPECT_EQ(ReadBytes(path_), before);
+  EXPECT_EQ(ReadText(*MakeFileRegistryStore(path_), "v"), "kept");
+
+  store->OpenKey(RootHive::LocalMachine, kKey, true)->WriteString("w", "new");
+  auto fresh = MakeFileRegistryStore(path_);
+  EXPECT_EQ(ReadText(*fresh, "v"), "kept");
+  EXPECT_EQ(ReadText(*fresh, "w"), "new");
+  EXPECT_FALSE(fs::exists(path_.string() + ".tmp"));
+}
+
+TEST_F(RegFileStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
+  constexpr int kValuesEach = 40;
+  std::vector<pid_t> children;
+  for (const char* prefix : {"a", "b"}) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = MakeFileRegistryStore(path_);
+      for (int i = 0; i < kValuesEach; ++i) {
+        store->OpenKey(RootHive::LocalMachine, kKey, true)
+            ->WriteDword(prefix + std::to_string(i), static_cast<std::uint32_t>(i));
+      }
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  auto key = MakeFileRegistryStore(path_)->OpenKey(RootHive::LocalMachine, kKey, false);
+  ASSERT_TRUE(key);
+  for (const char* prefix : {"a", "b"}) {
+    for (int i = 0; i < kValuesEach; ++i) {
+      EXPECT_EQ(key->ValueType(prefix + std::to_string(i)), reg::kDword) << prefix << i;
+    }
+  }
+}
+
+TEST_F(RegFileStoreTest, ACorruptFileIsReadAsFarAsPossibleAndNeverWritten) {
+  const std::string corrupt =
+      "REGEDIT4\r\n\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\tarnBrooklet\\tB-rename]\r\n"
+      "\"removeWordlist\"=\"!!S,!S\"\r\n"
+      "\"addspace\"=dword:1x\r\n";
+  WriteBytes(path_, corrupt);
+  auto store = MakeFileRegistryStore(path_);
+  EXPECT_EQ(ReadText(*store, "removeWordlist"), "!!S,!S");
+
+  auto key = store->OpenKey(RootHive::LocalMachine, kKey, true);
+  ASSERT_TRUE(key);
+  try {
+    key->WriteDword("addspace", 1);
+    FAIL() << "a write to a corrupt file succeeded";
+  } catch (const ERegistryException& error) {
+    const std::string message = error.what();
+    EXPECT_NE(message.find("Failed to set data for 'addspace'"), std::string::npos) << message;
+    EXPECT_NE(message.find(path_.string() + ", line 5"), std::string::npos) << message;
+  }
+  EXPECT_THROW(store->OpenKey(RootHive::LocalMachine, "Software\\new", true), ERegistryException);
+  EXPECT_THROW(store->DeleteKeyTree(RootHive::LocalMachine, kKey), ERegistryException);
+  EXPECT_EQ(ReadBytes(path_), corrupt);
+}
+
+TEST(RegFilePath, FollowsXdgConfigHome) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const char* saved = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved_value = saved ? saved : "";
+  setenv("HOME", "/home/u", 1);
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"/cfg", "/cfg/tb-rename/registry.reg"},
+      {nullptr, "/home/u/.config/tb-rename/registry.reg"},
+      {"", "/home/u/.config/tb-rename/registry.reg"},
+      {"relative", "/home/u/.config/tb-rename/registry.reg"},
+  };
+  for (const auto& [config, expected] : cases) {
+    if (config) {
+      setenv("XDG_CONFIG_HOME", config, 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+    EXPECT_EQ(DefaultRegistryFilePath(), expected) << (config ? config : "(unset)");
+  }
+  setenv("HOME", home.c_str(), 1);
+  if (saved) {
+    setenv("XDG_CONFIG_HOME", saved_value.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_HOME");
+  }
+}
+
+}  // namespace
+}  // namespace tb::posix
