@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/file_system.h"
 #include "app/registry_store.h"
@@ -13,5 +15,12 @@ std::unique_ptr<FileSystem> MakePlatformFileSystem();
 // The registry of the platform: the real one on Windows, a file-backed store
 // of the same model elsewhere.
 std::unique_ptr<RegistryStore> MakePlatformRegistryStore();
+
+// The command line after the program's name, as Windows-1252 texts. A
+// character the code page lacks becomes "?", so such a path names nothing.
+std::vector<std::string> ProgramArguments(int argc, char* argv[]);
+
+// Whether standard input is a terminal a user can answer from.
+bool StandardInputIsTerminal();
 
 }  // namespace tb

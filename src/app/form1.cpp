@@ -1,0 +1,89 @@
+#include "app/form1.h"
+
+#include "app/paths.h"
+#include "embedded_resource.h"
+#include "rename/normalize_file_name.h"
+
+namespace tb {
+
+TForm1::TForm1(TApplication& application, FileSystem& files, WordListSource& wordLists,
+               std::vector<std::string> arguments)
+    : TForm(ParseLayout(EmbeddedResource("form1.dfm")), "TForm1"),
+      Panel1(Find<TPanel>("Panel1")),
+      Memo1(Find<TMemo>("Memo1")),
+      Panel2(Find<TPanel>("Panel2")),
+      Button1(Find<TButton>("Button1")),
+      Timer1(Find<TTimer>("Timer1")),
+      FileFind1(files),
+      application_(application),
+      files_(files),
+      wordLists_(wordLists),
+      arguments_(std::move(arguments)) {
+  FileFind1.SetFilePattern("*.mp?");
+  FileFind1.SetMatchEnabled(false);
+  FileFind1.SetMatchCaseSensitive(false);
+  FileFind1.SetRecursive(false);
+  Timer1.OnTimer = [this] { Timer1Timer(); };
+  application_.AddForm(*this);
+}
+
+void TForm1::FormCreate() {
+  SetCaption("tarnBrooklet - rename v0.91.2");
+  SetBounds({0, 0, ClientWidth(), 60});
+  LogLine("Welcome to tarnBrooklet - rename");
+
+  const bool onFile = !arguments_.empty();
+  if (onFile) {
+    // A path typed in a terminal may be relative to where the user stands.
+    const std::string path = files_.AbsolutePath(arguments_.front());
+    SelectStartDirectory(path);
+    // Not through LogLine: this one line does not grow the window.
+    Memo1.AddLine("   Renaming Files In: " + DirectoryPart(path, files_.Separator()));
+  } else {
+    Button1.SetVisible(true);
+    Panel2.SetVisible(true);
+  }
+
+  SearchFiles();
+  RenameFoundFiles();
+
+  if (onFile) Timer1.SetEnabled(true);
+}
+
+void TForm1::LogLine(const std::string& text) {
+  SetClientHeight(ClientHeight() + Font().Size());
+  Memo1.AddLine(text);
+}
+
+void TForm1::Timer1Timer() {
+  application_.Terminate();
+}
+
+void TForm1::SelectStartDirectory(const std::string& path) {
+  if (files_.FileExists(path)) FileFind1.SetStartDir(DirectoryPart(path, files_.Separator()));
+}
+
+void TForm1::SearchFiles() {
+  try {
+    FileFind1.Execute();
+  } catch (...) {
+    application_.ShowInformation("error reading drive");
+  }
+}
+
+void TForm1::RenameFoundFiles() {
+  const char separator = files_.Separator();
+  const std::size_t count = FileFind1.FilesFound().size();
+  for (std::size_t index = 0; index < count; ++index) {
+    const std::string path = FileFind1.FilesFound()[index];
+    CurrentFileDir = DirectoryPart(path, separator);
+    const NameContext context{Options, files_, wordLists_, CurrentFileDir};
+    const std::string newName = NormalizeFileName(FileNamePart(path, separator), context);
+    // A name that came from a tag or a description must not move the file elsewhere.
+    if (!IsBareName(newName, separator)) continue;
+    // Fails silently when the name is taken: the rename never replaces a file.
+    files_.RenameFile(path, CurrentFileDir + newName);
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/file_system.h"
+#include "app/run_options.h"
+#include "components/file_find.h"
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "forms/form.h"
+#include "forms/timer.h"
+#include "rename/word_list_source.h"
+
+namespace tb {
+
+// The progress window. FormCreate performs the whole batch before the window
+// first appears; in a run on a file Timer1 then ends the program.
+class TForm1 : public TForm {
+ public:
+  // arguments: the command line after the program's name, as Windows-1252 texts.
+  TForm1(TApplication& application, FileSystem& files, WordListSource& wordLists,
+         std::vector<std::string> arguments);
+
+  void FormCreate();
+  // Grows the window by the font's point size, then appends text to the log.
+  void LogLine(const std::string& text);
+  void Timer1Timer();
+
+  TPanel& Panel1;
+  TMemo& Memo1;
+  TPanel& Panel2;
+  TButton& Button1;
+  TTimer& Timer1;
+  TFileFind FileFind1;
+
+  RunOptions Options;
+  // Directory of the file being renamed, with its trailing separator.
+  std::string CurrentFileDir;
+
+ private:
+  void SelectStartDirectory(const std::string& argument);
+  void SearchFiles();
+  void RenameFoundFiles();
+
+  TApplication& application_;
+  FileSystem& files_;
+  WordListSource& wordLists_;
+  std::vector<std::string> arguments_;
+};
+
+}  // namespace tb

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/file_system.h"
+#include "forms/renderer.h"
+
+namespace tb {
+
+inline constexpr const char* kApplicationTitle = "tarnBrooklet - rename";
+
+// The program: sets the application title, creates the main window, runs its
+// start-up batch, shows the window and runs the message loop until the
+// program ends. arguments: the command line after the program's name, as
+// Windows-1252 texts. Returns the process exit code.
+int RunProgram(Renderer& renderer, FileSystem& files, const std::vector<std::string>& arguments);
+
+}  // namespace tb

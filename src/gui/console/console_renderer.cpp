@@ -1,0 +1,94 @@
+#include "gui/console/console_renderer.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "forms/application.h"
+#include "gui/console/utf8_text.h"
+
+namespace tb {
+
+ConsoleRenderer::ConsoleRenderer(std::ostream& out, std::ostream& err, std::istream& in,
+                                 bool interactive)
+    : out_(out), err_(err), in_(in), interactive_(interactive) {}
+
+void ConsoleRenderer::ComponentChanged(TComponent& component, Property property) {
+  if (property == Property::Visible) {
+    if (auto* form = dynamic_cast<TForm*>(&component); form != nullptr && form->Visible()) {
+      PrintForm(*form);
+    }
+  } else if (property == Property::Lines) {
+    auto& memo = static_cast<TMemo&>(component);
+    if (memo.OwnerForm() != nullptr && memo.OwnerForm()->Visible()) PrintNewLines(memo);
+  } else if (property == Property::Timer && running_) {
+    auto& timer = static_cast<TTimer&>(component);
+    due_[&timer] = Clock::now() + std::chrono::milliseconds(timer.Interval());
+  }
+}
+
+void ConsoleRenderer::TitleChanged(const std::string&) {}
+
+bool ConsoleRenderer::ShowMessageBox(MessageKind kind, const std::string& caption,
+                                     const std::string& text) {
+  err_ << Utf8FromWindows1252(caption) << ": " << Utf8FromWindows1252(text);
+  if (kind != MessageKind::Confirmation) {
+    err_ << '\n' << std::flush;
+    return true;
+  }
+  if (!interactive_) {
+    err_ << " [y/N] no (not a terminal)\n" << std::flush;
+    return false;
+  }
+  err_ << " [y/N] " << std::flush;
+  std::string answer;
+  std::getline(in_, answer);
+  return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes" || answer == "YES";
+}
+
+void ConsoleRenderer::PrintForm(const TForm& form) {
+  for (const auto& component : form.Components()) {
+    if (const auto* memo = dynamic_cast<const TMemo*>(component.get())) PrintNewLines(*memo);
+  }
+}
+
+void ConsoleRenderer::PrintNewLines(const TMemo& memo) {
+  std::size_t& printed = linesPrinted_[&memo];
+  for (; printed < memo.Lines().size(); ++printed) {
+    out_ << Utf8FromWindows1252(memo.Lines()[printed]) << '\n';
+  }
+  out_ << std::flush;
+}
+
+void ConsoleRenderer::ScheduleTimers(TApplication& application) {
+  const Clock::time_point now = Clock::now();
+  for (TForm* form : application.Forms()) {
+    for (const auto& component : form->Components()) {
+      if (auto* timer = dynamic_cast<TTimer*>(component.get())) {
+        due_[timer] = now + std::chrono::milliseconds(timer->Interval());
+      }
+    }
+  }
+}
+
+void ConsoleRenderer::RunMessageLoop(TApplication& application) {
+  running_ = true;
+  ScheduleTimers(application);
+  while (!quit_) {
+    auto next = std::min_element(due_.begin(), due_.end(), [](const auto& a, const auto& b) {
+      if (a.first->Enabled() != b.first->Enabled()) return a.first->Enabled();
+      return a.second < b.second;
+    });
+    if (next == due_.end() || !next->first->Enabled()) break;
+    std::this_thread::sleep_until(next->second);
+    TTimer& timer = *next->first;
+    next->second += std::chrono::milliseconds(std::max(1, timer.Interval()));
+    application.HandleEvent([&] { timer.Fire(); });
+  }
+  running_ = false;
+}
+
+void ConsoleRenderer::QuitMessageLoop() {
+  quit_ = true;
+}
+
+}  // namespace tb

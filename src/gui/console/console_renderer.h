@@ -1,0 +1,48 @@
+#pragma once
+
+#include <chrono>
+#include <istream>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "forms/controls.h"
+#include "forms/renderer.h"
+#include "forms/timer.h"
+
+namespace tb {
+
+// The front end for a terminal, or for no display at all: a shown form's log
+// goes to `out`, message boxes go to `err`, and a Yes/No question is read
+// from `in` when it is a terminal and answered No otherwise, so nothing ever
+// waits for a window that nobody sees. With no timer left there is nothing
+// to wait for, and the message loop returns.
+class ConsoleRenderer : public Renderer {
+ public:
+  ConsoleRenderer(std::ostream& out, std::ostream& err, std::istream& in, bool interactive);
+
+  void ComponentChanged(TComponent& component, Property property) override;
+  void TitleChanged(const std::string& title) override;
+  bool ShowMessageBox(MessageKind kind, const std::string& caption,
+                      const std::string& text) override;
+  void RunMessageLoop(TApplication& application) override;
+  void QuitMessageLoop() override;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  void PrintNewLines(const TMemo& memo);
+  void PrintForm(const TForm& form);
+  void ScheduleTimers(TApplication& application);
+
+  std::ostream& out_;
+  std::ostream& err_;
+  std::istream& in_;
+  bool interactive_;
+  bool running_ = false;
+  bool quit_ = false;
+  std::map<const TMemo*, std::size_t> linesPrinted_;
+  std::map<TTimer*, Clock::time_point> due_;
+};
+
+}  // namespace tb

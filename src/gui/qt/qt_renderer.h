@@ -1,0 +1,49 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "forms/form.h"
+#include "forms/renderer.h"
+#include "forms/timer.h"
+
+class QApplication;
+class QTimer;
+class QWidget;
+
+namespace tb {
+
+// The Qt Widgets front end. It owns the QApplication, builds a form's widgets
+// when the form first becomes visible and places every widget at the pixels
+// the model computed.
+class QtRenderer : public Renderer {
+ public:
+  // Qt takes its own options (-platform, ...) out of argc and argv.
+  QtRenderer(int& argc, char** argv);
+  ~QtRenderer() override;
+
+  void ComponentChanged(TComponent& component, Property property) override;
+  void TitleChanged(const std::string& title) override;
+  bool ShowMessageBox(MessageKind kind, const std::string& caption,
+                      const std::string& text) override;
+  void RunMessageLoop(TApplication& application) override;
+  void QuitMessageLoop() override;
+
+  // The widget built for a form or control; null before its form was shown.
+  QWidget* WidgetOf(const TComponent& component) const;
+
+ private:
+  void BuildWindow(TForm& form);
+  void BuildChildren(TControl& parent, QWidget* parentWidget);
+  void PlaceWindow(const TForm& form);
+  void UpdateMemo(const TComponent& memo);
+  void UpdateTimer(TTimer& timer);
+
+  std::unique_ptr<QApplication> qt_;
+  TApplication* application_ = nullptr;
+  std::map<const TComponent*, QWidget*> widgets_;
+  std::map<TTimer*, QTimer*> timers_;
+};
+
+}  // namespace tb

@@ -1,0 +1,12 @@
+#include "gui/qt/qt_text.h"
+
+#include "config/windows1252.h"
+
+namespace tb {
+
+QString ToQString(const std::string& text) {
+  const std::u16string utf16 = Utf16FromWindows1252(text);
+  return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
+}
+
+}  // namespace tb
