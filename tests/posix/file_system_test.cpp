@@ -1,11 +1,208 @@
 #include "platform/posix/posix_file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "app/io_error.h"
+#include "platform/posix/posix_file_errors.h"
+#include "scratch_tree.h"
 
 namespace tb::posix {
 namespace {
 
-TEST(PosixFileSystemTest, SeparatorIsSlash) { EXPECT_EQ(PosixFileSystem().Separator(), '/'); }
+mode_t ModeOf(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0);
+  return info.st_mode & 07777;
+}
+
+class PosixFileSystemTest : public ::testing::Test {
+ protected:
+  ScratchTree tree_;
+  PosixFileSystem file_system_;
+};
+
+TEST_F(PosixFileSystemTest, BinaryFileReadsWritesExtendsAndCutsAtAbsolutePositions) {
+  const std::string path = tree_.Write("x.mp3", "0123456789");
+  auto file = file_system_.OpenBinary(path, OpenMode::ReadWrite);
+  EXPECT_EQ(file->Size(), 10);
+  file->Seek(3);
+  EXPECT_EQ(file->ReadBytes(2), "34");
+  EXPECT_EQ(file->ReadBytes(1), "5");  // the position advanced
+  file->Seek(8);
+  file->WriteBytes("abcd");  // overwrites two bytes, extends by two
+  EXPECT_EQ(file->Size(), 12);
+  EXPECT_THROW(file->ReadBytes(1), IoError);  // at the end
+  file->Seek(11);
+  EXPECT_THROW(file->ReadBytes(2), IoError);  // runs past the end
+  file->Seek(4);
+  file->Truncate();
+  EXPECT_THROW(file->Seek(-1), IoError);
+  file->Close();
+  EXPECT_EQ(tree_.Read("x.mp3"), "0123");
+  EXPECT_THROW(file->Size(), IoError);
+}
+
+TEST_F(PosixFileSystemTest, ReadOnlyFileRefusesWrites) {
+  const std::string path = tree_.Write("x.mp3", "abc");
+  auto file = file_system_.OpenBinary(path, OpenMode::ReadOnly);
+  EXPECT_EQ(file->ReadBytes(3), "abc");
+  file->Seek(0);
+  EXPECT_THROW(file->WriteBytes("z"), IoError);
+  EXPECT_THROW(file->Truncate(), IoError);
+  EXPECT_EQ(tree_.Read("x.mp3"), "abc");
+}
+
+TEST_F(PosixFileSystemTest, ErrorsCarryTheCodeAndNameTheOperationAndThePath) {
+  const std::string missing = tree_ / "missing.mp3";
+  const std::string dir = tree_.MakeDir("dir");
+  const std::string short_file = tree_.Write("short.mp3", "ab");
+  const struct {
+    std::function<void()> operation;
+    int code;
+    std::string message;
+  } cases[] = {
+      {[&] { file_system_.OpenBinary(missing, OpenMode::ReadOnly); }, ENOENT,
+       "cannot open " + missing + " for reading: No such file or directory"},
+      {[&] { file_system_.OpenBinary(dir, OpenMode::ReadWrite); }, EISDIR,
+       "cannot open " + dir + " for writing: Is a directory"},
+      {[&] { file_system_.OpenText(missing); }, ENOENT,
+       "cannot open " + missing + " for reading: No such file or directory"},
+      {[&] { file_system_.OpenBinary(short_file, OpenMode::ReadOnly)->ReadBytes(3); }, ENODATA,
+       "cannot read 3 bytes at offset 0 of " + short_file + ": end of file"},
+      {[&] { file_system_.OpenBinary(short_file, OpenMode::ReadOnly)->Seek(-2); }, EINVAL,
+       "cannot seek to -2 in " + short_file + ": before the start of the file"},
+      {[&] { file_system_.SetCurrentDirectory(missing); }, ENOENT,
+       "cannot enter directory " + missing + ": No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      c.operation();
+      ADD_FAILURE() << "no error raised";
+    } catch (const IoError& error) {
+      EXPECT_EQ(error.Code(), c.code);
+      EXPECT_EQ(error.what(), c.message);
+      EXPECT_FALSE(error.OutOfResources());
+    }
+  }
+}
+
+// The system would cut such a name short and act on another file.
+TEST_F(PosixFileSystemTest, NamesHoldingANulByteAreRefused) {
+  const std::string file = tree_.Write("a");
+  const std::string cut_short = file + std::string("\0b", 2);
+  EXPECT_THROW(file_system_.OpenBinary(cut_short, OpenMode::ReadWrite), IoError);
+  EXPECT_THROW(file_system_.OpenText(cut_short), IoError);
+  EXPECT_FALSE(file_system_.FileExists(cut_short));
+  EXPECT_FALSE(file_system_.RenameFile(cut_short, tree_ / "c"));
+  EXPECT_FALSE(file_system_.RenameFile(file, cut_short));
+  EXPECT_TRUE(file_system_.FileExists(file));
+}
+
+TEST(PosixFileErrorsTest, RunningOutOfMemoryOrHandlesIsOutOfResources) {
+  for (const int code : {ENOMEM, EMFILE, ENFILE}) {
+    try {
+      ThrowIoError(code, "cannot open x");
+    } catch (const IoError& error) {
+      EXPECT_TRUE(error.OutOfResources()) << code;
+    }
+  }
+}
+
+TEST_F(PosixFileSystemTest, TextLinesEndAtCarriageReturnsAndTheFileAtCtrlZ) {
+  using Lines = std::vector<std::string>;
+  const std::string long_run(64 * 1024 - 1, 'x');  // "\r\n" across a buffer boundary
+  const struct {
+    std::string content;
+    Lines lines;
+  } cases[] = {
+      {"a\rb", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a\nb\n"}},
+      {"a\r\r\nb", {"a", "", "b"}},
+      {"a\n\rb", {"a\n", "b"}},
+      {"a\rb\x1A\rc", {"a", "b"}},
+      {"\x1A"
+       "a",
+       {}},
+      {"", {}},
+      {"a\r", {"a"}},
+      {long_run + "\r\ny", {long_run, "y"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.content.substr(0, 20));
+    auto file = file_system_.OpenText(tree_.Write("d.txt", c.content));
+    Lines lines;
+    while (!file->Eof()) lines.push_back(file->ReadLine());
+    file->Close();
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+TEST_F(PosixFileSystemTest, AttributesSetBackRestoreTheModeExactly) {
+  const std::string path = tree_.Write("x.mp3");
+  for (const mode_t mode : {0444, 0644, 0751, 0600, 04755, 0466}) {
+    SCOPED_TRACE(mode);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    const std::int64_t read = file_system_.GetAttributes(path);
+    ASSERT_GE(read, 0);
+    const auto attributes = static_cast<std::uint32_t>(read);
+    EXPECT_EQ((attributes & tb::attr::kReadOnly) != 0, (mode & S_IWUSR) == 0);
+    EXPECT_TRUE(file_system_.SetAttributes(path, attributes & ~tb::attr::kReadOnly));
+    EXPECT_EQ(ModeOf(path), mode | S_IWUSR);
+    EXPECT_TRUE(file_system_.SetAttributes(path, attributes));
+    EXPECT_EQ(ModeOf(path), mode);
+  }
+}
+
+TEST_F(PosixFileSystemTest, AttributesMadeUpByTheCallerOnlyTouchWriteBits) {
+  const std::string path = tree_.Write("x.mp3");
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+  EXPECT_TRUE(file_system_.SetAttributes(path, tb::attr::kReadOnly));
+  EXPECT_EQ(ModeOf(path), 0444u);
+  EXPECT_TRUE(file_system_.SetAttributes(path, 0));
+  EXPECT_EQ(ModeOf(path), 0644u);
+  EXPECT_EQ(file_system_.GetAttributes(tree_ / "missing"), -1);
+  EXPECT_FALSE(file_system_.SetAttributes(tree_ / "missing", 0));
+  EXPECT_TRUE(file_system_.GetAttributes(tree_.MakeDir("d")) & tb::attr::kDirectory);
+  EXPECT_TRUE(file_system_.GetAttributes(tree_.Write(".hidden")) & tb::attr::kHidden);
+}
+
+TEST_F(PosixFileSystemTest, FileExistsOnlyForFiles) {
+  const std::string file = tree_.Write("x.mp3");
+  const std::string dir = tree_.MakeDir("dir");
+  ASSERT_EQ(::symlink(file.c_str(), (tree_ / "link.mp3").c_str()), 0);
+  ASSERT_EQ(::symlink((tree_ / "gone").c_str(), (tree_ / "dangling.mp3").c_str()), 0);
+  EXPECT_TRUE(file_system_.FileExists(file));
+  EXPECT_TRUE(file_system_.FileExists(tree_ / "link.mp3"));
+  EXPECT_FALSE(file_system_.FileExists(dir));
+  EXPECT_FALSE(file_system_.FileExists(tree_ / "missing.mp3"));
+  EXPECT_FALSE(file_system_.FileExists(tree_ / "dangling.mp3"));
+  EXPECT_FALSE(file_system_.FileExists(""));
+}
+
+TEST_F(PosixFileSystemTest, ForceDirectoryPathCreatesParentsFirstAndIgnoresOneTrailingSlash) {
+  file_system_.ForceDirectoryPath(tree_ / "a/b/c/");
+  EXPECT_TRUE(std::filesystem::is_directory(tree_ / "a/b/c"));
+  file_system_.ForceDirectoryPath(tree_ / "a/b/c");  // existing: nothing to do
+  tree_.Write("file");
+  file_system_.ForceDirectoryPath(tree_ / "file/sub");  // cannot: silently passed over
+  EXPECT_FALSE(std::filesystem::exists(tree_ / "file/sub"));
+}
+
+TEST_F(PosixFileSystemTest, CurrentDirectoryAndAbsolutePaths) {
+  file_system_.SetCurrentDirectory(tree_.MakeDir("music"));
+  const std::string current = file_system_.CurrentDirectory();
+  EXPECT_EQ(current, std::filesystem::current_path().string());
+  EXPECT_EQ(file_system_.AbsolutePath("song.mp3"), current + "/song.mp3");
+  EXPECT_EQ(file_system_.AbsolutePath("/x/song.mp3"), "/x/song.mp3");
+  file_system_.SetCurrentDirectory("/");
+  EXPECT_EQ(file_system_.AbsolutePath("song.mp3"), "/song.mp3");
+}
 
 }  // namespace
 }  // namespace tb::posix

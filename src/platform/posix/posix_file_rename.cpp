@@ -1,5 +1,6 @@
 #include "platform/posix/posix_file_rename.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,24 @@ int MoveNoReplaceWithoutFlag(const std::string& from, const std::string& to) {
   if (::lstat(to.c_str(), &info) == 0) return EEXIST;
   if (errno != ENOENT) return errno;
   return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool IsSameEntry(const std::string& from, const std::string& to) {
+  struct stat source {
+  }, target{};
+  if (::lstat(from.c_str(), &source) != 0 || ::lstat(to.c_str(), &target) != 0) return false;
+  if (source.st_dev == target.st_dev && source.st_ino == target.st_ino) return true;
+  const std::size_t slash = to.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : to.substr(0, slash + 1);
+  const std::string name = to.substr(slash == std::string::npos ? 0 : slash + 1);
+  DIR* entries = ::opendir(directory.c_str());
+  if (!entries) return false;
+  bool listed = false;
+  while (const dirent* entry = ::readdir(entries)) {
+    if (name == entry->d_name) listed = true;
+  }
+  ::closedir(entries);
+  return !listed;
 }
 
 int MoveChangingCase(const std::string& from, const std::string& to) {

@@ -14,6 +14,11 @@ int MoveNoReplace(const std::string& from, const std::string& to);
 // before a plain rename.
 int MoveNoReplaceWithoutFlag(const std::string& from, const std::string& to);
 
+// Whether to, which differs from from only in letter case, reaches the same
+// entry: the same inode, or no entry spelled exactly like to in its directory
+// (some FUSE file systems report a new inode number per spelling).
+bool IsSameEntry(const std::string& from, const std::string& to);
+
 // A rename between two names of the same file that differ only in letter
 // case (a case-insensitive mount sees the target as existing, and a plain
 // rename of a name onto itself changes nothing): through a temporary name in

@@ -133,14 +133,9 @@ bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to)
   if (!os_from || !os_to) return false;
   if (from == to) return FileExists(from);
   const int code = MoveNoReplace(*os_from, *os_to);
-  if (code != EEXIST) return code == 0;
-  // On a case-insensitive mount the target of a case change is the source itself.
-  struct stat source {
-  }, target{};
-  const bool same_file = ::lstat(os_from->c_str(), &source) == 0 &&
-                         ::lstat(os_to->c_str(), &target) == 0 && source.st_dev == target.st_dev &&
-                         source.st_ino == target.st_ino;
-  return same_file && EqualIgnoringCase(from, to) && MoveChangingCase(*os_from, *os_to) == 0;
+  if (code != EEXIST || !EqualIgnoringCase(from, to)) return code == 0;
+  // A case change on a case-insensitive mount finds the source as its target.
+  return IsSameEntry(*os_from, *os_to) && MoveChangingCase(*os_from, *os_to) == 0;
 }
 
 void PosixFileSystem::ForceDirectoryPath(const std::string& dir) {
