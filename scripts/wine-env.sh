@@ -1,0 +1,48 @@
+# Wine set-up shared by the scripts; sourced, defines functions only.
+
+# Quiet Wine that never asks to install its optional runtimes.
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+# Uses prefix as WINEPREFIX, initialising it once when it is new. The lock
+# keeps parallel test runs from initialising the same prefix twice.
+tb_wine_prefix() {
+  export WINEPREFIX=$1
+  mkdir -p "$WINEPREFIX"
+  (
+    flock 9
+    if [ ! -e "$WINEPREFIX/system.reg" ]; then
+      wine wineboot -i >/dev/null 2>&1
+      wineserver -w
+    fi
+  ) 9>"$WINEPREFIX/.tb-init.lock"
+}
+
+# Starts Xvfb on a display it picks itself and exports DISPLAY;
+# tb_xvfb_stop ends it.
+tb_xvfb_start() {
+  local number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  tb_xvfb_pid=$!
+  local tries=0
+  until [ -s "$number_file" ]; do
+    if ! kill -0 "$tb_xvfb_pid" 2>/dev/null || [ $tries -ge 100 ]; then
+      echo "Xvfb did not start" >&2
+      rm -f "$number_file"
+      return 1
+    fi
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+  export DISPLAY=":$(head -n 1 "$number_file")"
+  rm -f "$number_file"
+}
+
+tb_xvfb_stop() {
+  if [ -n "${tb_xvfb_pid:-}" ]; then
+    kill "$tb_xvfb_pid" 2>/dev/null || true
+    wait "$tb_xvfb_pid" 2>/dev/null || true
+    tb_xvfb_pid=
+  fi
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tb::win32 {
+
+// The core's Windows-1252 texts to and from the wide strings of the W calls.
+std::wstring ToWide(const std::string& text);
+
+// Empty when text holds a character that Windows-1252 cannot represent: a
+// name like that is never approximated, since the approximation would name
+// another file.
+std::optional<std::string> FromWide(const std::wstring& text);
+
+// For messages only: unrepresentable characters become "?".
+std::string FromWideLossy(const std::wstring& text);
+
+}  // namespace tb::win32

@@ -1,0 +1,116 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/win32/win1252.h"
+#include "platform/win32/win32_error.h"
+#include "platform/win32/win32_files.h"
+
+namespace tb::win32 {
+
+namespace {
+
+class Win32BinaryFile : public BinaryFile {
+ public:
+  Win32BinaryFile(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  ~Win32BinaryFile() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+
+  std::int64_t Size() override {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(Handle(), &size)) ThrowLastError("cannot get the size of " + path_);
+    return size.QuadPart;
+  }
+
+  void Seek(std::int64_t offset) override {
+    if (offset < 0)
+      ThrowError(ERROR_NEGATIVE_SEEK, "cannot seek to " + std::to_string(offset) + " in " + path_);
+    position_ = offset;
+  }
+
+  std::string ReadBytes(std::size_t count) override {
+    MoveToPosition();
+    std::string bytes(count, '\0');
+    std::size_t done = 0;
+    while (done < count) {
+      DWORD got = 0;
+      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1 << 20));
+      if (!ReadFile(handle_, bytes.data() + done, want, &got, nullptr)) {
+        ThrowLastError(ReadFailure(count));
+      }
+      if (got == 0) ThrowError(ERROR_HANDLE_EOF, ReadFailure(count));
+      done += got;
+      position_ += got;
+    }
+    return bytes;
+  }
+
+  void WriteBytes(const std::string& bytes) override {
+    MoveToPosition();
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      DWORD put = 0;
+      const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
+      if (!WriteFile(handle_, bytes.data() + done, want, &put, nullptr) || put == 0) {
+        ThrowLastError("cannot write " + std::to_string(bytes.size()) + " bytes at offset " +
+                       std::to_string(position_) + " of " + path_);
+      }
+      done += put;
+      position_ += put;
+    }
+  }
+
+  void Truncate() override {
+    MoveToPosition();
+    if (!SetEndOfFile(handle_))
+      ThrowLastError("cannot cut " + path_ + " at offset " + std::to_string(position_));
+  }
+
+  void Close() override {
+    const HANDLE handle = Handle();
+    handle_ = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(handle)) ThrowLastError("cannot close " + path_);
+  }
+
+ private:
+  HANDLE Handle() {
+    if (handle_ == INVALID_HANDLE_VALUE)
+      ThrowError(ERROR_INVALID_HANDLE, "cannot use the closed file " + path_);
+    return handle_;
+  }
+
+  void MoveToPosition() {
+    LARGE_INTEGER target;
+    target.QuadPart = position_;
+    if (!SetFilePointerEx(Handle(), target, nullptr, FILE_BEGIN)) {
+      ThrowLastError("cannot seek to " + std::to_string(position_) + " in " + path_);
+    }
+  }
+
+  std::string ReadFailure(std::size_t count) const {
+    return "cannot read " + std::to_string(count) + " bytes at offset " +
+           std::to_string(position_) + " of " + path_;
+  }
+
+  HANDLE handle_;
+  std::string path_;
+  std::int64_t position_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<BinaryFile> OpenBinaryFile(const std::string& path, OpenMode mode) {
+  const bool write = mode == OpenMode::ReadWrite;
+  // A file being rewritten is not shared with other writers.
+  const DWORD access = write ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  const DWORD share = write ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
+  const HANDLE handle = CreateFileW(ToWide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    ThrowLastError("cannot open " + path + (write ? " for writing" : " for reading"));
+  }
+  return std::make_unique<Win32BinaryFile>(handle, path);
+}
+
+}  // namespace tb::win32

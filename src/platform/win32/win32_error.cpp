@@ -1,0 +1,49 @@
+#include "platform/win32/win32_error.h"
+
+#include <windows.h>
+
+#include "platform/win32/win1252.h"
+
+namespace tb::win32 {
+
+namespace {
+
+std::string SystemText(DWORD code) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::wstring text = length > 0 ? std::wstring(buffer, length) : std::wstring();
+  LocalFree(buffer);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.' ||
+                           text.back() == L' ')) {
+    text.pop_back();
+  }
+  if (text.empty()) return "error " + std::to_string(code);
+  return FromWideLossy(text);
+}
+
+IoErrorKind KindOf(DWORD code) {
+  switch (code) {
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_TOO_MANY_OPEN_FILES:
+    case ERROR_NO_SYSTEM_RESOURCES:
+      return IoErrorKind::kOutOfResources;
+    default:
+      return IoErrorKind::kOther;
+  }
+}
+
+}  // namespace
+
+void ThrowLastError(const std::string& what) {
+  ThrowError(GetLastError(), what);
+}
+
+void ThrowError(unsigned long code, const std::string& what) {
+  const auto system_code = static_cast<DWORD>(code);
+  throw IoError(static_cast<int>(code), what + ": " + SystemText(system_code), KindOf(system_code));
+}
+
+}  // namespace tb::win32

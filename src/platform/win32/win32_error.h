@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+#include "app/io_error.h"
+
+namespace tb::win32 {
+
+// The I/O error "<what>: <system text>" for GetLastError(), where what names
+// the operation and the path ("cannot open C:\MP3\x.mp3 for reading").
+[[noreturn]] void ThrowLastError(const std::string& what);
+
+[[noreturn]] void ThrowError(unsigned long code, const std::string& what);
+
+}  // namespace tb::win32

@@ -1,0 +1,211 @@
+#include "platform/win32/win32_file_system.h"
+
+#include <windows.h>
+// The macro would rename the FileSystem method below.
+#undef SetCurrentDirectory
+
+#include <functional>
+#include <optional>
+
+#include "platform/win32/win1252.h"
+#include "platform/win32/win32_error.h"
+#include "platform/win32/win32_file_mask.h"
+#include "platform/win32/win32_files.h"
+
+namespace tb::win32 {
+
+namespace {
+
+// The old volume-label bit; no file should carry it, but such an entry is never a file to rename.
+constexpr DWORD kVolumeLabel = 0x08;
+constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                                      FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                      FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_TEMPORARY |
+                                      FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+// Closes the search however the enumeration ends.
+struct SearchHandle {
+  HANDLE handle;
+  ~SearchHandle() { FindClose(handle); }
+};
+
+// Calls visit with each representable entry matching mask in the current
+// directory, in enumeration order. No match is no failure.
+void Enumerate(FileSystem& fs, const std::string& mask,
+               const std::function<void(const std::string&, DWORD)>& visit) {
+  const std::wstring wide_mask = ToWide(mask);
+  WIN32_FIND_DATAW entry;
+  const HANDLE handle = FindFirstFileExW(wide_mask.c_str(), FindExInfoBasic, &entry,
+                                         FindExSearchNameMatch, nullptr, 0);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) return;
+    ThrowError(code, "cannot read directory " + fs.CurrentDirectory());
+  }
+  const SearchHandle search{handle};
+  const std::wstring name_mask = wide_mask.substr(wide_mask.find_last_of(L"\\/:") + 1);
+  do {
+    if (!MaskMatches(name_mask, entry.cFileName)) continue;
+    if (const auto name = FromWide(entry.cFileName)) visit(*name, entry.dwFileAttributes);
+  } while (FindNextFileW(search.handle, &entry));
+  const DWORD code = GetLastError();
+  if (code != ERROR_NO_MORE_FILES) {
+    ThrowError(code, "cannot read directory " + fs.CurrentDirectory());
+  }
+}
+
+bool Skipped(DWORD attributes) {
+  return (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | kVolumeLabel)) != 0;
+}
+
+bool IsDirectory(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The name of path as the directory stores it, in its own letter case.
+std::optional<std::wstring> StoredName(const std::wstring& path) {
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = FindFirstFileW(path.c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(search);
+  return std::wstring(entry.cFileName);
+}
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// "C:", "C:\" and "\" and "\\server\share" name no directory to create.
+std::size_t RootLength(const std::string& path) {
+  if (path.size() >= 2 && path[1] == ':') return path.size() >= 3 && IsSeparator(path[2]) ? 3 : 2;
+  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+    std::size_t separators = 0;
+    for (std::size_t i = 2; i < path.size(); ++i) {
+      if (IsSeparator(path[i]) && ++separators == 2) return i + 1;
+    }
+    return path.size();
+  }
+  return !path.empty() && IsSeparator(path[0]) ? 1 : 0;
+}
+
+}  // namespace
+
+std::unique_ptr<BinaryFile> Win32FileSystem::OpenBinary(const std::string& path, OpenMode mode) {
+  return OpenBinaryFile(path, mode);
+}
+
+std::unique_ptr<TextFile> Win32FileSystem::OpenText(const std::string& path) {
+  return OpenTextFile(path);
+}
+
+std::int64_t Win32FileSystem::GetAttributes(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return -1;
+  return attributes;
+}
+
+bool Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
+  DWORD settable = attributes & kSettableAttributes;
+  if (settable == 0) settable = FILE_ATTRIBUTE_NORMAL;
+  return SetFileAttributesW(ToWide(path).c_str(), settable) != 0;
+}
+
+bool Win32FileSystem::FileExists(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to) {
+  const std::wstring source = ToWide(from);
+  const std::wstring target = ToWide(to);
+  // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
+  if (!MoveFileW(source.c_str(), target.c_str())) return false;
+  if (source == target || !EqualIgnoringCase(source, target)) return true;
+  const std::size_t name_start = target.find_last_of(L"\\/:") + 1;
+  const auto stored = StoredName(target);
+  if (!stored || *stored == target.substr(name_start)) return true;
+  // Some file systems accept a change of letter case only and keep the old
+  // name: go through a free name in the same directory.
+  const std::wstring directory = target.substr(0, name_start);
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring step = directory + L"~tb-rename-" + std::to_wstring(GetCurrentProcessId()) +
+                              L"-" + std::to_wstring(attempt) + L".tmp";
+    if (!MoveFileW(target.c_str(), step.c_str())) continue;
+    if (MoveFileW(step.c_str(), target.c_str())) return true;
+    MoveFileW(step.c_str(), source.c_str());
+    return false;
+  }
+  return false;
+}
+
+void Win32FileSystem::ForceDirectoryPath(const std::string& dir) {
+  std::string path = dir;
+  if (!path.empty() && IsSeparator(path.back())) path.pop_back();
+  const std::size_t root = RootLength(path);
+  for (std::size_t end = root; end <= path.size(); ++end) {
+    if (end != path.size() && !IsSeparator(path[end])) continue;
+    if (end == root) continue;
+    const std::wstring prefix = ToWide(path.substr(0, end));
+    if (!IsDirectory(prefix)) CreateDirectoryW(prefix.c_str(), nullptr);
+  }
+}
+
+std::string Win32FileSystem::CurrentDirectory() {
+  const DWORD length = GetCurrentDirectoryW(0, nullptr);
+  std::wstring wide(length, L'\0');
+  const DWORD written = GetCurrentDirectoryW(length, wide.data());
+  if (written == 0 || written >= length) ThrowLastError("cannot read the current directory");
+  wide.resize(written);
+  const auto narrow = FromWide(wide);
+  // A directory name the core cannot hold would make every path built on it wrong.
+  if (!narrow) ThrowError(ERROR_NO_UNICODE_TRANSLATION, "cannot use the current directory");
+  return *narrow;
+}
+
+void Win32FileSystem::SetCurrentDirectory(const std::string& dir) {
+  if (!SetCurrentDirectoryW(ToWide(dir).c_str())) ThrowLastError("cannot enter directory " + dir);
+}
+
+std::vector<std::string> Win32FileSystem::FindFiles(const std::string& mask) {
+  std::vector<std::string> names;
+  Enumerate(*this, mask, [&](const std::string& name, DWORD attributes) {
+    if (!Skipped(attributes) && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      names.push_back(name);
+    }
+  });
+  return names;
+}
+
+std::vector<std::string> Win32FileSystem::FindSubdirectories() {
+  std::vector<std::string> names;
+  Enumerate(*this, "*", [&](const std::string& name, DWORD attributes) {
+    const bool enterable = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
+                           !Skipped(attributes) && name != "." && name != "..";
+    if (enterable) names.push_back(name);
+  });
+  return names;
+}
+
+std::string Win32FileSystem::AbsolutePath(const std::string& path) {
+  if (path.size() >= 3 && path[1] == ':' && IsSeparator(path[2])) return path;
+  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) return path;
+  const std::wstring wide = ToWide(path);
+  const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (length == 0) ThrowLastError("cannot resolve " + path);
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) ThrowLastError("cannot resolve " + path);
+  full.resize(written);
+  const auto narrow = FromWide(full);
+  if (!narrow) ThrowError(ERROR_NO_UNICODE_TRANSLATION, "cannot resolve " + path);
+  return *narrow;
+}
+
+}  // namespace tb::win32

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/file_system.h"
+
+namespace tb::win32 {
+
+// The file layer on the wide-character Win32 calls.
+class Win32FileSystem : public FileSystem {
+ public:
+  char Separator() const override { return '\\'; }
+
+  std::unique_ptr<BinaryFile> OpenBinary(const std::string& path, OpenMode mode) override;
+  std::unique_ptr<TextFile> OpenText(const std::string& path) override;
+
+  std::int64_t GetAttributes(const std::string& path) override;
+  bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
+  bool FileExists(const std::string& path) override;
+  bool RenameFile(const std::string& from, const std::string& to) override;
+  void ForceDirectoryPath(const std::string& dir) override;
+
+  std::string CurrentDirectory() override;
+  void SetCurrentDirectory(const std::string& dir) override;
+  std::vector<std::string> FindFiles(const std::string& mask) override;
+  std::vector<std::string> FindSubdirectories() override;
+  std::string AbsolutePath(const std::string& path) override;
+};
+
+}  // namespace tb::win32

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/file_system.h"
+
+namespace tb::win32 {
+
+// Files on CreateFileW/ReadFile/WriteFile; every failure raises IoError.
+std::unique_ptr<BinaryFile> OpenBinaryFile(const std::string& path, OpenMode mode);
+std::unique_ptr<TextFile> OpenTextFile(const std::string& path);
+
+}  // namespace tb::win32

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/io_error.h"
+#include "platform/platform.h"
+#include "scratch_dir.h"
+
+namespace tb {
+namespace {
+
+using test::ScratchDir;
+using test::SetAttributesOrFail;
+
+class Win32FileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs->SetCurrentDirectory(dir.Path()); }
+
+  std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  ScratchDir dir;
+  std::unique_ptr<FileSystem> fs = MakePlatformFileSystem();
+};
+
+TEST_F(Win32FileSystemTest, FindFilesKeepsPlainFilesOfAnyCaseAndAttributeFilter) {
+  dir.WriteFile(L"a.mp3");
+  dir.WriteFile(L"B.MP2");
+  dir.WriteFile(L"c.mpg");
+  dir.WriteFile(L"d.txt");
+  dir.WriteFile(L"e.mp3x");  // matched by the system through its short alias E~1.MP3
+  dir.WriteFile(L"f.mp");    // matched by the system's final "?" standing for nothing
+  SetAttributesOrFail(dir.WriteFile(L"readonly.mp3"), FILE_ATTRIBUTE_READONLY);
+  SetAttributesOrFail(dir.WriteFile(L"archive.mp3"), FILE_ATTRIBUTE_ARCHIVE);
+  SetAttributesOrFail(dir.WriteFile(L"hidden.mp3"), FILE_ATTRIBUTE_HIDDEN);
+  SetAttributesOrFail(dir.WriteFile(L"system.mp3"), FILE_ATTRIBUTE_SYSTEM);
+  dir.MakeDir(L"folder.mp3");
+
+  EXPECT_EQ(Sorted(fs->FindFiles("*.mp?")),
+            (std::vector<std::string>{"B.MP2", "a.mp3", "archive.mp3", "c.mpg", "readonly.mp3"}));
+}
+
+TEST_F(Win32FileSystemTest, NamesOutsideWindows1252AreLeftOutAndOthersRoundTrip) {
+  dir.WriteFile(L"\u00e9t\u00e9 \u20ac.mp3", "kept");  // "été €": in the code page
+  dir.WriteFile(L"\u0141\u00f3d\u017a.mp3");           // Polish letters: not in it
+  dir.WriteFile(L"\u4e2d.mp3");
+
+  const auto names = fs->FindFiles("*.mp3");
+  ASSERT_EQ(names, std::vector<std::string>{"\xE9t\xE9 \x80.mp3"});
+  EXPECT_TRUE(fs->FileExists(names[0]));
+  EXPECT_EQ(fs->OpenBinary(names[0], OpenMode::ReadOnly)->ReadBytes(4), "kept");
+}
+
+TEST_F(Win32FileSystemTest, SubdirectoriesSkipHiddenSystemAndDots) {
+  dir.MakeDir(L"plain");
+  dir.MakeDir(L"\u00c4rzte");
+  SetAttributesOrFail(dir.MakeDir(L"hidden"), FILE_ATTRIBUTE_HIDDEN);
+  SetAttributesOrFail(dir.MakeDir(L"system"), FILE_ATTRIBUTE_SYSTEM);
+  dir.MakeDir(L"\u4e2d");
+  dir.WriteFile(L"file");
+
+  EXPECT_EQ(Sorted(fs->FindSubdirectories()), (std::vector<std::string>{"plain", "\xC4rzte"}));
+}
+
+TEST_F(Win32FileSystemTest, RenameNeverReplacesButChangesLetterCase) {
+  dir.WriteFile(L"one.mp3", "1");
+  dir.WriteFile(L"two.mp3", "2");
+  dir.MakeDir(L"sub");
+  const std::string base = dir.Path() + "\\";
+
+  EXPECT_FALSE(fs->RenameFile(base + "one.mp3", base + "two.mp3"));
+  EXPECT_EQ(dir.ReadFile(L"one.mp3"), "1");
+  EXPECT_EQ(dir.ReadFile(L"two.mp3"), "2");
+  EXPECT_FALSE(fs->RenameFile(base + "missing.mp3", base + "three.mp3"));
+  EXPECT_FALSE(fs->RenameFile(base + "one.mp3", base + "nodir\\one.mp3"));
+
+  EXPECT_TRUE(fs->RenameFile(base + "one.mp3", base + "One.MP3"));
+  EXPECT_EQ(fs->FindFiles("one.mp3"), std::vector<std::string>{"One.MP3"});
+  EXPECT_TRUE(fs->RenameFile(base + "two.mp3", base + "sub\\two.mp3"));
+  EXPECT_EQ(dir.ReadFile(L"sub\\two.mp3"), "2");
+}
+
+TEST_F(Win32FileSystemTest, AttributesAreReadAndRestored) {
+  const std::string path = dir.Path() + "\\a.mp3";
+  dir.WriteFile(L"a.mp3");
+  ASSERT_TRUE(fs->SetAttributes(path, attr::kReadOnly | attr::kHidden | attr::kArchive));
+  const std::int64_t before = fs->GetAttributes(path);
+  EXPECT_EQ(before & 0xFF, attr::kReadOnly | attr::kHidden | attr::kArchive);
+
+  ASSERT_TRUE(fs->SetAttributes(path, 0));
+  EXPECT_EQ(fs->GetAttributes(path) & (attr::kReadOnly | attr::kHidden), 0);
+  ASSERT_TRUE(fs->SetAttributes(path, static_cast<std::uint32_t>(before)));
+  EXPECT_EQ(fs->GetAttributes(path), before);
+
+  EXPECT_EQ(fs->GetAttributes(dir.Path() + "\\missing"), -1);
+  EXPECT_FALSE(fs->SetAttributes(dir.Path() + "\\missing", 0));
+  EXPECT_NE(fs->GetAttributes(dir.Path()) & attr::kDirectory, 0);
+}
+
+TEST_F(Win32FileSystemTest, FileExistsOnlyForFiles) {
+  dir.WriteFile(L"a.mp3");
+  dir.MakeDir(L"sub");
+  EXPECT_TRUE(fs->FileExists(dir.Path() + "\\a.mp3"));
+  EXPECT_TRUE(fs->FileExists("a.mp3"));
+  EXPECT_FALSE(fs->FileExists(dir.Path() + "\\sub"));
+  EXPECT_FALSE(fs->FileExists(dir.Path() + "\\b.mp3"));
+}
+
+TEST_F(Win32FileSystemTest, ForceDirectoryPathCreatesTheChain) {
+  fs->ForceDirectoryPath(dir.Path() + "\\lowbitrate\\96\\");
+  EXPECT_NE(fs->GetAttributes(dir.Path() + "\\lowbitrate\\96") & attr::kDirectory, 0);
+  fs->ForceDirectoryPath(dir.Path() + "\\lowbitrate\\96\\");  // already there: no harm
+  fs->ForceDirectoryPath("Artist");                           // relative to the current one
+  EXPECT_NE(fs->GetAttributes(dir.Path() + "\\Artist") & attr::kDirectory, 0);
+  fs->ForceDirectoryPath("C:\\");
+
+  dir.WriteFile(L"blocker");
+  fs->ForceDirectoryPath(dir.Path() + "\\blocker\\sub");  // cannot be created: silent
+  EXPECT_EQ(fs->GetAttributes(dir.Path() + "\\blocker\\sub"), -1);
+}
+
+TEST_F(Win32FileSystemTest, CurrentDirectoryKeepsDriveRootsAndReportsFailures) {
+  EXPECT_EQ(fs->CurrentDirectory(), dir.Path());
+  fs->SetCurrentDirectory("C:\\");
+  EXPECT_EQ(fs->CurrentDirectory(), "C:\\");
+
+  const std::string missing = dir.Path() + "\\missing";
+  try {
+    fs->SetCurrentDirectory(missing);
+    FAIL() << "entering a missing directory succeeded";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.Code(), ERROR_FILE_NOT_FOUND) << error.what();
+    EXPECT_NE(std::string(error.what()).find(missing), std::string::npos) << error.what();
+  }
+}
+
+TEST_F(Win32FileSystemTest, AbsolutePathResolvesAgainstTheCurrentDirectory) {
+  EXPECT_EQ(fs->AbsolutePath("x.mp3"), dir.Path() + "\\x.mp3");
+  EXPECT_EQ(fs->AbsolutePath("C:\\MP3\\..\\x.mp3"), "C:\\MP3\\..\\x.mp3");
+  EXPECT_EQ(fs->AbsolutePath("\\\\server\\share\\x.mp3"), "\\\\server\\share\\x.mp3");
+}
+
+TEST_F(Win32FileSystemTest, BinaryFileReadsWritesExtendsAndCuts) {
+  dir.WriteFile(L"a.mp3", "abcdef");
+  const std::string path = dir.Path() + "\\a.mp3";
+  auto file = fs->OpenBinary(path, OpenMode::ReadWrite);
+  EXPECT_EQ(file->Size(), 6);
+  file->Seek(2);
+  EXPECT_EQ(file->ReadBytes(2), "cd");
+  file->WriteBytes("EFGH");
+  EXPECT_EQ(file->Size(), 8);
+  file->Seek(3);
+  file->Truncate();
+  file->Close();
+  EXPECT_EQ(dir.ReadFile(L"a.mp3"), "abc");
+}
+
+TEST_F(Win32FileSystemTest, BinaryFileFailuresRaiseIoErrorNamingThePath) {
+  dir.WriteFile(L"a.mp3", "ab");
+  const std::string path = dir.Path() + "\\a.mp3";
+  auto file = fs->OpenBinary(path, OpenMode::ReadOnly);
+  EXPECT_THROW(file->Seek(-1), IoError);
+  file->Seek(1);
+  EXPECT_THROW(file->ReadBytes(2), IoError);
+  EXPECT_THROW(file->WriteBytes("x"), IoError);
+  file->Close();
+
+  try {
+    fs->OpenBinary(dir.Path() + "\\missing.mp3", OpenMode::ReadOnly);
+    FAIL() << "opening a missing file succeeded";
+  } catch (const IoError& error) {
+    EXPECT_EQ(error.Code(), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(std::string(error.what())
+                  .rfind("cannot open " + dir.Path() + "\\missing.mp3 for reading: ", 0),
+              0u)
+        << error.what();
+  }
+}
+
+TEST_F(Win32FileSystemTest, TextFileSplitsLinesAtCarriageReturnsAndStopsAtCtrlZ) {
+  const struct {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"one\r\ntwo\rthree", {"one", "two", "three"}},
+      {"lf\nalone\r\n", {"lf\nalone"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"before\x1A"
+       "after\r\n",
+       {"before"}},
+      {"", {}},
+      {std::string(70000, 'x') + "\r\nend", {std::string(70000, 'x'), "end"}},
+  };
+  for (const auto& c : cases) {
+    ScratchDir fresh;
+    fresh.WriteFile(L"descript.ion", c.bytes);
+    auto file = fs->OpenText(fresh.Path() + "\\descript.ion");
+    std::vector<std::string> lines;
+    while (!file->Eof()) lines.push_back(file->ReadLine());
+    file->Close();
+    EXPECT_EQ(lines, c.lines) << c.bytes.substr(0, 20);
+  }
+  EXPECT_THROW(fs->OpenText(dir.Path() + "\\missing.ion"), IoError);
+}
+
+}  // namespace
+}  // namespace tb
