@@ -1,3 +1,5 @@
 # Debian packages each part of the build needs; sourced by the scripts.
 NATIVE_PACKAGES=(cmake g++ make googletest libgtest-dev libbenchmark-dev qt6-base-dev
   libgl-dev)
+# A case-insensitive exFAT mount for the rename tests (skipped without them).
+NATIVE_PACKAGES+=(exfatprogs exfat-fuse)
