@@ -1,0 +1,166 @@
+#include "components/variant.h"
+
+#include <charconv>
+
+namespace tb {
+
+Variant Variant::Null() {
+  Variant v;
+  v.kind_ = VariantKind::Null;
+  return v;
+}
+
+Variant Variant::Smallint(std::int16_t value) {
+  Variant v;
+  v.kind_ = VariantKind::Smallint;
+  v.whole_ = value;
+  return v;
+}
+
+Variant Variant::Integer(std::int32_t value) {
+  Variant v;
+  v.kind_ = VariantKind::Integer;
+  v.whole_ = value;
+  return v;
+}
+
+Variant Variant::Single(float value) {
+  Variant v;
+  v.kind_ = VariantKind::Single;
+  v.real_ = value;
+  return v;
+}
+
+Variant Variant::Double(double value) {
+  Variant v;
+  v.kind_ = VariantKind::Double;
+  v.real_ = value;
+  return v;
+}
+
+Variant Variant::Currency(std::int64_t scaled) {
+  Variant v;
+  v.kind_ = VariantKind::Currency;
+  v.whole_ = scaled;
+  return v;
+}
+
+Variant Variant::Date(double days) {
+  Variant v;
+  v.kind_ = VariantKind::Date;
+  v.real_ = days;
+  return v;
+}
+
+Variant Variant::Boolean(bool value) {
+  Variant v;
+  v.kind_ = VariantKind::Boolean;
+  v.whole_ = value ? 1 : 0;
+  return v;
+}
+
+Variant Variant::Byte(std::uint8_t value) {
+  Variant v;
+  v.kind_ = VariantKind::Byte;
+  v.whole_ = value;
+  return v;
+}
+
+Variant Variant::String(std::string text) {
+  Variant v;
+  v.kind_ = VariantKind::String;
+  v.text_ = std::move(text);
+  return v;
+}
+
+namespace {
+
+std::string RealText(double number) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+  return std::string(buffer, result.ptr);
+}
+
+std::string CurrencyText(std::int64_t scaled) {
+  std::string text = std::to_string(scaled / 10000);
+  std::int64_t fraction = scaled % 10000;
+  if (fraction == 0) return text;
+  if (fraction < 0) {
+    fraction = -fraction;
+    if (scaled > -10000) text = "-" + text;
+  }
+  std::string digits = std::to_string(fraction + 10000).substr(1);
+  while (digits.back() == '0') digits.pop_back();
+  return text + "." + digits;
+}
+
+std::string TrimmedLower(const std::string& text) {
+  std::size_t start = 0;
+  std::size_t end = text.size();
+  while (start < end && static_cast<unsigned char>(text[start]) <= 32) ++start;
+  while (end > start && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  std::string result = text.substr(start, end - start);
+  for (char& c : result) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return result;
+}
+
+bool TextToFlag(const std::string& text) {
+  const std::string word = TrimmedLower(text);
+  if (word == "true" || word == "yes" || word == "on") return true;
+  const char* first = word.data();
+  const char* last = first + word.size();
+  if (first != last && *first == '+') ++first;
+  long long number = 0;
+  const auto result = std::from_chars(first, last, number);
+  return result.ec == std::errc() && result.ptr == last && number != 0;
+}
+
+}  // namespace
+
+std::string VariantToText(const Variant& value) {
+  switch (value.Kind()) {
+    case VariantKind::String:
+      return value.Text();
+    case VariantKind::Smallint:
+    case VariantKind::Integer:
+    case VariantKind::Byte:
+      return std::to_string(value.WholeNumber());
+    case VariantKind::Boolean:
+      return value.BooleanValue() ? "True" : "False";
+    case VariantKind::Currency:
+      return CurrencyText(value.WholeNumber());
+    case VariantKind::Single:
+    case VariantKind::Double:
+    case VariantKind::Date:
+      return RealText(value.RealNumber());
+    case VariantKind::Unassigned:
+    case VariantKind::Null:
+      return "";
+  }
+  return "";
+}
+
+bool VariantToFlag(const Variant& value) {
+  switch (value.Kind()) {
+    case VariantKind::String:
+      return TextToFlag(value.Text());
+    case VariantKind::Smallint:
+    case VariantKind::Integer:
+    case VariantKind::Byte:
+    case VariantKind::Boolean:
+    case VariantKind::Currency:
+      return value.WholeNumber() != 0;
+    case VariantKind::Single:
+    case VariantKind::Double:
+    case VariantKind::Date:
+      return value.RealNumber() != 0;
+    case VariantKind::Unassigned:
+    case VariantKind::Null:
+      return false;
+  }
+  return false;
+}
+
+}  // namespace tb
