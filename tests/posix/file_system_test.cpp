@@ -9,6 +9,7 @@
 #include "app/io_error.h"
 #include "platform/posix/posix_file_errors.h"
 #include "scratch_tree.h"
+#include "unprivileged.h"
 
 namespace tb::posix {
 namespace {
@@ -89,6 +90,21 @@ TEST_F(PosixFileSystemTest, ErrorsCarryTheCodeAndNameTheOperationAndThePath) {
       EXPECT_FALSE(error.OutOfResources());
     }
   }
+}
+
+TEST_F(PosixFileSystemTest, PermissionDeniedNamesTheOperationAndThePath) {
+  ASSERT_EQ(::chmod(tree_.Root().c_str(), 0755), 0);
+  const std::string path = tree_.Write("x.mp3");
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  EXPECT_TRUE(PassesUnprivileged([&] {
+    try {
+      file_system_.OpenBinary(path, OpenMode::ReadOnly);
+    } catch (const IoError& error) {
+      return error.Code() == EACCES &&
+             error.what() == "cannot open " + path + " for reading: Permission denied";
+    }
+    return false;
+  }));
 }
 
 // The system would cut such a name short and act on another file.
