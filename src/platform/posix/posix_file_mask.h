@@ -10,7 +10,4 @@ namespace tb::posix {
 // matches every name).
 bool MaskMatches(const std::string& mask, const std::string& name);
 
-// Whether two Windows-1252 texts differ at most in letter case.
-bool EqualIgnoringCase(const std::string& a, const std::string& b);
-
 }  // namespace tb::posix

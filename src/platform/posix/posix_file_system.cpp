@@ -16,6 +16,7 @@
 #include "platform/posix/posix_file_names.h"
 #include "platform/posix/posix_file_rename.h"
 #include "platform/posix/posix_text_file.h"
+#include "rename/ansi_text.h"
 
 namespace tb {
 
@@ -133,7 +134,7 @@ bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to)
   if (!os_from || !os_to) return false;
   if (from == to) return FileExists(from);
   const int code = MoveNoReplace(*os_from, *os_to);
-  if (code != EEXIST || !EqualIgnoringCase(from, to)) return code == 0;
+  if (code != EEXIST || !EqualsIgnoreCase(from, to)) return code == 0;
   // A case change on a case-insensitive mount finds the source as its target.
   return IsSameEntry(*os_from, *os_to) && MoveChangingCase(*os_from, *os_to) == 0;
 }
