@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/run_options.h"
+#include "components/registry_enhanced.h"
+#include "forms/application.h"
+
+// The settings key and the reads and writes of the start-up sequence. Every
+// access goes through the main window's registry component, whose RootKey
+// is hkLocalMachine; each routine sets its Key first.
+namespace tb {
+
+inline constexpr char kSettingsKey[] = "Software\\tarnBrooklet\\tB-rename";
+
+inline constexpr char kFirstRunQuestion[] =
+    "This is the first time you run this application,\r\ndo you wish to add default values?";
+inline constexpr char kDefaultsAdded[] = "Default Values has been added.";
+
+inline constexpr char kFirstRunLowercaseWordlist[] = "the,a,an,and,of,with,or,for,on,is";
+inline constexpr char kFirstRunUppercaseWordlist[] = "M.R,S.P.O.C.K,BBE,BT,DJ,TRN,P.M";
+inline constexpr char kFirstRunRemoveWordlist[] = "!!S,!S";
+inline constexpr char kFirstRunChangeWordlist[] =
+    "[=(,]=),.= ,&=AND,%20= ,%21=!,%27=+',%28=(,%29=),%E5=\xC5,%E4=\xC4,%F6=\xD6,+= ,%2D=-";
+inline constexpr char kFirstRunID3TagComment[] = "[renamed with tb-rename]";
+
+// A settings value as a flag (see VariantToFlag) or a text; missing reads
+// as false or empty.
+bool ReadSettingsFlag(TRegistryEnhanced& registry, const std::string& name);
+std::string ReadSettingsText(TRegistryEnhanced& registry, const std::string& name);
+
+// "recurseSub", read at start-up for the file search.
+bool ReadRecurseSub(TRegistryEnhanced& registry);
+
+// Fills the twenty flags and bitDisplay from the settings key.
+void LoadRunOptions(TRegistryEnhanced& registry, RunOptions& options);
+
+// Unless the context-menu verb of the .mp3 file type has a command, asks
+// whether to store the first-run values and, on Yes, stores them. A write
+// the registry refuses passes out and skips the rest.
+void OfferDefaults(TRegistryEnhanced& registry, TApplication& application);
+
+}  // namespace tb
