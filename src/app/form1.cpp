@@ -1,12 +1,13 @@
 #include "app/form1.h"
 
 #include "app/paths.h"
+#include "config/settings.h"
 #include "embedded_resource.h"
 #include "rename/normalize_file_name.h"
 
 namespace tb {
 
-TForm1::TForm1(TApplication& application, FileSystem& files, WordListSource& wordLists,
+TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& registry,
                std::vector<std::string> arguments)
     : TForm(ParseLayout(EmbeddedResource("form1.dfm")), "TForm1"),
       Panel1(Find<TPanel>("Panel1")),
@@ -15,14 +16,16 @@ TForm1::TForm1(TApplication& application, FileSystem& files, WordListSource& wor
       Button1(Find<TButton>("Button1")),
       Timer1(Find<TTimer>("Timer1")),
       FileFind1(files),
+      RegistryEnhanced1(registry),
       application_(application),
       files_(files),
-      wordLists_(wordLists),
+      wordLists_(RegistryEnhanced1),
       arguments_(std::move(arguments)) {
   FileFind1.SetFilePattern("*.mp?");
   FileFind1.SetMatchEnabled(false);
   FileFind1.SetMatchCaseSensitive(false);
   FileFind1.SetRecursive(false);
+  RegistryEnhanced1.SetRootKey(TRootKey::hkLocalMachine);
   Timer1.OnTimer = [this] { Timer1Timer(); };
   application_.AddForm(*this);
 }
@@ -31,6 +34,9 @@ void TForm1::FormCreate() {
   SetCaption("tarnBrooklet - rename v0.91.2");
   SetBounds({0, 0, ClientWidth(), 60});
   LogLine("Welcome to tarnBrooklet - rename");
+  Options.recurseSub = ReadRecurseSub(RegistryEnhanced1);
+  FileFind1.SetRecursive(Options.recurseSub);
+  OfferDefaults(RegistryEnhanced1, application_);
 
   const bool onFile = !arguments_.empty();
   if (onFile) {
@@ -45,6 +51,7 @@ void TForm1::FormCreate() {
   }
 
   SearchFiles();
+  if (!FileFind1.FilesFound().empty()) LoadRunOptions(RegistryEnhanced1, Options);
   RenameFoundFiles();
 
   if (onFile) Timer1.SetEnabled(true);

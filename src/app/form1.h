@@ -4,13 +4,15 @@
 #include <vector>
 
 #include "app/file_system.h"
+#include "app/registry_store.h"
 #include "app/run_options.h"
 #include "components/file_find.h"
+#include "components/registry_enhanced.h"
+#include "config/registry_word_lists.h"
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/timer.h"
-#include "rename/word_list_source.h"
 
 namespace tb {
 
@@ -19,7 +21,7 @@ namespace tb {
 class TForm1 : public TForm {
  public:
   // arguments: the command line after the program's name, as Windows-1252 texts.
-  TForm1(TApplication& application, FileSystem& files, WordListSource& wordLists,
+  TForm1(TApplication& application, FileSystem& files, RegistryStore& registry,
          std::vector<std::string> arguments);
 
   void FormCreate();
@@ -33,6 +35,8 @@ class TForm1 : public TForm {
   TButton& Button1;
   TTimer& Timer1;
   TFileFind FileFind1;
+  // The settings, under hkLocalMachine.
+  TRegistryEnhanced RegistryEnhanced1;
 
   RunOptions Options;
   // Directory of the file being renamed, with its trailing separator.
@@ -45,7 +49,7 @@ class TForm1 : public TForm {
 
   TApplication& application_;
   FileSystem& files_;
-  WordListSource& wordLists_;
+  RegistryWordLists wordLists_;
   std::vector<std::string> arguments_;
 };
 

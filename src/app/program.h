@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/file_system.h"
+#include "app/registry_store.h"
 #include "forms/renderer.h"
 
 namespace tb {
@@ -14,6 +15,7 @@ inline constexpr const char* kApplicationTitle = "tarnBrooklet - rename";
 // start-up batch, shows the window and runs the message loop until the
 // program ends. arguments: the command line after the program's name, as
 // Windows-1252 texts. Returns the process exit code.
-int RunProgram(Renderer& renderer, FileSystem& files, const std::vector<std::string>& arguments);
+int RunProgram(Renderer& renderer, FileSystem& files, RegistryStore& registry,
+               const std::vector<std::string>& arguments);
 
 }  // namespace tb

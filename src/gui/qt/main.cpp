@@ -22,10 +22,11 @@ bool DisplayReachable() {
 
 int main(int argc, char* argv[]) {
   std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
+  std::unique_ptr<tb::RegistryStore> registry = tb::MakePlatformRegistryStore();
   if (!DisplayReachable()) {
     tb::ConsoleRenderer renderer(std::cout, std::cerr, std::cin, tb::StandardInputIsTerminal());
-    return tb::RunProgram(renderer, *files, tb::ProgramArguments(argc, argv));
+    return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv));
   }
   tb::QtRenderer renderer(argc, argv);
-  return tb::RunProgram(renderer, *files, tb::ProgramArguments(argc, argv));
+  return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv));
 }
