@@ -66,8 +66,9 @@ class FileSystem {
   virtual bool FileExists(const std::string& path) = 0;
 
   // Renames or moves a file. Never replaces an existing file; a change of
-  // letter case only is allowed. A target name holding a separator where a
-  // bare name is expected is the caller's business. False on failure.
+  // letter case only is allowed. Whether a new name stays within its
+  // directory is the caller's check (IsBareName in app/paths.h). False on
+  // failure.
   virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
 
   // Creates every missing directory of dir, parents first; failures are silent.
@@ -79,10 +80,12 @@ class FileSystem {
 
   // Plain files of the current directory whose names match mask ("*", "?",
   // without regard to case), in enumeration order. Hidden and system entries
-  // and names the platform cannot represent are left out.
+  // and names the platform cannot represent are left out. A directory that
+  // cannot be read raises IoError.
   virtual std::vector<std::string> FindFiles(const std::string& mask) = 0;
   // Sub-directories of the current directory that a search may enter: not
-  // hidden or system, not "." or "..", never a link or junction.
+  // hidden or system, not "." or "..", never a link or junction. A directory
+  // that cannot be read raises IoError.
   virtual std::vector<std::string> FindSubdirectories() = 0;
 
   // A relative path made absolute against the current directory; an
