@@ -152,7 +152,7 @@ class Parser {
         value.items.push_back(ParseString());
       }
       ++pos_;
-    } else if (IsIdentifierStart(c)) {
+    } else if (IsIdentifierStart(c) && !NextWordIs("end") && !NextWordIs("object")) {
       value.kind = LayoutValue::Kind::Identifier;
       value.text = Identifier();
     } else {

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "forms/application.h"
+#include "forms/renderer.h"
+#include "forms/timer.h"
+
+namespace tb::testing {
+
+// A front end that records what it is asked to do. Its message loop fires
+// each timer that is enabled when the loop starts once, then returns.
+class RecordingRenderer : public Renderer {
+ public:
+  struct Message {
+    MessageKind kind;
+    std::string caption;
+    std::string text;
+  };
+  struct Change {
+    std::string component;
+    Property property;
+  };
+
+  bool answerYes = false;
+  std::vector<Message> messages;
+  std::vector<Change> changes;
+  std::string title;
+  bool loopRan = false;
+  bool quitRequested = false;
+  std::vector<std::string> timersEnabledAtLoop;
+
+  // The message boxes that ask nothing (the first-run question left out).
+  std::vector<Message> Notices() const {
+    std::vector<Message> notices;
+    for (const Message& message : messages) {
+      if (message.kind != MessageKind::Confirmation) notices.push_back(message);
+    }
+    return notices;
+  }
+
+  void ComponentChanged(TComponent& component, Property property) override {
+    changes.push_back({component.Name(), property});
+  }
+  void TitleChanged(const std::string& newTitle) override { title = newTitle; }
+  bool ShowMessageBox(MessageKind kind, const std::string& caption,
+                      const std::string& text) override {
+    messages.push_back({kind, caption, text});
+    return kind == MessageKind::Confirmation ? answerYes : true;
+  }
+  void RunMessageLoop(TApplication& application) override {
+    loopRan = true;
+    std::vector<TTimer*> due;
+    for (TForm* form : application.Forms()) {
+      for (const auto& component : form->Components()) {
+        auto* timer = dynamic_cast<TTimer*>(component.get());
+        if (timer != nullptr && timer->Enabled()) due.push_back(timer);
+      }
+    }
+    for (TTimer* timer : due) {
+      timersEnabledAtLoop.push_back(timer->Name());
+      application.HandleEvent([timer] { timer->Fire(); });
+    }
+  }
+  void QuitMessageLoop() override { quitRequested = true; }
+};
+
+}  // namespace tb::testing
