@@ -1,0 +1,24 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tb::testing {
+
+struct ChildOutcome {
+  bool endedByItself = false;  // false: still running at the deadline, then killed
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs program with arguments in directory, stdin from /dev/null. The
+// environment is this process's, without the variables named in unset and
+// with those in set. A child still running after hangLimitSeconds is
+// killed: the limit only tells a hang from a normal end.
+ChildOutcome RunChild(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::string& directory, const std::vector<std::string>& unset,
+                      const std::map<std::string, std::string>& set, int hangLimitSeconds);
+
+}  // namespace tb::testing

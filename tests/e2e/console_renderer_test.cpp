@@ -1,0 +1,83 @@
+#include "gui/console/console_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "forms/application.h"
+#include "forms/form.h"
+
+namespace tb {
+namespace {
+
+constexpr const char* kLayout = R"(object Log: TLog
+  object Memo1: TMemo
+  end
+  object Timer1: TTimer
+    Enabled = False
+    Interval = 1
+  end
+end
+)";
+
+struct Console {
+  std::ostringstream out;
+  std::ostringstream err;
+  std::istringstream in;
+  ConsoleRenderer renderer;
+  TApplication application{renderer};
+  TForm form{ParseLayout(kLayout), "TLog"};
+
+  Console(const std::string& typed, bool interactive)
+      : in(typed), renderer(out, err, in, interactive) {
+    application.AddForm(form);
+  }
+};
+
+TEST(ConsoleRendererTest, QuestionsAreAnsweredFromATerminalOnly) {
+  const struct {
+    std::string typed;
+    bool interactive;
+    bool yes;
+  } cases[] = {
+      {"y\n", true, true}, {"yes\n", true, true}, {"n\n", true, false},
+      {"\n", true, false}, {"", true, false},     {"y\n", false, false},
+  };
+  for (const auto& c : cases) {
+    Console console(c.typed, c.interactive);
+    EXPECT_EQ(console.application.Confirm("Add defaults?"), c.yes) << c.typed << c.interactive;
+    EXPECT_EQ(console.err.str().rfind("Confirm: Add defaults? [y/N] ", 0), 0u);
+    EXPECT_TRUE(console.out.str().empty());
+  }
+}
+
+TEST(ConsoleRendererTest, TheLogAppearsWhenTheFormIsShownThenLineByLine) {
+  Console console("", false);
+  auto& memo = console.form.Find<TMemo>("Memo1");
+  memo.AddLine("before");
+  EXPECT_EQ(console.out.str(), "");
+  console.form.Show();
+  memo.AddLine("after \xE9");
+  EXPECT_EQ(console.out.str(), "before\nafter \xC3\xA9\n");
+  console.application.ShowInformation("error reading drive");
+  EXPECT_EQ(console.err.str(), "Information: error reading drive\n");
+}
+
+TEST(ConsoleRendererTest, TheLoopRunsTimersUntilTerminatedAndReturnsWhenNoneIsLeft) {
+  Console console("", false);
+  auto& timer = console.form.Find<TTimer>("Timer1");
+  int ticks = 0;
+  timer.OnTimer = [&] {
+    if (++ticks == 3) console.application.Terminate();
+  };
+  timer.SetEnabled(true);
+  console.application.Run();
+  EXPECT_EQ(ticks, 3);
+
+  Console idle("", false);
+  idle.application.Run();  // no enabled timer: nothing could ever happen
+  EXPECT_FALSE(idle.application.Terminated());
+}
+
+}  // namespace
+}  // namespace tb

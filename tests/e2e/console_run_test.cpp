@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "child_process.h"
+
+namespace tb {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::set<std::string>;
+
+// tb-rename as a user runs it without a display: the console front end,
+// settings in a throw-away folder, no terminal to answer questions.
+class ConsoleRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ =
+        fs::temp_directory_path() /
+        ("tb_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root_);
+    music_ = root_ / "music";
+    fs::create_directories(music_);
+    fs::create_directories(root_ / "config");
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  void Put(const std::string& name) { std::ofstream(music_ / name) << name; }
+
+  testing::ChildOutcome Run(const std::vector<std::string>& arguments) {
+    return testing::RunChild(TB_RENAME_EXE, arguments, music_.string(),
+                             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+                             {{"XDG_CONFIG_HOME", (root_ / "config").string()}}, 60);
+  }
+
+  // Each name with its content, so a lost or swapped file shows.
+  Names Music() const {
+    Names names;
+    for (const auto& entry : fs::directory_iterator(music_)) {
+      std::ifstream in(entry.path());
+      std::string content;
+      std::getline(in, content);
+      names.insert(entry.path().filename().string() + "=" + content);
+    }
+    return names;
+  }
+
+  fs::path root_;
+  fs::path music_;
+};
+
+TEST_F(ConsoleRunTest, RunOnAFileRenamesItsFolderPrintsTheLogAndEnds) {
+  music_ = root_ / "Musik \xC3\xA4";  // "Musik ä", UTF-8 on disk
+  fs::create_directories(music_);
+  Put("the_cure-a_forest.MP3");
+  Put("bj\xC3\xB6rk_-_j\xC3\xB3ga.mp3");     // björk_-_jóga.mp3
+  Put("\xE6\x97\xA5\xE6\x9C\xAC_song.mp3");  // outside Windows-1252: never touched
+  Put("notes.txt");
+
+  const auto outcome = Run({(music_ / "the_cure-a_forest.MP3").string()});
+
+  ASSERT_TRUE(outcome.endedByItself) << "still running: " << outcome.out << outcome.err;
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(Music(), (Names{"The Cure-A Forest.mp3=the_cure-a_forest.MP3",
+                            "Bj\xC3\xB6rk-J\xC3\xB3ga.mp3=bj\xC3\xB6rk_-_j\xC3\xB3ga.mp3",
+                            "\xE6\x97\xA5\xE6\x9C\xAC_song.mp3=\xE6\x97\xA5\xE6\x9C\xAC_song.mp3",
+                            "notes.txt=notes.txt"}));
+  EXPECT_EQ(outcome.out,
+            "Welcome to tarnBrooklet - rename\n   Renaming Files In: " + music_.string() + "/\n");
+}
+
+TEST_F(ConsoleRunTest, RelativeArgumentNamesAFileOfTheCurrentDirectory) {
+  Put("a_song.mp3");
+  const auto outcome = Run({"a_song.mp3"});
+  ASSERT_TRUE(outcome.endedByItself);
+  EXPECT_EQ(Music(), Names{"A Song.mp3=a_song.mp3"});
+  EXPECT_NE(outcome.out.find("   Renaming Files In: " + music_.string() + "/\n"),
+            std::string::npos);
+}
+
+TEST_F(ConsoleRunTest, WithoutArgumentItPrintsTheLogRenamesNothingAndEnds) {
+  Put("a_song.mp3");
+  const auto outcome = Run({});
+  ASSERT_TRUE(outcome.endedByItself);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.out.rfind("Welcome to tarnBrooklet - rename\n", 0), 0u) << outcome.out;
+  EXPECT_EQ(Music(), Names{"a_song.mp3=a_song.mp3"});
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/file_system.h"
+#include "app/io_error.h"
+
+namespace tb::testing {
+
+// The real file layer with failures switched on where a test needs them.
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem& real) : real_(real) {}
+
+  bool failRename = false;
+  bool failEnterDirectory = false;
+
+  char Separator() const override { return real_.Separator(); }
+  std::unique_ptr<BinaryFile> OpenBinary(const std::string& path, OpenMode mode) override {
+    return real_.OpenBinary(path, mode);
+  }
+  std::unique_ptr<TextFile> OpenText(const std::string& path) override {
+    return real_.OpenText(path);
+  }
+  std::int64_t GetAttributes(const std::string& path) override { return real_.GetAttributes(path); }
+  bool SetAttributes(const std::string& path, std::uint32_t attributes) override {
+    return real_.SetAttributes(path, attributes);
+  }
+  bool FileExists(const std::string& path) override { return real_.FileExists(path); }
+  bool RenameFile(const std::string& from, const std::string& to) override {
+    if (failRename) throw IoError(5, "cannot read the tag of " + from);
+    return real_.RenameFile(from, to);
+  }
+  void ForceDirectoryPath(const std::string& dir) override { real_.ForceDirectoryPath(dir); }
+  std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
+  void SetCurrentDirectory(const std::string& dir) override {
+    if (failEnterDirectory) throw IoError(13, "cannot enter " + dir);
+    real_.SetCurrentDirectory(dir);
+  }
+  std::vector<std::string> FindFiles(const std::string& mask) override {
+    return real_.FindFiles(mask);
+  }
+  std::vector<std::string> FindSubdirectories() override { return real_.FindSubdirectories(); }
+  std::string AbsolutePath(const std::string& path) override { return real_.AbsolutePath(path); }
+
+ private:
+  FileSystem& real_;
+};
+
+}  // namespace tb::testing

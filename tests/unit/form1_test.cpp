@@ -1,0 +1,185 @@
+#include "app/form1.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/program.h"
+#include "config/tree_registry_store.h"
+#include "faulty_file_system.h"
+#include "recording_renderer.h"
+#include "scratch_folder.h"
+
+namespace tb {
+namespace {
+
+using testing::FaultyFileSystem;
+using testing::RecordingRenderer;
+using Lines = std::vector<std::string>;
+using Names = std::set<std::string>;
+
+const char* const kWelcome = "Welcome to tarnBrooklet - rename";
+
+class Form1Test : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::current_path(savedDirectory_); }
+
+  std::unique_ptr<TForm1> StartWith(Lines arguments) {
+    auto form = std::make_unique<TForm1>(application_, folder_.Files(), *registry_, arguments);
+    form->FormCreate();
+    return form;
+  }
+
+  std::string Put(const std::string& name, const std::string& bytes = "") {
+    return folder_.Write(name, bytes.empty() ? name : bytes);
+  }
+
+  // The names in the folder, each with its content, so nothing lost goes unseen.
+  Names Folder(const std::string& sub = "") {
+    Names names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Dir(sub))) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream content;
+      content << in.rdbuf();
+      names.insert(entry.path().filename().string() + "=" + content.str());
+    }
+    return names;
+  }
+
+  std::filesystem::path savedDirectory_ = std::filesystem::current_path();
+  testing::ScratchFolder folder_;
+  RecordingRenderer renderer_;
+  TApplication application_{renderer_};
+  std::unique_ptr<RegistryStore> registry_ = MakeMemoryRegistryStore();
+};
+
+TEST_F(Form1Test, BatchOnAFileRenamesEveryMp3OfItsFolderAndLogs) {
+  const std::string first = Put("the_cure-a_forest.MP3", "1");
+  Put("song~remix_v2.mp3", "2");
+  Put("SONG.MP2", "3");
+  Put("notes.txt", "4");
+  Put("sub/deep_file.mp3", "5");
+
+  const auto form = StartWith({first});
+
+  EXPECT_EQ(Folder(), (Names{"The Cure-A Forest.mp3=1", "Song-Remix V2.mp3=2", "Song.mp2=3",
+                             "notes.txt=4", "sub="}));
+  EXPECT_EQ(Folder("sub"), Names{"deep_file.mp3=5"});
+  EXPECT_EQ(form->Memo1.Lines(), (Lines{kWelcome, "   Renaming Files In: " + folder_.Dir()}));
+  EXPECT_EQ(form->CurrentFileDir, folder_.Dir());
+  EXPECT_EQ(form->Caption(), "tarnBrooklet - rename v0.91.2");
+  // 60, plus 8 for the welcome line; the "Renaming Files In:" line adds nothing.
+  EXPECT_EQ(form->GetBounds(), (Bounds{0, 0, 330, 68}));
+  EXPECT_TRUE(form->Timer1.Enabled());
+  EXPECT_FALSE(form->Button1.Visible());
+  EXPECT_FALSE(form->Panel2.Visible());
+  EXPECT_TRUE(renderer_.Notices().empty());
+}
+
+TEST_F(Form1Test, ArgumentThatIsNoFileSetsNoStartDirectory) {
+  Put("keep_me.mp3");
+  for (const std::string& argument : {folder_.Dir() + "missing.mp3", folder_.Dir() + "sub"}) {
+    folder_.Dir("sub");
+    const auto form = StartWith({argument, "ignored"});
+    EXPECT_EQ(Folder(), (Names{"keep_me.mp3=keep_me.mp3", "sub="})) << argument;
+    EXPECT_EQ(form->Memo1.Lines(), (Lines{kWelcome, "   Renaming Files In: " + folder_.Dir()}));
+    EXPECT_EQ(form->ClientHeight(), 68);
+    EXPECT_TRUE(form->Timer1.Enabled());
+  }
+}
+
+TEST_F(Form1Test, RelativeArgumentIsTakenFromTheCurrentDirectory) {
+  Put("a_song.mp3");
+  std::filesystem::current_path(folder_.Dir());
+  const auto form = StartWith({"a_song.mp3"});
+  EXPECT_EQ(Folder(), Names{"A Song.mp3=a_song.mp3"});
+  EXPECT_EQ(form->Memo1.Lines().back(), "   Renaming Files In: " + folder_.Dir());
+}
+
+TEST_F(Form1Test, WithoutArgumentNothingIsRenamedAndTheButtonShows) {
+  Put("a_song.mp3");
+  std::filesystem::current_path(folder_.Dir());
+  const auto form = StartWith({});
+  EXPECT_EQ(Folder(), Names{"a_song.mp3=a_song.mp3"});
+  EXPECT_EQ(form->Memo1.Lines(), Lines{kWelcome});
+  EXPECT_EQ(form->ClientHeight(), 68);
+  EXPECT_TRUE(form->Button1.Visible());
+  EXPECT_TRUE(form->Panel2.Visible());
+  EXPECT_FALSE(form->Timer1.Enabled());
+  // The bottom panel now takes its 25 pixels from the memo.
+  EXPECT_EQ(form->Panel2.GetBounds(), (Bounds{1, 42, 328, 25}));
+  EXPECT_EQ(form->Memo1.GetBounds(), (Bounds{1, 1, 328, 41}));
+}
+
+TEST_F(Form1Test, TwoFilesWantingOneNameKeepBothFiles) {
+  const std::string first = Put("a b.mp3", "spaces");
+  Put("a_b.mp3", "underscore");
+  StartWith({first});
+  const Names after = Folder();
+  ASSERT_EQ(after.size(), 2u);
+  const bool spacesWon = after == Names{"A B.mp3=spaces", "a_b.mp3=underscore"};
+  const bool underscoreWon = after == Names{"A B.mp3=underscore", "a b.mp3=spaces"};
+  EXPECT_TRUE(spacesWon || underscoreWon) << ::testing::PrintToString(after);
+}
+
+TEST_F(Form1Test, LogLineGrowsByTheFontSize) {
+  const auto form = StartWith({});
+  form->LogLine("   a pass");
+  form->LogLine("   another");
+  EXPECT_EQ(form->ClientHeight(), 84);
+  EXPECT_EQ(form->Memo1.Lines().back(), "   another");
+}
+
+TEST_F(Form1Test, ProgramOnAFileShowsTheLogAndEndsOnTheTimer) {
+  const std::string song = Put("x_y.mp3");
+  RecordingRenderer renderer;
+  EXPECT_EQ(RunProgram(renderer, folder_.Files(), *registry_, {song}), 0);
+  EXPECT_EQ(renderer.title, "tarnBrooklet - rename");
+  EXPECT_EQ(renderer.timersEnabledAtLoop, Lines{"Timer1"});
+  EXPECT_TRUE(renderer.quitRequested);
+  EXPECT_TRUE(renderer.Notices().empty());
+  EXPECT_EQ(Folder(), Names{"X Y.mp3=x_y.mp3"});
+}
+
+TEST_F(Form1Test, ErrorInTheBatchIsShownAndTheWindowStaysWithoutTimer) {
+  const std::string song = Put("x_y.mp3");
+  FaultyFileSystem files(folder_.Files());
+  files.failRename = true;
+  RecordingRenderer renderer;
+  RunProgram(renderer, files, *registry_, {song});
+
+  const auto notices = renderer.Notices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].kind, MessageKind::Error);
+  EXPECT_EQ(notices[0].text, "cannot read the tag of " + song);
+  EXPECT_TRUE(renderer.loopRan);
+  EXPECT_TRUE(renderer.timersEnabledAtLoop.empty());
+  EXPECT_FALSE(renderer.quitRequested);
+  bool shown = false;
+  for (const auto& change : renderer.changes) {
+    shown = shown || (change.component == "Form1" && change.property == Property::Visible);
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Folder(), Names{"x_y.mp3=x_y.mp3"});
+}
+
+TEST_F(Form1Test, SearchErrorIsReportedAndTheRunGoesOn) {
+  const std::string song = Put("x_y.mp3");
+  FaultyFileSystem files(folder_.Files());
+  files.failEnterDirectory = true;
+  RecordingRenderer renderer;
+  RunProgram(renderer, files, *registry_, {song});
+
+  const auto notices = renderer.Notices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].kind, MessageKind::Information);
+  EXPECT_EQ(notices[0].text, "error reading drive");
+  EXPECT_EQ(renderer.timersEnabledAtLoop, Lines{"Timer1"});
+  EXPECT_EQ(Folder(), Names{"x_y.mp3=x_y.mp3"});
+}
+
+}  // namespace
+}  // namespace tb
