@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "platform/platform.h"
 
@@ -19,9 +20,11 @@ class TFileFindTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_cwd_ = std::filesystem::current_path();
+    // Unique per run: several build trees may run the tests at once.
     root_ =
         std::filesystem::temp_directory_path() /
-        ("tb_find_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("tb_find_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "_" + std::to_string(std::random_device{}()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     file_system_->SetCurrentDirectory(root_.string());

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "app/io_error.h"
 #include "platform/platform.h"
@@ -71,9 +72,11 @@ TEST(TMatchTest, SourceReachesTheStoreOfTheCurrentMode) {
 class TMatchFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Unique per run: several build trees may run the tests at once.
     dir_ = std::filesystem::temp_directory_path() /
            ("tb_match_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(std::random_device{}()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
