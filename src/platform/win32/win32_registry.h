@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+
+#include "app/registry_store.h"
+
+namespace tb::win32 {
+
+// The real registry through the wide-character calls; names and texts
+// cross as Windows-1252.
+std::unique_ptr<RegistryStore> MakeWin32RegistryStore();
+
+}  // namespace tb::win32

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "config/reg_text.h"
+#include "config/tree_registry_store.h"
+#include "config/windows1252.h"
+
+// The store file's format against the system's registry editor, both ways:
+// what the editor exports is read with every key, value and type, and what
+// the store writes is imported by the editor without loss.
+namespace tb {
+namespace {
+
+const wchar_t kKey[] = L"Software\\tb-rename-tests\\regedit";
+const char kKeyPath[] = "Software\\tb-rename-tests\\regedit";
+
+struct Sample {
+  std::u16string key;  // below kKey
+  std::u16string name;
+  DWORD type;
+  std::string data;
+};
+
+std::string Bytes(std::initializer_list<int> bytes) {
+  std::string data;
+  for (int b : bytes) data.push_back(static_cast<char>(b));
+  return data;
+}
+
+const std::vector<Sample>& Samples() {
+  static const std::vector<Sample> samples = {
+      {u"", u"", REG_SZ, RegistryTextData(u"default")},
+      {u"", u"changeWordlist", REG_SZ,
+       RegistryTextData(
+           Utf16FromWindows1252("[=(,]=),.= ,&=AND,%20= "
+                                ",%21=!,%27=+',%28=(,%29=),%E5=\xC5,%E4=\xC4,%F6=\xD6,+= ,%2D=-"))},
+      {u"", u"quote\"and\\slash", REG_SZ, RegistryTextData(u"a \"b\" \\c\\ \u20AC")},
+      {u"", u"empty", REG_SZ, RegistryTextData(u"")},
+      {u"", u"addspace", REG_DWORD, Bytes({1, 0, 0, 0})},
+      {u"", u"big", REG_DWORD, Bytes({0xff, 0xff, 0xff, 0xff})},
+      {u"", u"when", REG_BINARY, Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF8, 0x3F})},
+      {u"", u"long", REG_BINARY, std::string(100, '\x5A')},
+      {u"", u"path", REG_EXPAND_SZ, RegistryTextData(u"%TEMP%\\x")},
+      {u"", u"multi", REG_MULTI_SZ,
+       RegistryTextData(u"a") + RegistryTextData(u"b\u00C5") + RegistryTextData(u"")},
+      {u"", u"quad", REG_QWORD, Bytes({1, 2, 3, 4, 5, 6, 7, 8})},
+      {u"sub\\deeper", u"v", REG_DWORD, Bytes({2, 0, 0, 0})},
+  };
+  return samples;
+}
+
+std::wstring Wide(const std::u16string& text) {
+  return std::wstring(text.begin(), text.end());
+}
+
+std::wstring KeyOf(const Sample& sample) {
+  return sample.key.empty() ? kKey : std::wstring(kKey) + L"\\" + Wide(sample.key);
+}
+
+void RunEditor(const std::wstring& arguments) {
+  std::wstring command = L"regedit.exe " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &startup, &process));
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+std::wstring TempFile(const wchar_t* name) {
+  wchar_t folder[MAX_PATH];
+  GetTempPathW(MAX_PATH, folder);
+  return std::wstring(folder) + name;
+}
+
+class RegeditTest : public ::testing::Test {
+ protected:
+  void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
+  void TearDown() override {
+    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+    DeleteFileW(file_.c_str());
+  }
+  std::wstring file_ = TempFile(L"tb-regedit-test.reg");
+};
+
+TEST_F(RegeditTest, ReadsWhatTheEditorExports) {
+  for (const Sample& s : Samples()) {
+    ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, KeyOf(s).c_str(), Wide(s.name).c_str(), s.type,
+                              s.data.data(), static_cast<DWORD>(s.data.size())),
+              ERROR_SUCCESS);
+  }
+  RunEditor(L"/E \"" + file_ + L"\" \"HKEY_CURRENT_USER\\" + kKey + L"\"");
+  std::ifstream in(std::filesystem::path(file_), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  ASSERT_FALSE(bytes.str().empty()) << "the editor exported nothing";
+
+  const ParsedRegText parsed = ParseRegText(bytes.str());
+  EXPECT_FALSE(parsed.problem) << parsed.problem->line << ": " << parsed.problem->message;
+  for (const Sample& s : Samples()) {
+    const auto path = SplitKeyPath(std::string(kKeyPath) + "\\" + Windows1252FromUtf16(s.key));
+    const RegistryNode* node = parsed.tree.Find(RootHive::CurrentUser, *path);
+    ASSERT_NE(node, nullptr) << Windows1252FromUtf16(s.key);
+    const RegistryValue* value = node->Value(s.name);
+    ASSERT_NE(value, nullptr) << Windows1252FromUtf16(s.name);
+    EXPECT_EQ(value->type, s.type) << Windows1252FromUtf16(s.name);
+    EXPECT_EQ(value->data, s.data) << Windows1252FromUtf16(s.name);
+  }
+}
+
+TEST_F(RegeditTest, TheEditorImportsWhatTheStoreWrites) {
+  RegistryTree tree;
+  for (const Sample& s : Samples()) {
+    const auto path = SplitKeyPath(std::string(kKeyPath) + "\\" + Windows1252FromUtf16(s.key));
+    tree.Create(RootHive::CurrentUser, *path).SetValue(s.name, s.type, s.data);
+  }
+  tree.Create(RootHive::CurrentUser, *SplitKeyPath(std::string(kKeyPath) + "\\empty leaf"));
+  {
+    std::ofstream out(std::filesystem::path(file_), std::ios::binary);
+    out << FormatRegText(tree);
+  }
+  RunEditor(L"/S \"" + file_ + L"\"");
+
+  for (const Sample& s : Samples()) {
+    DWORD type = 0;
+    DWORD size = 0;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, KeyOf(s).c_str(), Wide(s.name).c_str(),
+                           RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr, &size),
+              ERROR_SUCCESS)
+        << Windows1252FromUtf16(s.name);
+    std::string data(size, '\0');
+    RegGetValueW(HKEY_CURRENT_USER, KeyOf(s).c_str(), Wide(s.name).c_str(),
+                 RRF_RT_ANY | RRF_NOEXPAND, &type, data.data(), &size);
+    data.resize(size);
+    EXPECT_EQ(type, s.type) << Windows1252FromUtf16(s.name);
+    EXPECT_EQ(data, s.data) << Windows1252FromUtf16(s.name);
+  }
+  HKEY leaf = nullptr;
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (std::wstring(kKey) + L"\\empty leaf").c_str(), 0,
+                          KEY_READ, &leaf),
+            ERROR_SUCCESS);
+  if (leaf) RegCloseKey(leaf);
+}
+
+}  // namespace
+}  // namespace tb

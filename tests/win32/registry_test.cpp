@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace tb {
+namespace {
+
+const char kBase[] = "Software\\tb-rename-tests\\win32";
+const wchar_t kWideBase[] = L"Software\\tb-rename-tests\\win32";
+
+class Win32RegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { store_->DeleteKeyTree(RootHive::CurrentUser, kBase); }
+  void TearDown() override { store_->DeleteKeyTree(RootHive::CurrentUser, kBase); }
+
+  std::wstring RawText(const wchar_t* name) {
+    wchar_t buffer[64] = {};
+    DWORD size = sizeof buffer;
+    DWORD type = 0;
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, kWideBase, name, RRF_RT_ANY, &type, buffer, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    return buffer;
+  }
+
+  std::unique_ptr<RegistryStore> store_ = MakePlatformRegistryStore();
+};
+
+TEST_F(Win32RegistryTest, TextsCrossAsWindows1252) {
+  auto key = store_->OpenKey(RootHive::CurrentUser, kBase, true);
+  ASSERT_TRUE(key);
+  key->WriteString("\xC5sa", "%E5=\xC5,%E4=\xC4,%F6=\xD6 \x80");
+  EXPECT_EQ(RawText(L"\u00C5SA"), L"%E5=\u00C5,%E4=\u00C4,%F6=\u00D6 \u20AC");
+
+  const std::wstring wide = L"Bj\u00F6rk \u20AC \u0416";  // the last has no code-page byte
+  RegSetKeyValueW(HKEY_CURRENT_USER, kWideBase, L"raw", REG_SZ, wide.c_str(),
+                  static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
+  EXPECT_EQ(key->ReadString("RAW"), "Bj\xF6rk \x80 ?");
+}
+
+TEST_F(Win32RegistryTest, WriteToAKeyDeletedSinceItWasOpenedIsRefused) {
+  auto key = store_->OpenKey(RootHive::CurrentUser, std::string(kBase) + "\\gone", true);
+  ASSERT_TRUE(key);
+  ASSERT_TRUE(store_->DeleteKeyTree(RootHive::CurrentUser, std::string(kBase) + "\\gone"));
+  try {
+    key->WriteDword("addspace", 1);
+    FAIL() << "the write went through";
+  } catch (const ERegistryException& error) {
+    EXPECT_STREQ(error.what(), "Failed to set data for 'addspace'");
+  }
+}
+
+TEST_F(Win32RegistryTest, PathsWithAnEmptyNameOpenNothingAndTheHiveIsNeverDeleted) {
+  EXPECT_FALSE(store_->OpenKey(RootHive::CurrentUser, "Software\\\\tb-rename-tests", true));
+  EXPECT_TRUE(store_->OpenKey(RootHive::CurrentUser, "\\Software\\", false));
+  EXPECT_FALSE(store_->DeleteKeyTree(RootHive::CurrentUser, ""));
+  EXPECT_FALSE(store_->DeleteKeyTree(RootHive::CurrentUser, "\\"));
+  EXPECT_TRUE(store_->OpenKey(RootHive::CurrentUser, "Software", false));
+}
+
+}  // namespace
+}  // namespace tb
