@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -12,7 +13,8 @@ namespace tb {
 class MemoryWordLists : public WordListSource {
  public:
   MemoryWordLists() = default;
-  explicit MemoryWordLists(std::map<std::string, std::string> lists) : lists_(std::move(lists)) {}
+  MemoryWordLists(std::initializer_list<std::pair<const std::string, std::string>> lists)
+      : lists_(lists) {}
 
   void Set(const std::string& valueName, const std::string& list) { lists_[valueName] = list; }
 

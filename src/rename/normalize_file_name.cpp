@@ -1,8 +1,13 @@
 #include "rename/normalize_file_name.h"
 
+#include "mp3/tag_source.h"
 #include "rename/ansi_text.h"
+#include "rename/artist_rules.h"
 #include "rename/capitalize_words.h"
+#include "rename/description_source.h"
+#include "rename/name_extension.h"
 #include "rename/replace_all.h"
+#include "rename/word_list_rules.h"
 
 namespace tb {
 namespace {
@@ -42,15 +47,33 @@ std::string RemoveForbiddenCharacters(std::string stem) {
   return stem;
 }
 
+// The tag's and then the description's name replace the file's name only
+// when they are longer; the description is looked up under the tag's name.
+std::string TakeNameFromSources(std::string name, const NameContext& context) {
+  if (context.options.renameFromID3) {
+    std::string candidate = NameFromTag(name, context);
+    if (candidate.size() > name.size()) name = std::move(candidate);
+  }
+  if (context.options.renameFrom4DOS) {
+    std::string candidate = NameFromDescription(name, context) + ExtensionWithDot(name);
+    if (candidate.size() > name.size()) name = std::move(candidate);
+  }
+  return name;
+}
+
 }  // namespace
 
 std::string NormalizeFileName(const std::string& name, const NameContext& context) {
   const RunOptions& options = context.options;
-  auto [stem, extension] = SplitOffExtension(name);
+  auto [stem, extension] = SplitOffExtension(TakeNameFromSources(name, context));
 
   stem = ReplaceAll(std::move(stem), "~", "-");
   stem = ReplaceAll(std::move(stem), "_", " ");
+  if (options.removeFirstBracket) stem = UnbracketArtist(std::move(stem));
+  if (options.moveThe) stem = MoveArticle(stem);
   stem = RebuildSeparators(std::move(stem), options.addspace);
+  if (options.removeWords) stem = ApplyRemoveList(std::move(stem), context.wordLists);
+  if (options.changeWords) stem = ApplyChangeList(std::move(stem), context.wordLists);
   if (options.renameFromID3 || options.renameFrom4DOS) {
     stem = RemoveForbiddenCharacters(std::move(stem));
   }
@@ -59,6 +82,11 @@ std::string NormalizeFileName(const std::string& name, const NameContext& contex
   stem = ReplaceAll(std::move(stem), "~", "-");
   stem = ReplaceAll(std::move(stem), "|", "(");
   if (!options.spaceToUnderscore) stem = ReplaceAll(std::move(stem), "_", " ");
+  if (options.lowercaseUnimportantWords) {
+    stem = ApplyLowercaseList(std::move(stem), context.wordLists, options.UpAfterSeparator);
+  }
+  if (options.uppercaseWords) stem = ApplyUppercaseList(std::move(stem), context.wordLists);
+  if (options.UppercaseArtist) stem = UppercaseArtistPart(stem);
   if (!stem.empty()) stem[0] = UpperChar(stem[0]);
 
   std::string result = Trim(stem) + extension;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "config/settings.h"
 #include "rename/memory_word_lists.h"
+#include "scratch_folder.h"
 #include "untouchable_file_system.h"
 
 namespace tb {
@@ -54,6 +56,111 @@ TEST(NormalizeFileName, SeparatorSpacingUnderscoresAndLowerCase) {
   EXPECT_EQ(Normalize("a -b- c.mp3", spaced), "A - B - C.mp3");
   EXPECT_EQ(Normalize("the cure - a forest.mp3", underscored), "The_Cure_-_A_Forest.mp3");
   EXPECT_EQ(Normalize("the cure - a forest.mp3", lowered), "the_cure_-_a_forest.mp3");
+}
+
+// The flags and lists that the first-run offer stores.
+RunOptions FirstRunOptions() {
+  RunOptions options;
+  options.addspace = true;
+  options.moveThe = true;
+  options.lowercaseUnimportantWords = true;
+  options.uppercaseWords = true;
+  options.removeWords = true;
+  options.changeWords = true;
+  options.renameFromID3 = true;
+  options.BatchID3Comment = true;
+  options.removeFirstBracket = true;
+  options.UpAfterSeparator = true;
+  return options;
+}
+
+MemoryWordLists FirstRunLists() {
+  return {{"lowercaseWordlist", kFirstRunLowercaseWordlist},
+          {"uppercaseWordlist", kFirstRunUppercaseWordlist},
+          {"removeWordlist", kFirstRunRemoveWordlist},
+          {"changeWordlist", kFirstRunChangeWordlist}};
+}
+
+std::string Tag(const std::string& artist, const std::string& title) {
+  std::string tag = "TAG" + std::string(125, ' ');
+  tag.replace(3, title.size(), title);
+  tag.replace(33, artist.size(), artist);
+  return tag;
+}
+
+const std::string kUntagged(200, '\xFF');
+
+// Whole names through real files in a scratch folder, so the tag and
+// description sources read what a run would read.
+class NormalizeWithSourcesTest : public ::testing::Test {
+ protected:
+  std::string Normalize(const std::string& name, const std::string& bytes) {
+    folder_.Write(name, bytes);
+    return NormalizeFileName(name, NameContext{options_, folder_.Files(), lists_, folder_.Dir()});
+  }
+
+  testing::ScratchFolder folder_;
+  RunOptions options_ = FirstRunOptions();
+  MemoryWordLists lists_ = FirstRunLists();
+};
+
+TEST_F(NormalizeWithSourcesTest, FirstRunOptions) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"the_cure-a_forest.MP3", kUntagged, "Cure, the - A Forest.mp3"},
+      {"x - the best of the rest.mp3", kUntagged, "X - The Best of the Rest.mp3"},
+      {"(the cure) a forest (live).mp3", kUntagged, "Cure, the - A Forest (Live).mp3"},
+      {"theatre of tragedy - venus.mp3", kUntagged, "Theatre of Tragedy - Venus.mp3"},
+      {"the - song.mp3", kUntagged, ", the - Song.mp3"},
+      {"Dj Set - x.mp3", kUntagged, "DJ Set - X.mp3"},
+      {"Django - x.mp3", kUntagged, "Django - X.mp3"},
+      {"rock%27n%27roll - live%20at%20the club.mp3", kUntagged,
+       "Rock 'n 'roll - Live At the Club.mp3"},
+      {"club!!s - mix.mp3", kUntagged, "Club - Mix.mp3"},
+      {"a&b.mp3", kUntagged, "Aandb.mp3"},
+      {"\xE5ke - \xF6l.mp3", kUntagged, "\xC5ke - \xD6l.mp3"},
+      {"SONG.MP3", kUntagged, "Song.mp3"},
+      // Shorter than the untagged " - .mp3": the tag's name wins.
+      {"01.mp3", kUntagged, "-.mp3"},
+      {"x.mpeg", kUntagged, "-mpeg"},
+      {"track01.mp3", kUntagged + Tag("the cure", "a forest"), "Cure, the - A Forest.mp3"},
+      {"track02.mp3", kUntagged + Tag("AC/DC", "what? <live>"), "Acdc - What Live.mp3"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Normalize(c.name, c.bytes), c.expected) << c.name;
+}
+
+TEST_F(NormalizeWithSourcesTest, ChangeListWithoutTagSource) {
+  options_.renameFromID3 = false;
+  // The extension part is four characters, so the dot stays in the stem.
+  EXPECT_EQ(Normalize("x.mpeg", kUntagged), "Xmpeg");
+}
+
+TEST_F(NormalizeWithSourcesTest, DescriptionSource) {
+  options_ = RunOptions();
+  options_.addspace = true;
+  options_.renameFrom4DOS = true;
+  folder_.Write("descript.ion",
+                "track01.mp3 the cure - a forest\r\n"
+                "\"track 03.mp2\" a:b - c d\r\n"
+                "track04.mp3 the\x01"
+                "cure - x\r\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {"track01.mp3", "The Cure - A Forest.mp3"},
+      {"track02.mp3", "Track02.mp3"},  // no entry: the name stays
+      {"track 03.mp2", "Ab - C D.mp2"},
+      {"track04.mp3", "Thecure - X.mp3"},  // control characters go too
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(Normalize(name, kUntagged), expected);
+}
+
+TEST_F(NormalizeWithSourcesTest, DescriptionIsLookedUpUnderTheTagsName) {
+  options_.renameFrom4DOS = true;
+  folder_.Write("descript.ion", "\"A - B.mp3\" the real name\r\n");
+  EXPECT_EQ(Normalize("01.mp3", kUntagged + Tag("A", "B")), "The Real Name.mp3");
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#include "mp3/tag_source.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/io_error.h"
+#include "rename/memory_word_lists.h"
+#include "scratch_folder.h"
+
+namespace tb {
+namespace {
+
+// A tag record with artist and title written raw, padded with pad.
+std::string Tag(const std::string& artist, const std::string& title, char pad = ' ') {
+  std::string tag = "TAG" + std::string(125, pad);
+  tag.replace(3, title.size(), title);
+  tag.replace(33, artist.size(), artist);
+  return tag;
+}
+
+std::string Audio(std::size_t size) {
+  return std::string(size, '\xFF');
+}
+
+class NameFromTagTest : public ::testing::Test {
+ protected:
+  std::string NameOf(const std::string& name) {
+    return NameFromTag(name, NameContext{options_, folder_.Files(), lists_, folder_.Dir()});
+  }
+
+  testing::ScratchFolder folder_;
+  RunOptions options_;
+  MemoryWordLists lists_;
+};
+
+TEST_F(NameFromTagTest, ArtistAndTitleOfTheLast128Bytes) {
+  struct Case {
+    std::string name;
+    std::string bytes;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"x.mp3", Audio(300) + Tag("Cure, the", "A Forest"), "Cure, the - A Forest.mp3"},
+      {"x.mp3", Tag("A", "B"), "A - B.mp3"},  // exactly 128 bytes
+      {"x.mp3", Audio(300) + Tag("  Cure, the", "", '\0'), "Cure, the - .mp3"},
+      {"x.mp3", Audio(300) + Tag("", "", '\0'), " - .mp3"},
+      {"x.mp3", Audio(300) + Tag("", ""), " - .mp3"},
+      {"x.mp3", Audio(300), " - .mp3"},
+      {"x.mp3", Audio(300) + "tag" + Tag("A", "B").substr(3), " - .mp3"},
+      {"x.mp3", Audio(300) + Tag("A", "B") + "!", " - .mp3"},  // "TAG" one byte too early
+      {"track", Audio(10) + Tag("A", "B"), "A - B"},
+      {"x.y.mpeg", Audio(10) + Tag("A", "B"), "A - B.mpeg"},
+  };
+  for (const auto& c : cases) {
+    folder_.Write(c.name, c.bytes);
+    EXPECT_EQ(NameOf(c.name), c.expected) << c.expected;
+  }
+}
+
+TEST_F(NameFromTagTest, ReadsATagWrittenByAnIndependentTool) {
+  std::ifstream fixture(TB_FIXTURES_DIR "/id3/tagged_by_id3v2.mp3", std::ios::binary);
+  std::stringstream bytes;
+  bytes << fixture.rdbuf();
+  ASSERT_EQ(bytes.str().size(), 428u);
+  folder_.Write("x.mp3", bytes.str());
+  EXPECT_EQ(NameOf("x.mp3"), "Cure, the - A Forest (a title longer than.mp3");
+}
+
+TEST_F(NameFromTagTest, ReadOnlyFileIsReadAndStaysReadOnly) {
+  const std::string path = folder_.Write("x.mp3", Audio(10) + Tag("A", "B"));
+  FileSystem& files = folder_.Files();
+  ASSERT_TRUE(files.SetAttributes(path, attr::kReadOnly));
+  EXPECT_EQ(NameOf("x.mp3"), "A - B.mp3");
+  EXPECT_TRUE(files.GetAttributes(path) & attr::kReadOnly);
+  files.SetAttributes(path, attr::kArchive);
+}
+
+TEST_F(NameFromTagTest, ShortFileEndsWithAMessageAndKeepsItsAttributes) {
+  const std::string path = folder_.Write("x.mp3", Audio(57));
+  FileSystem& files = folder_.Files();
+  ASSERT_TRUE(files.SetAttributes(path, attr::kReadOnly));
+  try {
+    NameOf("x.mp3");
+    FAIL() << "no error";
+  } catch (const IoError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot read the ID3v1 tag of '" + path + "': the file is only 57 bytes long");
+  }
+  EXPECT_TRUE(files.GetAttributes(path) & attr::kReadOnly);
+  files.SetAttributes(path, attr::kArchive);
+}
+
+TEST_F(NameFromTagTest, MissingFileEndsWithAMessageNamingIt) {
+  try {
+    NameOf("gone.mp3");
+    FAIL() << "no error";
+  } catch (const IoError& error) {
+    EXPECT_EQ(std::string(error.what())
+                  .rfind("Cannot read the ID3v1 tag of '" + folder_.Dir() + "gone.mp3': ", 0),
+              0u)
+        << error.what();
+  }
+}
+
+}  // namespace
+}  // namespace tb
