@@ -33,7 +33,7 @@ TFileFind::TFileFind(FileSystem& file_system) : file_system_(file_system), match
   match_.SetSourceIsFile(true);
 }
 
-std::string TFileFind::FilePattern() {
+std::string TFileFind::FilePattern() const {
   return JoinList(masks_);
 }
 
@@ -41,7 +41,7 @@ void TFileFind::SetFilePattern(const std::string& patterns) {
   masks_ = SplitList(patterns);
 }
 
-std::string TFileFind::StartDir() {
+std::string TFileFind::StartDir() const {
   return JoinList(start_dirs_);
 }
 

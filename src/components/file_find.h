@@ -47,10 +47,10 @@ class TFileFind {
   explicit TFileFind(FileSystem& file_system);
 
   // ";"-separated masks; empty pieces are dropped, blanks are kept.
-  std::string FilePattern();
+  std::string FilePattern() const;
   void SetFilePattern(const std::string& patterns);
   // ";"-separated directories, each without one trailing separator.
-  std::string StartDir();
+  std::string StartDir() const;
   void SetStartDir(const std::string& dirs);
   // In the order found: by start directory, then by mask, then depth first
   // with a directory's own files before those of its sub-directories.

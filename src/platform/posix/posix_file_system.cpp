@@ -63,25 +63,31 @@ EntryKind KindOf(int directory_fd, const dirent& entry) {
   return EntryKind::kOther;
 }
 
-// Calls take(core_name, kind) for every visible, representable entry of the
-// current directory, in the system's order.
+struct DirectoryCloser {
+  void operator()(DIR* directory) const { ::closedir(directory); }
+};
+
+// Calls take(core_name, kind_of) for every visible, representable entry of
+// the current directory, in the system's order; kind_of() costs a stat for
+// some entries, so it is asked only when the name matters.
 template <typename Take>
 void ForEachEntry(PosixFileSystem& file_system, Take take) {
-  DIR* directory = ::opendir(".");
-  if (!directory) ThrowIoError(errno, "cannot read directory " + file_system.CurrentDirectory());
-  const int directory_fd = ::dirfd(directory);
+  const auto fail = [&file_system](int code) {
+    ThrowIoError(code, "cannot read directory " + file_system.CurrentDirectory());
+  };
+  const std::unique_ptr<DIR, DirectoryCloser> directory(::opendir("."));
+  if (!directory) fail(errno);
+  const int directory_fd = ::dirfd(directory.get());
   for (;;) {
     errno = 0;
-    const dirent* entry = ::readdir(directory);
+    const dirent* entry = ::readdir(directory.get());
     if (!entry) break;
     if (IsHiddenName(entry->d_name)) continue;
     const auto name = Cp1252FromUtf8(entry->d_name);
     if (!name) continue;
     take(*name, [&] { return KindOf(directory_fd, *entry); });
   }
-  const int code = errno;
-  ::closedir(directory);
-  if (code != 0) ThrowIoError(code, "cannot read directory " + file_system.CurrentDirectory());
+  if (errno != 0) fail(errno);
 }
 
 }  // namespace
