@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "app/file_system.h"
@@ -12,14 +13,16 @@
 
 namespace tb::testing {
 
-// A fresh temporary folder per test, removed afterwards; names inside it are
-// plain ASCII so they read the same through the file layer on every platform.
+// A fresh temporary folder per test, unique so that build trees can test side
+// by side, and removed afterwards. Files are written through the file layer's
+// name conversion, so any Windows-1252 name works on every platform.
 class ScratchFolder {
  public:
   ScratchFolder()
       : root_(std::filesystem::temp_directory_path() /
               ("tb_names_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(std::random_device{}()))),
         files_(MakePlatformFileSystem()) {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
