@@ -80,6 +80,17 @@ TEST_F(ConsoleRunTest, RelativeArgumentNamesAFileOfTheCurrentDirectory) {
             std::string::npos);
 }
 
+TEST_F(ConsoleRunTest, StoredSettingsChangeHowFilesAreRenamed) {
+  fs::create_directories(root_ / "config" / "tb-rename");
+  std::ofstream(root_ / "config" / "tb-rename" / "registry.reg", std::ios::binary)
+      << "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\tarnBrooklet\\tB-rename]\r\n"
+         "\"addspace\"=dword:00000001\r\n\"spaceToUnderscore\"=dword:00000001\r\n";
+  Put("the cure - a forest.mp3");
+  const auto outcome = Run({(music_ / "the cure - a forest.mp3").string()});
+  ASSERT_TRUE(outcome.endedByItself) << outcome.out << outcome.err;
+  EXPECT_EQ(Music(), Names{"The_Cure_-_A_Forest.mp3=the cure - a forest.mp3"});
+}
+
 TEST_F(ConsoleRunTest, WithoutArgumentItPrintsTheLogRenamesNothingAndEnds) {
   Put("a_song.mp3");
   const auto outcome = Run({});
