@@ -1,0 +1,138 @@
+// The whole batch of a run on a file (finder, pipeline with every option
+// off, renames) over many generated files, against the floor: a loop that
+// does the same renames with renameat2 and nothing else. Both are measured
+// in the same run, several times; the medians are compared.
+//   batch_bench [FILES] [RUNS]
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "config/tree_registry_store.h"
+#include "forms/headless_renderer.h"
+#include "platform/platform.h"
+#include "rename/memory_word_lists.h"
+#include "rename/normalize_file_name.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Names as downloads bring them: underscores, tildes, odd case, separators.
+std::string GeneratedName(int index) {
+  const std::string n = std::to_string(index);
+  switch (index % 4) {
+    case 0:
+      return "the_artist_" + n + "-a_song_title.mp3";
+    case 1:
+      return "SOME BAND " + n + " ~ live_at_the_club.MP3";
+    case 2:
+      return "dj_someone " + n + "   -   remix (extended).mp3";
+    default:
+      return "track" + n + "_-_(bonus)_mix.mp2";
+  }
+}
+
+fs::path ScratchBase() {
+  const fs::path shm = "/dev/shm";
+  std::error_code error;
+  if (fs::is_directory(shm, error) && access(shm.c_str(), W_OK) == 0) return shm;
+  return fs::temp_directory_path();
+}
+
+void MakeFolder(const fs::path& folder, const std::vector<std::string>& names) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const std::string& name : names) std::ofstream(folder / name) << "x";
+}
+
+double Seconds(Clock::duration elapsed) {
+  return std::chrono::duration<double>(elapsed).count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const int fileCount = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
+  const fs::path folder = ScratchBase() / ("tb_batch_bench_" + std::to_string(getpid()));
+
+  std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
+  std::vector<std::string> names;
+  std::vector<std::string> newNames;
+  std::map<std::string, std::string> newNameOf;
+  tb::RunOptions options;
+  tb::MemoryWordLists noLists;
+  for (int i = 0; i < fileCount; ++i) {
+    names.push_back(GeneratedName(i));
+    const tb::NameContext context{options, *files, noLists, folder.string() + "/"};
+    newNames.push_back(tb::NormalizeFileName(names.back(), context));
+    newNameOf[names.back()] = newNames.back();
+  }
+
+  std::vector<double> batchTimes;
+  std::vector<double> floorTimes;
+  for (int run = 0; run < runs; ++run) {
+    MakeFolder(folder, names);
+    tb::HeadlessRenderer renderer;
+    std::unique_ptr<tb::RegistryStore> registry = tb::MakeMemoryRegistryStore();
+    Clock::time_point start = Clock::now();
+    tb::RunProgram(renderer, *files, *registry, {(folder / names.front()).string()});
+    batchTimes.push_back(Seconds(Clock::now() - start));
+    for (const std::string& name : newNames) {
+      if (!fs::exists(folder / name)) {
+        std::cerr << "the batch did not produce " << name << "\n";
+        return 1;
+      }
+    }
+
+    // The same renames in the order the batch makes them: the directory's own.
+    MakeFolder(folder, names);
+    std::vector<std::string> from;
+    std::vector<std::string> to;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      from.push_back(entry.path().string());
+      to.push_back((folder / newNameOf.at(entry.path().filename().string())).string());
+    }
+    start = Clock::now();
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE);
+    }
+    floorTimes.push_back(Seconds(Clock::now() - start));
+  }
+  fs::current_path("/");
+  fs::remove_all(folder);
+
+  const double batch = Median(batchTimes);
+  const double floor = Median(floorTimes);
+  // The best runs show the cost with the least interference from other work.
+  const double batchBest = *std::min_element(batchTimes.begin(), batchTimes.end());
+  const double floorBest = *std::min_element(floorTimes.begin(), floorTimes.end());
+  std::printf("files: %d in %s, runs: %d\n", fileCount, ScratchBase().c_str(), runs);
+  std::printf("batch: median %8.2f ms (%7.0f files/s), best %8.2f ms\n", batch * 1e3,
+              fileCount / batch, batchBest * 1e3);
+  std::printf("floor: median %8.2f ms (%7.0f files/s), best %8.2f ms\n", floor * 1e3,
+              fileCount / floor, floorBest * 1e3);
+  std::printf("ratio batch/floor: median %.2f, best %.2f (target <= 1.50)\n", batch / floor,
+              batchBest / floorBest);
+  return 0;
+}
