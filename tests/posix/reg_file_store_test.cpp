@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "components/registry_enhanced.h"
+#include "config/settings.h"
 #include "platform/posix/reg_atomic_file.h"
 
 namespace tb::posix {
@@ -68,6 +70,30 @@ TEST_F(RegFileStoreTest, ValuesOutliveTheStoreInTheEditorsFormat) {
   EXPECT_EQ(key->ReadString("CHANGEWORDLIST"), "%E5=\xC5,%E4=\xC4,%F6=\xD6");
   EXPECT_EQ(key->ReadDword("addspace"), 1u);
   EXPECT_EQ(key->ValueType("when"), reg::kBinary);
+}
+
+// A file the registry editor exported under Wine, used in place.
+TEST_F(RegFileStoreTest, ReadsAnEditorExportInPlace) {
+  fs::create_directories(path_.parent_path());
+  fs::copy_file(fs::path(TB_FIXTURES_DIR) / "regedit_export.reg", path_);
+  auto store = MakeFileRegistryStore(path_);
+  TRegistryEnhanced registry(*store);
+  registry.SetRootKey(TRootKey::hkLocalMachine);
+  RunOptions options;
+  LoadRunOptions(registry, options);
+  EXPECT_TRUE(options.addspace);
+  EXPECT_EQ(options.bitDisplay, "[bitrate,stereo]");
+  EXPECT_EQ(ReadSettingsText(registry, "changeWordlist"), "%E5=\xC5,%E4=\xC4,%F6=\xD6");
+  EXPECT_EQ(ReadSettingsText(registry, ""), "default");
+  auto lists = store->OpenKey(RootHive::LocalMachine, std::string(kKey) + "\\lists", false);
+  ASSERT_TRUE(lists);
+  EXPECT_EQ(lists->ValueType("path"), reg::kExpandSz);
+
+  registry.SetKey(kSettingsKey);
+  registry.WriteValue("moveThe", Variant::Boolean(true));
+  auto reread = MakeFileRegistryStore(path_)->OpenKey(RootHive::LocalMachine, kKey, false);
+  EXPECT_EQ(reread->ValueType("when"), reg::kBinary);
+  EXPECT_EQ(reread->ReadDword("moveThe"), 1u);
 }
 
 TEST_F(RegFileStoreTest, SeesWhatAnotherWriterChanged) {
