@@ -3,3 +3,5 @@ NATIVE_PACKAGES=(cmake g++ make googletest libgtest-dev libbenchmark-dev qt6-bas
   libgl-dev)
 # A case-insensitive exFAT mount for the rename tests (skipped without them).
 NATIVE_PACKAGES+=(exfatprogs exfat-fuse)
+# The name pipeline's fuzz target: clang with libFuzzer.
+NATIVE_PACKAGES+=(clang libclang-rt-14-dev)
