@@ -58,11 +58,14 @@ class RegistryStore {
   // Opens path (a leading "\" is allowed; the empty path is the hive itself)
   // with full access; with create, every missing key along it is created
   // first. Nothing when the key is missing or cannot be opened or created.
+  // A store kept in a file that cannot be parsed raises ERegistryException
+  // instead of creating, so that the file is never written over.
   virtual std::unique_ptr<RegistryKey> OpenKey(RootHive hive, const std::string& path,
                                                bool create) = 0;
 
   // Deletes the key at path with every key and value below it. False when
-  // it does not exist or cannot be deleted.
+  // it does not exist or cannot be deleted; a hive is never deleted. Raises
+  // like OpenKey for a file that cannot be parsed.
   virtual bool DeleteKeyTree(RootHive hive, const std::string& path) = 0;
 };
 
