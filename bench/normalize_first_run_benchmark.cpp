@@ -11,6 +11,7 @@
 #include "config/registry_word_lists.h"
 #include "config/settings.h"
 #include "platform/platform.h"
+#include "rename/memory_word_lists.h"
 #include "rename/normalize_file_name.h"
 
 namespace {
@@ -80,14 +81,11 @@ tb::RunOptions FirstRunOptions() {
   return options;
 }
 
-// The first-run options: each name reads its file's tag and the four word
-// lists from the settings store, as a run does.
-void NormalizeFirstRunOptions(benchmark::State& state) {
-  FirstRunSetting setting;
+void NormalizeAll(benchmark::State& state, FirstRunSetting& setting, tb::WordListSource& lists) {
   const std::vector<std::string> names = setting.MakeFiles(256);
   const tb::RunOptions options = FirstRunOptions();
   auto files = tb::MakePlatformFileSystem();
-  const tb::NameContext context{options, *files, setting.Lists(), setting.MusicDir()};
+  const tb::NameContext context{options, *files, lists, setting.MusicDir()};
   for (auto _ : state) {
     for (const std::string& name : names) {
       benchmark::DoNotOptimize(tb::NormalizeFileName(name, context));
@@ -95,6 +93,24 @@ void NormalizeFirstRunOptions(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(names.size()));
 }
+
+// The first-run options: each name reads its file's tag and the four word
+// lists from the settings store, as a run does.
+void NormalizeFirstRunOptions(benchmark::State& state) {
+  FirstRunSetting setting;
+  NormalizeAll(state, setting, setting.Lists());
+}
 BENCHMARK(NormalizeFirstRunOptions)->Unit(benchmark::kMillisecond);
+
+// The same with the lists held in memory, to tell the store's share apart.
+void NormalizeFirstRunOptionsListsInMemory(benchmark::State& state) {
+  FirstRunSetting setting;
+  tb::MemoryWordLists lists{{"lowercaseWordlist", tb::kFirstRunLowercaseWordlist},
+                            {"uppercaseWordlist", tb::kFirstRunUppercaseWordlist},
+                            {"removeWordlist", tb::kFirstRunRemoveWordlist},
+                            {"changeWordlist", tb::kFirstRunChangeWordlist}};
+  NormalizeAll(state, setting, lists);
+}
+BENCHMARK(NormalizeFirstRunOptionsListsInMemory)->Unit(benchmark::kMillisecond);
 
 }  // namespace
