@@ -19,7 +19,7 @@ def pixel(x, y, size):
     cy = min(max(v, corner), 32 - corner)
     if (u - cx) ** 2 + (v - cy) ** 2 > corner ** 2:
         return CLEAR
-    head = ((u - 12) / 5.0) ** 2 + ((v - 23) / 3.8) ** 2 <= 1
+    head = ((u - 12.5) / 5.5) ** 2 + ((v - 22.5) / 4.5) ** 2 <= 1
     stem = 15.5 <= u <= 17.5 and 6 <= v <= 23
     flag = 17.5 <= u <= 17.5 + (v - 6) * 0.9 and 6 <= v <= 12 - (u - 17.5) * 0.35
     return WHITE if head or stem or flag else BLUE
