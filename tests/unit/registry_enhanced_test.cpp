@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/platform.h"
+#include "registry_write_limit_store.h"
 
 namespace tb {
 namespace {
@@ -170,45 +171,8 @@ TEST_F(RegistryEnhancedTest, DeleteKeyRemovesTheWholeTreeAndIgnoresMissingKeys) 
   EXPECT_TRUE(Open("\\A"));
 }
 
-// Refuses every write after its key was opened, as a registry without
-// write access to a value would.
-class RefusingStore : public RegistryStore {
- public:
-  explicit RefusingStore(RegistryStore& inner) : inner_(inner) {}
-  std::unique_ptr<RegistryKey> OpenKey(RootHive hive, const std::string& path,
-                                       bool create) override {
-    auto key = inner_.OpenKey(hive, path, create);
-    if (!key) return nullptr;
-    return std::make_unique<RefusingKey>(std::move(key));
-  }
-  bool DeleteKeyTree(RootHive hive, const std::string& path) override {
-    return inner_.DeleteKeyTree(hive, path);
-  }
-
- private:
-  class RefusingKey : public RegistryKey {
-   public:
-    explicit RefusingKey(std::unique_ptr<RegistryKey> inner) : inner_(std::move(inner)) {}
-    std::optional<std::uint32_t> ValueType(const std::string& name) override {
-      return inner_->ValueType(name);
-    }
-    std::string ReadString(const std::string& name) override { return inner_->ReadString(name); }
-    std::uint32_t ReadDword(const std::string& name) override { return inner_->ReadDword(name); }
-    void WriteString(const std::string& name, const std::string&) override { Refuse(name); }
-    void WriteDword(const std::string& name, std::uint32_t) override { Refuse(name); }
-    void WriteBinary(const std::string& name, const std::string&) override { Refuse(name); }
-
-   private:
-    [[noreturn]] static void Refuse(const std::string& name) {
-      throw ERegistryException("Failed to set data for '" + name + "'");
-    }
-    std::unique_ptr<RegistryKey> inner_;
-  };
-  RegistryStore& inner_;
-};
-
 TEST_F(RegistryEnhancedTest, ARefusedWritePassesOut) {
-  RefusingStore refusing(*store_);
+  testing::WriteLimitStore refusing(*store_, 0);
   TRegistryEnhanced registry(refusing);
   registry.SetKey(std::string(kBase) + "\\A\\B");
   try {

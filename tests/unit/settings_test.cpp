@@ -8,6 +8,7 @@
 #include "app/form1.h"
 #include "config/tree_registry_store.h"
 #include "recording_renderer.h"
+#include "registry_write_limit_store.h"
 #include "scratch_folder.h"
 
 namespace tb {
@@ -165,6 +166,30 @@ TEST_F(SettingsTest, FirstRunYesStoresExactlyTheFirstRunValues) {
       EXPECT_EQ(key->ReadString(setting.name), *setting.firstRun) << setting.name;
     }
   }
+}
+
+TEST_F(SettingsTest, FirstRunWritesInOrderAndARefusedWriteStopsTheRest) {
+  renderer_.answerYes = true;
+  testing::WriteLimitStore all(*store_, 100);
+  TRegistryEnhanced registry(all);
+  registry.SetRootKey(TRootKey::hkLocalMachine);
+  OfferDefaults(registry, application_);
+  EXPECT_EQ(all.written,
+            (std::vector<std::string>{"addspace", "moveThe", "lowercaseUnimportantWords",
+                                      "uppercaseWords", "removeWords", "changeWords",
+                                      "renameFromID3", "BatchID3Comment", "removeFirstBracket",
+                                      "UpAfterSeparator", "lowercaseWordlist", "uppercaseWordlist",
+                                      "removeWordlist", "changeWordlist", "ID3TagComment"}));
+
+  store_->DeleteKeyTree(RootHive::LocalMachine, kSettingsKey);
+  renderer_.messages.clear();
+  testing::WriteLimitStore refusing(*store_, 2);
+  TRegistryEnhanced refused(refusing);
+  refused.SetRootKey(TRootKey::hkLocalMachine);
+  EXPECT_THROW(OfferDefaults(refused, application_), ERegistryException);
+  EXPECT_EQ(renderer_.messages.size(), 1u);  // the question, not the closing message
+  EXPECT_EQ(Settings()->ValueType("moveThe"), reg::kDword);
+  EXPECT_EQ(Settings()->ValueType("lowercaseUnimportantWords"), std::nullopt);
 }
 
 TEST_F(SettingsTest, FirstRunNoStoresNothing) {
