@@ -13,9 +13,13 @@ namespace tb {
 namespace {
 
 // The platform's own store: the real registry under Wine, the store file in
-// a temporary XDG_CONFIG_HOME on Linux. Tests work below kBase, which is
+// a temporary XDG_CONFIG_HOME on Linux. Tests work below Base(), which is
 // removed before and after.
-const char kBase[] = "Software\\tb-rename-tests";
+// Each test case has a key of its own, so cases may run side by side.
+std::string Base() {
+  return std::string("Software\\tb-rename-tests\\") +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
 
 class RegistryEnhancedTest : public ::testing::Test {
  protected:
@@ -28,13 +32,13 @@ class RegistryEnhancedTest : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", config_dir_.c_str(), 1);
 #endif
     store_ = MakePlatformRegistryStore();
-    store_->DeleteKeyTree(RootHive::CurrentUser, kBase);
+    store_->DeleteKeyTree(RootHive::CurrentUser, Base());
     registry_ = std::make_unique<TRegistryEnhanced>(*store_);
-    registry_->SetKey(std::string(kBase) + "\\A\\B");
+    registry_->SetKey(Base() + "\\A\\B");
   }
 
   void TearDown() override {
-    store_->DeleteKeyTree(RootHive::CurrentUser, kBase);
+    store_->DeleteKeyTree(RootHive::CurrentUser, Base());
 #ifndef _WIN32
     if (saved_config_) {
       setenv("XDG_CONFIG_HOME", saved_config_->c_str(), 1);
@@ -46,7 +50,7 @@ class RegistryEnhancedTest : public ::testing::Test {
   }
 
   std::unique_ptr<RegistryKey> Open(const std::string& path) {
-    return store_->OpenKey(RootHive::CurrentUser, std::string(kBase) + path, false);
+    return store_->OpenKey(RootHive::CurrentUser, Base() + path, false);
   }
 
   Variant Read(const std::string& name, Variant start = {}) {
@@ -105,12 +109,12 @@ TEST_F(RegistryEnhancedTest, MissingValuesAndKeysAndForeignTypes) {
   EXPECT_EQ(Read("missing", Variant::String("before")), Variant());
   // A missing key leaves it as it was.
   EXPECT_EQ(Read("nokey\\value", Variant::String("before")), Variant::String("before"));
-  registry_->SetKey(std::string(kBase) + "\\Nowhere");
+  registry_->SetKey(Base() + "\\Nowhere");
   EXPECT_EQ(Read("value", Variant::Integer(5)), Variant::Integer(5));
 
-  auto key = store_->OpenKey(RootHive::CurrentUser, std::string(kBase) + "\\A\\B", true);
+  auto key = store_->OpenKey(RootHive::CurrentUser, Base() + "\\A\\B", true);
   key->WriteBinary("binary", "\x01\x02");
-  registry_->SetKey(std::string(kBase) + "\\A\\B");
+  registry_->SetKey(Base() + "\\A\\B");
   EXPECT_EQ(Read("binary", Variant::String("x")), Variant());
 }
 
@@ -118,10 +122,10 @@ TEST_F(RegistryEnhancedTest, AddressesKeysAndValuesByPath) {
   struct Case {
     std::string key;
     std::string name;
-    std::string key_path;  // below kBase
+    std::string key_path;  // below Base()
     std::string value_name;
   };
-  const std::string base = kBase;
+  const std::string base = Base();
   const std::vector<Case> cases = {
       {base + "\\A\\B\\", "trailing", "\\A\\B", "trailing"},
       {"\\" + base + "\\A\\B", "leading", "\\A\\B", "leading"},
@@ -157,7 +161,7 @@ TEST_F(RegistryEnhancedTest, EmptyKeyDoesNothing) {
 TEST_F(RegistryEnhancedTest, DeleteKeyRemovesTheWholeTreeAndIgnoresMissingKeys) {
   registry_->WriteValue("v", Variant::Integer(1));
   registry_->WriteValue("deeper\\w", Variant::Integer(2));
-  registry_->SetKey(std::string(kBase) + "\\A");
+  registry_->SetKey(Base() + "\\A");
   registry_->WriteValue("kept", Variant::Integer(3));
 
   registry_->DeleteKey("b");
@@ -166,7 +170,7 @@ TEST_F(RegistryEnhancedTest, DeleteKeyRemovesTheWholeTreeAndIgnoresMissingKeys) 
   EXPECT_EQ(Read("kept"), Variant::Integer(3));
 
   registry_->DeleteKey("b");
-  registry_->SetKey(std::string(kBase) + "\\Nowhere");
+  registry_->SetKey(Base() + "\\Nowhere");
   registry_->DeleteKey("A");
   EXPECT_TRUE(Open("\\A"));
 }
@@ -174,7 +178,7 @@ TEST_F(RegistryEnhancedTest, DeleteKeyRemovesTheWholeTreeAndIgnoresMissingKeys) 
 TEST_F(RegistryEnhancedTest, ARefusedWritePassesOut) {
   testing::WriteLimitStore refusing(*store_, 0);
   TRegistryEnhanced registry(refusing);
-  registry.SetKey(std::string(kBase) + "\\A\\B");
+  registry.SetKey(Base() + "\\A\\B");
   try {
     registry.WriteValue("sub\\addspace", Variant::Boolean(true));
     FAIL() << "the refused write raised nothing";

@@ -15,11 +15,20 @@
 namespace tb {
 namespace {
 
-const wchar_t kKey[] = L"Software\\tb-rename-tests\\regedit";
-const char kKeyPath[] = "Software\\tb-rename-tests\\regedit";
+// Each test case has a key and a file of its own, so cases may run side by side.
+std::string TestName() {
+  return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+std::string KeyPath() {
+  return "Software\\tb-rename-tests\\" + TestName();
+}
+std::wstring WideKey() {
+  const std::string path = KeyPath();
+  return std::wstring(path.begin(), path.end());
+}
 
 struct Sample {
-  std::u16string key;  // below kKey
+  std::u16string key;  // below KeyPath()
   std::u16string name;
   DWORD type;
   std::string data;
@@ -58,7 +67,7 @@ std::wstring Wide(const std::u16string& text) {
 }
 
 std::wstring KeyOf(const Sample& sample) {
-  return sample.key.empty() ? kKey : std::wstring(kKey) + L"\\" + Wide(sample.key);
+  return sample.key.empty() ? WideKey() : WideKey() + L"\\" + Wide(sample.key);
 }
 
 void RunEditor(const std::wstring& arguments) {
@@ -73,20 +82,21 @@ void RunEditor(const std::wstring& arguments) {
   CloseHandle(process.hProcess);
 }
 
-std::wstring TempFile(const wchar_t* name) {
+std::wstring TempFile() {
   wchar_t folder[MAX_PATH];
   GetTempPathW(MAX_PATH, folder);
-  return std::wstring(folder) + name;
+  const std::string name = "tb-" + TestName() + ".reg";
+  return std::wstring(folder) + std::wstring(name.begin(), name.end());
 }
 
 class RegeditTest : public ::testing::Test {
  protected:
-  void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, kKey); }
+  void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, WideKey().c_str()); }
   void TearDown() override {
-    RegDeleteTreeW(HKEY_CURRENT_USER, kKey);
+    RegDeleteTreeW(HKEY_CURRENT_USER, WideKey().c_str());
     DeleteFileW(file_.c_str());
   }
-  std::wstring file_ = TempFile(L"tb-regedit-test.reg");
+  std::wstring file_ = TempFile();
 };
 
 TEST_F(RegeditTest, ReadsWhatTheEditorExports) {
@@ -95,7 +105,7 @@ TEST_F(RegeditTest, ReadsWhatTheEditorExports) {
                               s.data.data(), static_cast<DWORD>(s.data.size())),
               ERROR_SUCCESS);
   }
-  RunEditor(L"/E \"" + file_ + L"\" \"HKEY_CURRENT_USER\\" + kKey + L"\"");
+  RunEditor(L"/E \"" + file_ + L"\" \"HKEY_CURRENT_USER\\" + WideKey() + L"\"");
   std::ifstream in(std::filesystem::path(file_), std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
@@ -104,7 +114,7 @@ TEST_F(RegeditTest, ReadsWhatTheEditorExports) {
   const ParsedRegText parsed = ParseRegText(bytes.str());
   EXPECT_FALSE(parsed.problem) << parsed.problem->line << ": " << parsed.problem->message;
   for (const Sample& s : Samples()) {
-    const auto path = SplitKeyPath(std::string(kKeyPath) + "\\" + Windows1252FromUtf16(s.key));
+    const auto path = SplitKeyPath(KeyPath() + "\\" + Windows1252FromUtf16(s.key));
     const RegistryNode* node = parsed.tree.Find(RootHive::CurrentUser, *path);
     ASSERT_NE(node, nullptr) << Windows1252FromUtf16(s.key);
     const RegistryValue* value = node->Value(s.name);
@@ -117,10 +127,10 @@ TEST_F(RegeditTest, ReadsWhatTheEditorExports) {
 TEST_F(RegeditTest, TheEditorImportsWhatTheStoreWrites) {
   RegistryTree tree;
   for (const Sample& s : Samples()) {
-    const auto path = SplitKeyPath(std::string(kKeyPath) + "\\" + Windows1252FromUtf16(s.key));
+    const auto path = SplitKeyPath(KeyPath() + "\\" + Windows1252FromUtf16(s.key));
     tree.Create(RootHive::CurrentUser, *path).SetValue(s.name, s.type, s.data);
   }
-  tree.Create(RootHive::CurrentUser, *SplitKeyPath(std::string(kKeyPath) + "\\empty leaf"));
+  tree.Create(RootHive::CurrentUser, *SplitKeyPath(KeyPath() + "\\empty leaf"));
   {
     std::ofstream out(std::filesystem::path(file_), std::ios::binary);
     out << FormatRegText(tree);
@@ -142,9 +152,9 @@ TEST_F(RegeditTest, TheEditorImportsWhatTheStoreWrites) {
     EXPECT_EQ(data, s.data) << Windows1252FromUtf16(s.name);
   }
   HKEY leaf = nullptr;
-  EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, (std::wstring(kKey) + L"\\empty leaf").c_str(), 0,
-                          KEY_READ, &leaf),
-            ERROR_SUCCESS);
+  EXPECT_EQ(
+      RegOpenKeyExW(HKEY_CURRENT_USER, (WideKey() + L"\\empty leaf").c_str(), 0, KEY_READ, &leaf),
+      ERROR_SUCCESS);
   if (leaf) RegCloseKey(leaf);
 }
 

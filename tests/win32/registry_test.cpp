@@ -6,20 +6,29 @@
 namespace tb {
 namespace {
 
-const char kBase[] = "Software\\tb-rename-tests\\win32";
-const wchar_t kWideBase[] = L"Software\\tb-rename-tests\\win32";
+// Each test case has a key of its own, so cases may run side by side.
+std::string Base() {
+  return std::string("Software\\tb-rename-tests\\") +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+std::wstring WideBase() {
+  const std::string base = Base();
+  return std::wstring(base.begin(), base.end());
+}
 
 class Win32RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override { store_->DeleteKeyTree(RootHive::CurrentUser, kBase); }
-  void TearDown() override { store_->DeleteKeyTree(RootHive::CurrentUser, kBase); }
+  void SetUp() override { store_->DeleteKeyTree(RootHive::CurrentUser, Base()); }
+  void TearDown() override { store_->DeleteKeyTree(RootHive::CurrentUser, Base()); }
 
   std::wstring RawText(const wchar_t* name) {
     wchar_t buffer[64] = {};
     DWORD size = sizeof buffer;
     DWORD type = 0;
-    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, kWideBase, name, RRF_RT_ANY, &type, buffer, &size),
-              ERROR_SUCCESS);
+    EXPECT_EQ(
+        RegGetValueW(HKEY_CURRENT_USER, WideBase().c_str(), name, RRF_RT_ANY, &type, buffer, &size),
+        ERROR_SUCCESS);
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
     return buffer;
   }
@@ -28,21 +37,21 @@ class Win32RegistryTest : public ::testing::Test {
 };
 
 TEST_F(Win32RegistryTest, TextsCrossAsWindows1252) {
-  auto key = store_->OpenKey(RootHive::CurrentUser, kBase, true);
+  auto key = store_->OpenKey(RootHive::CurrentUser, Base(), true);
   ASSERT_TRUE(key);
   key->WriteString("\xC5sa", "%E5=\xC5,%E4=\xC4,%F6=\xD6 \x80");
   EXPECT_EQ(RawText(L"\u00C5SA"), L"%E5=\u00C5,%E4=\u00C4,%F6=\u00D6 \u20AC");
 
   const std::wstring wide = L"Bj\u00F6rk \u20AC \u0416";  // the last has no code-page byte
-  RegSetKeyValueW(HKEY_CURRENT_USER, kWideBase, L"raw", REG_SZ, wide.c_str(),
+  RegSetKeyValueW(HKEY_CURRENT_USER, WideBase().c_str(), L"raw", REG_SZ, wide.c_str(),
                   static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t)));
   EXPECT_EQ(key->ReadString("RAW"), "Bj\xF6rk \x80 ?");
 }
 
 TEST_F(Win32RegistryTest, WriteToAKeyDeletedSinceItWasOpenedIsRefused) {
-  auto key = store_->OpenKey(RootHive::CurrentUser, std::string(kBase) + "\\gone", true);
+  auto key = store_->OpenKey(RootHive::CurrentUser, Base() + "\\gone", true);
   ASSERT_TRUE(key);
-  ASSERT_TRUE(store_->DeleteKeyTree(RootHive::CurrentUser, std::string(kBase) + "\\gone"));
+  ASSERT_TRUE(store_->DeleteKeyTree(RootHive::CurrentUser, Base() + "\\gone"));
   try {
     key->WriteDword("addspace", 1);
     FAIL() << "the write went through";
