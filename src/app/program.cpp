@@ -11,10 +11,17 @@ int RunProgram(Renderer& renderer, FileSystem& files, RegistryStore& registry,
   application.SetTitle(kApplicationTitle);
   TForm1 form1(application, files, registry, arguments);
   // An error escaping the batch is shown; the window still appears and stays.
-  application.HandleEvent([&] { form1.FormCreate(); });
+  // The exit code tells a script that the batch stopped short.
+  int exitCode = 0;
+  try {
+    form1.FormCreate();
+  } catch (const std::exception& error) {
+    application.ShowException(error);
+    exitCode = 1;
+  }
   form1.Show();
   application.Run();
-  return 0;
+  return exitCode;
 }
 
 }  // namespace tb

@@ -14,7 +14,8 @@ inline constexpr const char* kApplicationTitle = "tarnBrooklet - rename";
 // The program: sets the application title, creates the main window, runs its
 // start-up batch, shows the window and runs the message loop until the
 // program ends. arguments: the command line after the program's name, as
-// Windows-1252 texts. Returns the process exit code.
+// Windows-1252 texts. Returns the process exit code: 1 when an error
+// stopped the batch, otherwise 0.
 int RunProgram(Renderer& renderer, FileSystem& files, RegistryStore& registry,
                const std::vector<std::string>& arguments);
 

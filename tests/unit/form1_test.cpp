@@ -149,7 +149,7 @@ TEST_F(Form1Test, ErrorInTheBatchIsShownAndTheWindowStaysWithoutTimer) {
   FaultyFileSystem files(folder_.Files());
   files.failRename = true;
   RecordingRenderer renderer;
-  RunProgram(renderer, files, *registry_, {song});
+  EXPECT_EQ(RunProgram(renderer, files, *registry_, {song}), 1);
 
   const auto notices = renderer.Notices();
   ASSERT_EQ(notices.size(), 1u);
