@@ -158,5 +158,36 @@ TEST_F(RegeditTest, TheEditorImportsWhatTheStoreWrites) {
   if (leaf) RegCloseKey(leaf);
 }
 
+// The older format keeps texts in the ANSI code page: read the way the
+// editor imports it.
+TEST_F(RegeditTest, ReadsTheOlderFormatAsTheEditorImportsIt) {
+  const std::string file = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\" + KeyPath() +
+                           "]\r\n"
+                           "\"changeWordlist\"=\"%E5=\xC5,%E4=\xC4,%F6=\xD6 \x80\"\r\n"
+                           "@=\"default\"\r\n"
+                           "\"exp\"=hex(2):41,c5,00\r\n"
+                           "\"flag\"=dword:00000002\r\n\r\n";
+  std::ofstream(std::filesystem::path(file_), std::ios::binary) << file;
+  RunEditor(L"/S \"" + file_ + L"\"");
+
+  const ParsedRegText parsed = ParseRegText(file);
+  ASSERT_FALSE(parsed.problem);
+  const RegistryNode* node = parsed.tree.Find(RootHive::CurrentUser, *SplitKeyPath(KeyPath()));
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(node->Values().size(), 4u);
+  for (const auto& [upper, value] : node->Values()) {
+    DWORD type = 0;
+    BYTE data[256];
+    DWORD size = sizeof data;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, WideKey().c_str(), Wide(value.name).c_str(),
+                           RRF_RT_ANY | RRF_NOEXPAND, &type, data, &size),
+              ERROR_SUCCESS)
+        << Windows1252FromUtf16(value.name);
+    EXPECT_EQ(type, value.type) << Windows1252FromUtf16(value.name);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), value.data)
+        << Windows1252FromUtf16(value.name);
+  }
+}
+
 }  // namespace
 }  // namespace tb
