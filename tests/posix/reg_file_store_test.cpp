@@ -96,6 +96,18 @@ TEST_F(RegFileStoreTest, ReadsAnEditorExportInPlace) {
   EXPECT_EQ(reread->ReadDword("moveThe"), 1u);
 }
 
+TEST_F(RegFileStoreTest, AStoreFileThatIsALinkStaysALink) {
+  const fs::path kept = dir_ / "dotfiles" / "registry.reg";
+  WriteBytes(kept, "REGEDIT4\r\n");
+  fs::create_directories(path_.parent_path());
+  fs::create_symlink(kept, path_);
+  MakeFileRegistryStore(path_)->OpenKey(RootHive::LocalMachine, kKey, true)->WriteDword("v", 1);
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_EQ(
+      MakeFileRegistryStore(kept)->OpenKey(RootHive::LocalMachine, kKey, false)->ReadDword("v"),
+      1u);
+}
+
 TEST_F(RegFileStoreTest, SeesWhatAnotherWriterChanged) {
   auto reader = MakeFileRegistryStore(path_);
   auto writer = MakeFileRegistryStore(path_);

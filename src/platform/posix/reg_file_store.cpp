@@ -69,7 +69,7 @@ class FileBacking : public RegistryBacking {
     RegistryTree changed = parsed_.tree;
     if (!change(changed)) return;
     try {
-      ReplaceFileAtomically(path_, FormatRegText(changed));
+      ReplaceFileAtomically(ReplacedFile(), FormatRegText(changed));
     } catch (const std::runtime_error& error) {
       throw ERegistryStoreUnwritable(error.what());
     }
@@ -82,6 +82,14 @@ class FileBacking : public RegistryBacking {
     struct stat info {};
     if (stat(path_.c_str(), &info) != 0) return {};
     return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+  }
+
+  // A store file that is a link (kept with the user's other settings, say)
+  // stays one: the file it points to is replaced.
+  std::string ReplacedFile() const {
+    std::error_code error;
+    const auto target = std::filesystem::canonical(path_, error);
+    return error ? path_ : target.string();
   }
 
   void Refresh(bool always) {
