@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "rename/ansi_text.h"
+
 namespace tb {
 
 Variant Variant::Null() {
@@ -94,20 +96,8 @@ std::string CurrencyText(std::int64_t scaled) {
   return text + "." + digits;
 }
 
-std::string TrimmedLower(const std::string& text) {
-  std::size_t start = 0;
-  std::size_t end = text.size();
-  while (start < end && static_cast<unsigned char>(text[start]) <= 32) ++start;
-  while (end > start && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  std::string result = text.substr(start, end - start);
-  for (char& c : result) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return result;
-}
-
 bool TextToFlag(const std::string& text) {
-  const std::string word = TrimmedLower(text);
+  const std::string word = LowerCase(Trim(text));
   if (word == "true" || word == "yes" || word == "on") return true;
   const char* first = word.data();
   const char* last = first + word.size();
