@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/program.h"
+#include "config/settings.h"
 #include "config/tree_registry_store.h"
 #include "faulty_file_system.h"
 #include "recording_renderer.h"
@@ -77,6 +78,21 @@ TEST_F(Form1Test, BatchOnAFileRenamesEveryMp3OfItsFolderAndLogs) {
   EXPECT_FALSE(form->Button1.Visible());
   EXPECT_FALSE(form->Panel2.Visible());
   EXPECT_TRUE(renderer_.Notices().empty());
+}
+
+TEST_F(Form1Test, WithRecursionEachFileIsRenamedInItsOwnFolder) {
+  registry_->OpenKey(RootHive::LocalMachine, kSettingsKey, true)->WriteDword("recurseSub", 1);
+  const std::string first = Put("top_song.mp3");
+  Put("sub/deep_song.mp3");
+  Put("sub/deeper/last_song.mp3");
+
+  const auto form = StartWith({first});
+
+  EXPECT_EQ(Folder(), (Names{"Top Song.mp3=top_song.mp3", "sub="}));
+  EXPECT_EQ(Folder("sub"), (Names{"Deep Song.mp3=sub/deep_song.mp3", "deeper="}));
+  EXPECT_EQ(Folder("sub/deeper"), Names{"Last Song.mp3=sub/deeper/last_song.mp3"});
+  // Left at the directory of the last file in list order: depth first.
+  EXPECT_EQ(form->CurrentFileDir, folder_.Dir("sub/deeper"));
 }
 
 TEST_F(Form1Test, ArgumentThatIsNoFileSetsNoStartDirectory) {
