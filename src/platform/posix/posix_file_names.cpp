@@ -1,5 +1,6 @@
 #include "platform/posix/posix_file_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -16,12 +17,19 @@ char32_t CodePointOf(unsigned char byte) {
   return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
 }
 
+// Whether every byte is ASCII, which both encodings spell alike.
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::optional<unsigned char> ByteOf(char32_t code_point) {
-  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-    if (kHighControls[i] == code_point) return static_cast<unsigned char>(0x80 + i);
-  }
+  // The table holds no code point below 0x80 or from 0xA0 to 0xFF.
   if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF)) {
     return static_cast<unsigned char>(code_point);
+  }
+  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+    if (kHighControls[i] == code_point) return static_cast<unsigned char>(0x80 + i);
   }
   return std::nullopt;
 }
@@ -41,7 +49,7 @@ void AppendUtf8(std::string& out, char32_t code_point) {
 
 // Decodes one strict UTF-8 sequence at pos (no overlong forms, no surrogates)
 // and advances pos; empty on a malformed sequence.
-std::optional<char32_t> DecodeUtf8(const std::string& text, std::size_t& pos) {
+std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   int length = 0;
   char32_t code_point = 0;
@@ -74,14 +82,16 @@ std::optional<char32_t> DecodeUtf8(const std::string& text, std::size_t& pos) {
 
 }  // namespace
 
-std::string Utf8FromCp1252(const std::string& text) {
+std::string Utf8FromCp1252(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (const char c : text) AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
   return out;
 }
 
-std::optional<std::string> Cp1252FromUtf8(const std::string& text) {
+std::optional<std::string> Cp1252FromUtf8(std::string_view text) {
+  if (IsAscii(text)) return std::string(text);
   std::string out;
   out.reserve(text.size());
   std::size_t pos = 0;

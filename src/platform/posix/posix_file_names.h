@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // File names on disk are UTF-8; the core works in Windows-1252. Both
 // directions are exact: a name that has no exact counterpart is refused.
@@ -9,9 +10,9 @@ namespace tb::posix {
 
 // Always possible. The five bytes that Windows-1252 leaves undefined map to
 // the control characters of the same value, as Windows itself maps them.
-std::string Utf8FromCp1252(const std::string& text);
+std::string Utf8FromCp1252(std::string_view text);
 
 // Empty when text is not valid UTF-8 or holds a character outside Windows-1252.
-std::optional<std::string> Cp1252FromUtf8(const std::string& text);
+std::optional<std::string> Cp1252FromUtf8(std::string_view text);
 
 }  // namespace tb::posix
