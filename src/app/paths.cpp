@@ -7,13 +7,9 @@ bool IsWindows(char separator) {
   return separator == '\\';
 }
 
-// The characters after which a directory part ends.
-std::string DirectoryEnds(char separator) {
-  return IsWindows(separator) ? std::string("\\:") : std::string(1, separator);
-}
-
+// A directory part ends after its last separator, on Windows also after ':'.
 std::size_t FileNameStart(const std::string& path, char separator) {
-  const std::size_t last = path.find_last_of(DirectoryEnds(separator));
+  const std::size_t last = IsWindows(separator) ? path.find_last_of("\\:") : path.rfind(separator);
   return last == std::string::npos ? 0 : last + 1;
 }
 
@@ -35,8 +31,9 @@ std::string TrimTrailingBackslash(const std::string& dir, char separator) {
 
 bool IsBareName(const std::string& name, char separator) {
   if (name.empty() || name == "." || name == "..") return false;
-  const std::string forbidden = IsWindows(separator) ? "\\/:" : std::string(1, separator);
-  return name.find_first_of(forbidden) == std::string::npos;
+  const std::size_t found =
+      IsWindows(separator) ? name.find_first_of("\\/:") : name.find(separator);
+  return found == std::string::npos;
 }
 
 }  // namespace tb
