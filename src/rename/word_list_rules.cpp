@@ -6,25 +6,29 @@
 namespace tb {
 namespace {
 
-// The list text in lower case with a closing ",", so that every entry,
-// the last one included, ends at a comma.
-std::string ReadWalkableList(WordListSource& lists, const std::string& valueName) {
-  return LowerCase(lists.ReadList(valueName)) + ",";
-}
+// A list as the rules walk it: in lower case with a closing ",", so that
+// every entry, the last one included, ends at a comma.
+class ListWalk {
+ public:
+  ListWalk(WordListSource& lists, const std::string& valueName)
+      : list_(LowerCase(lists.ReadList(valueName)) + ",") {}
 
-bool HasMoreEntries(const std::string& list) {
-  return list.size() > 1;
-}
+  bool HasMoreEntries() const { return list_.size() - next_ > 1; }
 
-// Cuts the text before the first `delimiter` and the delimiter itself off the
-// front of list; with no delimiter the result is empty and list stays.
-std::string TakeUntil(std::string& list, char delimiter) {
-  const std::size_t end = list.find(delimiter);
-  if (end == std::string::npos) return "";
-  std::string taken = list.substr(0, end);
-  list.erase(0, end + 1);
-  return taken;
-}
+  // The text up to the next `delimiter`, which is passed too; with no
+  // delimiter ahead the result is empty and nothing is passed.
+  std::string TakeUntil(char delimiter) {
+    const std::size_t end = list_.find(delimiter, next_);
+    if (end == std::string::npos) return "";
+    std::string taken = list_.substr(next_, end - next_);
+    next_ = end + 1;
+    return taken;
+  }
+
+ private:
+  std::string list_;
+  std::size_t next_ = 0;
+};
 
 // The entry as found after a space once CapitalizeWords has run: first
 // character raised (before trimming, so a leading blank keeps it lower).
@@ -43,9 +47,9 @@ bool StartsWithWord(const std::string& text, const std::string& word) {
 }  // namespace
 
 std::string ApplyRemoveList(std::string text, WordListSource& lists) {
-  std::string list = ReadWalkableList(lists, "removeWordlist");
-  while (HasMoreEntries(list)) {
-    text = ReplaceAll(std::move(text), Trim(TakeUntil(list, ',')), "");
+  ListWalk list(lists, "removeWordlist");
+  while (list.HasMoreEntries()) {
+    text = ReplaceAll(std::move(text), Trim(list.TakeUntil(',')), "");
   }
   return text;
 }
@@ -53,19 +57,19 @@ std::string ApplyRemoveList(std::string text, WordListSource& lists) {
 // The old text runs to the next "=", commas included: in "abc,x=y" the only
 // pair is "abc,x" to "y". Nothing is trimmed: ".= " turns dots into spaces.
 std::string ApplyChangeList(std::string text, WordListSource& lists) {
-  std::string list = ReadWalkableList(lists, "changeWordlist");
-  while (HasMoreEntries(list)) {
-    const std::string oldText = TakeUntil(list, '=');
-    const std::string newText = TakeUntil(list, ',');
+  ListWalk list(lists, "changeWordlist");
+  while (list.HasMoreEntries()) {
+    const std::string oldText = list.TakeUntil('=');
+    const std::string newText = list.TakeUntil(',');
     text = ReplaceAll(std::move(text), oldText, newText);
   }
   return text;
 }
 
 std::string ApplyLowercaseList(std::string text, WordListSource& lists, bool upAfterSeparator) {
-  std::string list = ReadWalkableList(lists, "lowercaseWordlist");
-  while (HasMoreEntries(list)) {
-    std::string word = WordAsCapitalized(TakeUntil(list, ','));
+  ListWalk list(lists, "lowercaseWordlist");
+  while (list.HasMoreEntries()) {
+    std::string word = WordAsCapitalized(list.TakeUntil(','));
     const std::string lower = LowerCase(word);
     text = ReplaceAll(std::move(text), " " + word + " ", " " + lower + " ");
     if (upAfterSeparator && !word.empty()) {
@@ -78,9 +82,9 @@ std::string ApplyLowercaseList(std::string text, WordListSource& lists, bool upA
 }
 
 std::string ApplyUppercaseList(std::string text, WordListSource& lists) {
-  std::string list = ReadWalkableList(lists, "uppercaseWordlist");
-  while (HasMoreEntries(list)) {
-    const std::string word = WordAsCapitalized(TakeUntil(list, ','));
+  ListWalk list(lists, "uppercaseWordlist");
+  while (list.HasMoreEntries()) {
+    const std::string word = WordAsCapitalized(list.TakeUntil(','));
     const std::string upper = UpperCase(word);
     text = ReplaceAll(std::move(text), " " + word + " ", " " + upper + " ");
     if (StartsWithWord(text, word)) text.replace(0, word.size(), upper);
