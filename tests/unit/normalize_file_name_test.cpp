@@ -139,6 +139,34 @@ TEST_F(NormalizeWithSourcesTest, ChangeListWithoutTagSource) {
   EXPECT_EQ(Normalize("x.mpeg", kUntagged), "Xmpeg");
 }
 
+TEST(NormalizeFileName, ArtistRulesAndListsBySingleOptions) {
+  RunOptions unbracket;
+  unbracket.removeFirstBracket = true;
+  unbracket.addspace = true;
+  RunOptions artist;
+  artist.UppercaseArtist = true;
+  artist.addspace = true;
+  artist.lowercaseUnimportantWords = true;
+  RunOptions artistUp = artist;
+  artistUp.UpAfterSeparator = true;
+  struct Case {
+    const RunOptions& options;
+    std::string name;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {unbracket, "(the cure) a forest (live).mp3", "The Cure - A Forest (Live).mp3"},
+      {artist, "Cure, the - a Forest.mp3", "CURE, THE - a Forest.mp3"},
+      {artistUp, "Cure, the - a Forest.mp3", "CURE, THE - A Forest.mp3"},
+  };
+  testing::UntouchableFileSystem files;
+  MemoryWordLists lists = FirstRunLists();
+  for (const auto& c : cases) {
+    EXPECT_EQ(NormalizeFileName(c.name, NameContext{c.options, files, lists, "/music/"}),
+              c.expected);
+  }
+}
+
 TEST_F(NormalizeWithSourcesTest, DescriptionSource) {
   options_ = RunOptions();
   options_.addspace = true;
