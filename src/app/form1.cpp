@@ -82,7 +82,7 @@ void TForm1::RenameFoundFiles() {
   const char separator = files_.Separator();
   const std::size_t count = FileFind1.FilesFound().size();
   for (std::size_t index = 0; index < count; ++index) {
-    const std::string path = FileFind1.FilesFound()[index];
+    const std::string& path = FileFind1.FilesFound()[index];
     CurrentFileDir = DirectoryPart(path, separator);
     const NameContext context{Options, files_, wordLists_, CurrentFileDir};
     const std::string newName = NormalizeFileName(FileNamePart(path, separator), context);

@@ -1,6 +1,7 @@
 #include "components/file_find.h"
 
 #include <new>
+#include <utility>
 
 #include "app/io_error.h"
 #include "app/paths.h"
@@ -79,13 +80,13 @@ void TFileFind::SearchDirectory(const std::string& mask) {
   }
 }
 
-void TFileFind::AddFound(const std::string& path) {
+void TFileFind::AddFound(std::string path) {
   try {
     if (match_enabled_ && !match_string_.empty()) {
       match_.SourceFiles() = {path};
       if (!match_.Matches()) return;
     }
-    files_found_.push_back(path);
+    files_found_.push_back(std::move(path));
   } catch (const std::bad_alloc&) {
     throw EFileFindOutOfResources(kOutOfResourcesMessage);
   } catch (const IoError& error) {

@@ -84,7 +84,7 @@ class TFileFind {
 
  private:
   void SearchDirectory(const std::string& mask);
-  void AddFound(const std::string& path);
+  void AddFound(std::string path);
 
   FileSystem& file_system_;
   std::vector<std::string> masks_;

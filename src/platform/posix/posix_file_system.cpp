@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
 #include "app/paths.h"
 #include "platform/platform.h"
@@ -83,9 +84,9 @@ void ForEachEntry(PosixFileSystem& file_system, Take take) {
     const dirent* entry = ::readdir(directory.get());
     if (!entry) break;
     if (IsHiddenName(entry->d_name)) continue;
-    const auto name = Cp1252FromUtf8(entry->d_name);
+    auto name = Cp1252FromUtf8(entry->d_name);
     if (!name) continue;
-    take(*name, [&] { return KindOf(directory_fd, *entry); });
+    take(std::move(*name), [&] { return KindOf(directory_fd, *entry); });
   }
   if (errno != 0) fail(errno);
 }
@@ -176,16 +177,16 @@ void PosixFileSystem::SetCurrentDirectory(const std::string& dir) {
 
 std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
   std::vector<std::string> names;
-  ForEachEntry(*this, [&](const std::string& name, auto kind_of) {
-    if (MaskMatches(mask, name) && kind_of() == EntryKind::kFile) names.push_back(name);
+  ForEachEntry(*this, [&](std::string name, auto kind_of) {
+    if (MaskMatches(mask, name) && kind_of() == EntryKind::kFile) names.push_back(std::move(name));
   });
   return names;
 }
 
 std::vector<std::string> PosixFileSystem::FindSubdirectories() {
   std::vector<std::string> names;
-  ForEachEntry(*this, [&](const std::string& name, auto kind_of) {
-    if (kind_of() == EntryKind::kDirectory) names.push_back(name);
+  ForEachEntry(*this, [&](std::string name, auto kind_of) {
+    if (kind_of() == EntryKind::kDirectory) names.push_back(std::move(name));
   });
   return names;
 }
