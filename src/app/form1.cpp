@@ -89,7 +89,7 @@ void TForm1::RenameFoundFiles() {
     // A name that came from a tag or a description must not move the file elsewhere.
     if (!IsBareName(newName, separator)) continue;
     // Fails silently when the name is taken: the rename never replaces a file.
-    files_.RenameFile(path, CurrentFileDir + newName);
+    files_.RenameFile(path, JoinPath(CurrentFileDir, newName));
   }
 }
 

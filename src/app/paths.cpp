@@ -23,6 +23,13 @@ std::string FileNamePart(const std::string& path, char separator) {
   return path.substr(FileNameStart(path, separator));
 }
 
+std::string JoinPath(const std::string& directory, const std::string& name) {
+  std::string path;
+  path.reserve(directory.size() + name.size());
+  path.append(directory).append(name);
+  return path;
+}
+
 std::string TrimTrailingBackslash(const std::string& dir, char separator) {
   if (dir.empty() || dir == std::string(1, separator) || dir.back() != separator) return dir;
   const bool drive_root = IsWindows(separator) && dir.size() == 3 && dir[1] == ':';

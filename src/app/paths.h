@@ -13,6 +13,10 @@ std::string DirectoryPart(const std::string& path, char separator);
 // Everything after the last separator.
 std::string FileNamePart(const std::string& path, char separator);
 
+// A directory part (ending in its separator, or empty) followed by a name,
+// built in one allocation: the batch makes one path per found file.
+std::string JoinPath(const std::string& directory, const std::string& name);
+
 // Drops one trailing separator, except from the root itself and a drive root.
 std::string TrimTrailingBackslash(const std::string& dir, char separator);
 

@@ -71,7 +71,7 @@ void TFileFind::SearchDirectory(const std::string& mask) {
   const char separator = file_system_.Separator();
   std::string prefix = file_system_.CurrentDirectory();
   if (prefix.empty() || prefix.back() != separator) prefix += separator;
-  for (const std::string& name : file_system_.FindFiles(mask)) AddFound(prefix + name);
+  for (const std::string& name : file_system_.FindFiles(mask)) AddFound(JoinPath(prefix, name));
   if (!recursive_) return;
   for (const std::string& name : file_system_.FindSubdirectories()) {
     file_system_.SetCurrentDirectory(name);

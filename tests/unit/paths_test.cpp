@@ -31,6 +31,7 @@ TEST(PathsTest, SplitsAtTheLastSeparatorAndOnWindowsAtAColon) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(DirectoryPart(c.path, c.separator), c.directory);
     EXPECT_EQ(FileNamePart(c.path, c.separator), c.file_name);
+    EXPECT_EQ(JoinPath(c.directory, c.file_name), c.path);
   }
 }
 
