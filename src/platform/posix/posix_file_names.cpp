@@ -17,12 +17,6 @@ char32_t CodePointOf(unsigned char byte) {
   return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : byte;
 }
 
-// Whether every byte is ASCII, which both encodings spell alike.
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 std::optional<unsigned char> ByteOf(char32_t code_point) {
   // The table holds no code point below 0x80 or from 0xA0 to 0xFF.
   if (code_point < 0x80 || (code_point >= 0xA0 && code_point <= 0xFF)) {
@@ -81,6 +75,11 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
 }
 
 }  // namespace
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 std::string Utf8FromCp1252(std::string_view text) {
   if (IsAscii(text)) return std::string(text);

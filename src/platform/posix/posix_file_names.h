@@ -8,6 +8,9 @@
 // directions are exact: a name that has no exact counterpart is refused.
 namespace tb::posix {
 
+// Whether every byte is below 0x80, which both encodings spell alike.
+bool IsAscii(std::string_view text);
+
 // Always possible. The five bytes that Windows-1252 leaves undefined map to
 // the control characters of the same value, as Windows itself maps them.
 std::string Utf8FromCp1252(std::string_view text);

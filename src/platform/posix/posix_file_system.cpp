@@ -29,14 +29,34 @@ namespace posix {
 namespace {
 
 // The system's form of a core path; empty for a path holding a NUL byte,
-// which the system would silently cut short.
-std::optional<std::string> OsPath(const std::string& path) {
-  if (path.find('\0') != std::string::npos) return std::nullopt;
-  return Utf8FromCp1252(path);
-}
+// which the system would silently cut short. An ASCII path, as nearly every
+// path is, is used in place instead of copied, so it must outlive this.
+class OsPath {
+ public:
+  explicit OsPath(const std::string& path) {
+    if (path.find('\0') != std::string::npos) return;
+    if (IsAscii(path)) {
+      path_ = &path;
+    } else {
+      converted_ = Utf8FromCp1252(path);
+      path_ = &converted_;
+    }
+  }
+  explicit OsPath(std::string&& path) = delete;
+  OsPath(const OsPath&) = delete;
+  OsPath& operator=(const OsPath&) = delete;
+
+  explicit operator bool() const { return path_ != nullptr; }
+  const std::string& operator*() const { return *path_; }
+  const std::string* operator->() const { return path_; }
+
+ private:
+  std::string converted_;
+  const std::string* path_ = nullptr;
+};
 
 std::string RequireOsPath(const std::string& path, const std::string& what) {
-  auto os_path = OsPath(path);
+  const OsPath os_path(path);
   if (!os_path) ThrowIoError(EINVAL, what, "the name holds a NUL character");
   return *os_path;
 }
@@ -102,7 +122,7 @@ std::unique_ptr<TextFile> PosixFileSystem::OpenText(const std::string& path) {
 }
 
 std::int64_t PosixFileSystem::GetAttributes(const std::string& path) {
-  const auto os_path = OsPath(path);
+  const OsPath os_path(path);
   struct stat info {};
   if (!os_path || ::stat(os_path->c_str(), &info) != 0) return -1;
   std::uint32_t bits =
@@ -114,7 +134,7 @@ std::int64_t PosixFileSystem::GetAttributes(const std::string& path) {
 }
 
 bool PosixFileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
-  const auto os_path = OsPath(path);
+  const OsPath os_path(path);
   struct stat info {};
   if (!os_path || ::stat(os_path->c_str(), &info) != 0) return false;
   mode_t mode = info.st_mode & 07777;
@@ -130,14 +150,14 @@ bool PosixFileSystem::SetAttributes(const std::string& path, std::uint32_t attri
 }
 
 bool PosixFileSystem::FileExists(const std::string& path) {
-  const auto os_path = OsPath(path);
+  const OsPath os_path(path);
   struct stat info {};
   return os_path && ::stat(os_path->c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to) {
-  const auto os_from = OsPath(from);
-  const auto os_to = OsPath(to);
+  const OsPath os_from(from);
+  const OsPath os_to(to);
   if (!os_from || !os_to) return false;
   if (from == to) return FileExists(from);
   const int code = MoveNoReplace(*os_from, *os_to);
@@ -147,7 +167,8 @@ bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to)
 }
 
 void PosixFileSystem::ForceDirectoryPath(const std::string& dir) {
-  const auto os_dir = OsPath(TrimTrailingBackslash(dir, Separator()));
+  const std::string trimmed = TrimTrailingBackslash(dir, Separator());
+  const OsPath os_dir(trimmed);
   if (!os_dir) return;
   for (std::size_t slash = os_dir->find('/', 1); slash != std::string::npos;
        slash = os_dir->find('/', slash + 1)) {
