@@ -13,6 +13,17 @@ TEST(FileNamesTest, EveryWindows1252ByteSurvivesTheRoundTrip) {
   EXPECT_EQ(Utf8FromCp1252("caf\xE9 \x80 \x9F"), "caf\xC3\xA9 \xE2\x82\xAC \xC5\xB8");
 }
 
+TEST(FileNamesTest, IsAsciiFindsAHighByteAtAnyPosition) {
+  const std::string ascii(20, 'a');
+  EXPECT_TRUE(IsAscii(ascii));
+  EXPECT_TRUE(IsAscii(""));
+  for (std::size_t pos = 0; pos < ascii.size(); ++pos) {
+    std::string text = ascii;
+    text[pos] = '\x80';
+    EXPECT_FALSE(IsAscii(text)) << pos;
+  }
+}
+
 TEST(FileNamesTest, NamesWithoutAnExactWindows1252FormAreRefused) {
   const struct {
     const char* what;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace tb::posix {
 namespace {
@@ -77,7 +78,15 @@ std::optional<char32_t> DecodeUtf8(std::string_view text, std::size_t& pos) {
 }  // namespace
 
 bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
+  // Eight bytes at a time: this runs on every path and every listed name.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::size_t pos = 0;
+  for (; pos + sizeof(std::uint64_t) <= text.size(); pos += sizeof(std::uint64_t)) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + pos, sizeof word);
+    if (word & kHighBits) return false;
+  }
+  return std::all_of(text.begin() + pos, text.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
