@@ -83,9 +83,11 @@ void TForm1::RenameFoundFiles() {
   const std::size_t count = FileFind1.FilesFound().size();
   for (std::size_t index = 0; index < count; ++index) {
     const std::string& path = FileFind1.FilesFound()[index];
-    CurrentFileDir = DirectoryPart(path, separator);
+    const std::string name = FileNamePart(path, separator);
+    // The directory part, in the storage of the file before.
+    CurrentFileDir.assign(path, 0, path.size() - name.size());
     const NameContext context{Options, files_, wordLists_, CurrentFileDir};
-    const std::string newName = NormalizeFileName(FileNamePart(path, separator), context);
+    const std::string newName = NormalizeFileName(name, context);
     // A name that came from a tag or a description must not move the file elsewhere.
     if (!IsBareName(newName, separator)) continue;
     // Fails silently when the name is taken: the rename never replaces a file.
