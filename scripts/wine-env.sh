@@ -1,8 +1,9 @@
 # Wine set-up shared by the scripts; sourced, defines functions only.
 
-# Quiet Wine that never asks to install its optional runtimes.
+# Quiet Wine that never asks to install its optional runtimes, and lets a
+# crashing program end instead of holding it in the debugger.
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml,winedbg.exe=d"
 
 # Uses prefix as WINEPREFIX, initialising it once when it is new. The lock
 # keeps parallel test runs from initialising the same prefix twice.

@@ -90,6 +90,13 @@ bool SetJunction(const std::wstring& link, const std::wstring& target) {
 
 }  // namespace
 
+std::wstring HostTempFolder() {
+  const DWORD attributes = GetFileAttributesW(L"Z:\\tmp");
+  const bool host_tmp =
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return WineUnixFileName() && host_tmp ? L"Z:\\tmp" : L"";
+}
+
 void MakeDirectoryJunction(const std::wstring& link, const std::wstring& target) {
   if (!CreateDirectoryW(link.c_str(), nullptr)) throw std::runtime_error("cannot make link dir");
   if (SetJunction(link, target)) return;

@@ -4,6 +4,11 @@
 
 namespace tb::test {
 
+// A folder for test files on the host's own file system: under Wine the
+// host's /tmp through drive Z:, as a user reaches Linux folders; elsewhere
+// the temporary folder.
+std::wstring HostTempFolder();
+
 // Makes link a directory junction to target. Wine cannot make junctions; there
 // link becomes a symbolic link of the host file system, which Wine reports as
 // a reparse point in the same way.

@@ -33,11 +33,16 @@ void RemoveTree(const std::wstring& path) {
 
 }  // namespace
 
-ScratchDir::ScratchDir() {
+std::wstring TemporaryFolder() {
   wchar_t temp[MAX_PATH + 1];
   const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
   if (length == 0) throw std::runtime_error("no temporary folder");
-  std::wstring base(temp, length);
+  return std::wstring(temp, length);
+}
+
+ScratchDir::ScratchDir(const std::wstring& folder) {
+  std::wstring base = folder.empty() ? TemporaryFolder() : folder;
+  if (base.back() != L'\\') base += L'\\';
   for (unsigned attempt = 0;; ++attempt) {
     path_ = base + L"tb-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
             std::to_wstring(GetTickCount64()) + L"-" + std::to_wstring(attempt);

@@ -11,7 +11,8 @@ namespace tb::test {
 // it (read-only files too, links without following them) when done.
 class ScratchDir {
  public:
-  ScratchDir();
+  // In the temporary folder, or in base when given.
+  explicit ScratchDir(const std::wstring& base = L"");
   ~ScratchDir();
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;

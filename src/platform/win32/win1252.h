@@ -13,7 +13,8 @@ std::wstring ToWide(const std::string& text);
 // another file.
 std::optional<std::string> FromWide(const std::wstring& text);
 
-// For messages only: unrepresentable characters become "?".
+// Unrepresentable characters become "?", never a look-alike letter, so a
+// converted path names no other file.
 std::string FromWideLossy(const std::wstring& text);
 
 }  // namespace tb::win32

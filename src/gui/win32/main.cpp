@@ -1,0 +1,12 @@
+#include <windows.h>
+
+#include "app/program.h"
+#include "gui/win32/win32_renderer.h"
+#include "platform/platform.h"
+
+int main(int argc, char* argv[]) {
+  std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
+  std::unique_ptr<tb::RegistryStore> registry = tb::MakePlatformRegistryStore();
+  tb::Win32Renderer renderer(GetModuleHandleW(nullptr));
+  return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv));
+}

@@ -1,0 +1,359 @@
+#include "gui/win32/win32_renderer.h"
+
+#include "forms/application.h"
+#include "forms/controls.h"
+#include "platform/win32/win1252.h"
+
+namespace tb {
+
+namespace {
+
+using win32::ToWide;
+
+DWORD StyleOf(const TForm& form) {
+  DWORD style = WS_POPUP | WS_CLIPCHILDREN;
+  switch (form.GetBorderStyle()) {
+    case BorderStyle::None:
+      break;
+    case BorderStyle::Single:
+    case BorderStyle::Dialog:
+      style |= WS_CAPTION;
+      break;
+    case BorderStyle::Sizeable:
+      style |= WS_CAPTION | WS_THICKFRAME;
+      break;
+  }
+  const BorderIcons& icons = form.GetBorderIcons();
+  // Without a system menu there is no close, minimize or maximize box either.
+  if (icons.systemMenu && form.GetBorderStyle() != BorderStyle::None) {
+    style |= WS_SYSMENU;
+    if (form.GetBorderStyle() != BorderStyle::Dialog) {
+      if (icons.minimize) style |= WS_MINIMIZEBOX;
+      if (icons.maximize) style |= WS_MAXIMIZEBOX;
+    }
+  }
+  return style;
+}
+
+DWORD ExtendedStyleOf(const TForm& form) {
+  DWORD style = 0;
+  if (form.GetBorderStyle() == BorderStyle::Dialog) style |= WS_EX_DLGMODALFRAME;
+  if (form.StaysOnTop()) style |= WS_EX_TOPMOST;
+  return style;
+}
+
+UINT MessageBoxStyleOf(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Plain:
+      return MB_OK;
+    case MessageKind::Information:
+      return MB_OK | MB_ICONINFORMATION;
+    case MessageKind::Confirmation:
+      return MB_YESNO | MB_ICONQUESTION;
+    case MessageKind::Warning:
+      return MB_OK | MB_ICONWARNING;
+    case MessageKind::Error:
+      return MB_OK | MB_ICONERROR;
+  }
+  return MB_OK;
+}
+
+void RegisterClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
+  WNDCLASSEXW window_class{};
+  window_class.cbSize = sizeof window_class;
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = instance;
+  window_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window_class.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  window_class.lpszClassName = name;
+  // The icon resource of the executable, named in its resource script.
+  window_class.hIcon = LoadIconW(instance, L"MAINICON");
+  RegisterClassExW(&window_class);
+}
+
+}  // namespace
+
+Win32Renderer::Win32Renderer(HINSTANCE instance) : instance_(instance) {
+  for (const wchar_t* name : {kApplicationClass, kFormClass, kPanelClass}) {
+    RegisterClass(instance, name, &WindowProc);
+  }
+  application_window_ = CreateWindowExW(0, kApplicationClass, L"", WS_POPUP | WS_CAPTION, 0, 0, 0,
+                                        0, nullptr, nullptr, instance, this);
+}
+
+Win32Renderer::~Win32Renderer() {
+  // The forms may be gone already: the windows are destroyed without them.
+  windows_.clear();
+  controls_.clear();
+  for (HWND window : form_windows_) DestroyWindow(window);
+  DestroyWindow(application_window_);
+  for (HFONT font : fonts_) DeleteObject(font);
+}
+
+HWND Win32Renderer::WindowOf(const TComponent& component) const {
+  const auto found = windows_.find(&component);
+  return found == windows_.end() ? nullptr : found->second;
+}
+
+TControl* Win32Renderer::ControlOf(HWND window) const {
+  const auto found = controls_.find(window);
+  return found == controls_.end() ? nullptr : found->second;
+}
+
+LRESULT CALLBACK Win32Renderer::WindowProc(HWND window, UINT message, WPARAM wparam,
+                                           LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+  }
+  auto* renderer = reinterpret_cast<Win32Renderer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (renderer == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  return renderer->HandleMessage(window, message, wparam, lparam);
+}
+
+LRESULT Win32Renderer::HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_TIMER: {
+      const auto timer = timers_.find(wparam);
+      if (window == application_window_ && timer != timers_.end()) {
+        TTimer* fired = timer->second;
+        RunHandler([fired] { fired->Fire(); });
+        return 0;
+      }
+      break;
+    }
+    case WM_COMMAND:
+      if (HIWORD(wparam) == BN_CLICKED && lparam != 0) {
+        if (TControl* control = ControlOf(reinterpret_cast<HWND>(lparam))) {
+          RunHandler([control] { control->Click(); });
+          return 0;
+        }
+      }
+      break;
+    case WM_CTLCOLORSTATIC:
+      // A read-only memo keeps the white of a text box, not the grey of a label.
+      if (dynamic_cast<TMemo*>(ControlOf(reinterpret_cast<HWND>(lparam))) != nullptr) {
+        SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+      }
+      break;
+    case WM_PAINT:
+      if (dynamic_cast<TPanel*>(ControlOf(window)) != nullptr) {
+        PaintPanel(window);
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      if (auto* form = dynamic_cast<TForm*>(ControlOf(window))) {
+        CloseForm(*form);
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void Win32Renderer::RunHandler(const std::function<void()>& handler) {
+  if (application_ != nullptr) application_->HandleEvent(handler);
+}
+
+// Alt+F4 still reaches a window without a close box: the form goes, and the
+// program with it once no form is left to act on.
+void Win32Renderer::CloseForm(TForm& form) {
+  RunHandler([&form] { form.Hide(); });
+  if (application_ == nullptr) return;
+  for (const TForm* other : application_->Forms()) {
+    if (other->Visible()) return;
+  }
+  application_->Terminate();
+}
+
+void Win32Renderer::PaintPanel(HWND window) {
+  const auto& panel = static_cast<const TPanel&>(*ControlOf(window));
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(window, &paint);
+  RECT edge;
+  GetClientRect(window, &edge);
+  if (panel.BevelOuter() != Bevel::None) {
+    const UINT kind = panel.BevelOuter() == Bevel::Raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER;
+    for (int i = 0; i < panel.BevelWidth(); ++i) {
+      DrawEdge(dc, &edge, kind, BF_RECT);
+      InflateRect(&edge, -1, -1);
+    }
+  }
+  EndPaint(window, &paint);
+}
+
+void Win32Renderer::BuildWindow(TForm& form) {
+  const HWND window = CreateWindowExW(ExtendedStyleOf(form), kFormClass,
+                                      ToWide(form.Caption()).c_str(), StyleOf(form), form.Left(),
+                                      form.Top(), 0, 0, nullptr, nullptr, instance_, this);
+  windows_[&form] = window;
+  controls_[window] = &form;
+  form_windows_.push_back(window);
+  const HFONT font =
+      CreateFontW(form.Font().height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  DEFAULT_PITCH | FF_SWISS, ToWide(form.Font().name).c_str());
+  fonts_.push_back(font);
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  PlaceWindow(form);
+  BuildChildren(form, window, font);
+}
+
+void Win32Renderer::BuildChildren(TControl& parent, HWND parent_window, HFONT font) {
+  for (TControl* control : parent.Controls()) {
+    const wchar_t* window_class = kPanelClass;
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+    DWORD extended_style = 0;
+    if (auto* memo = dynamic_cast<TMemo*>(control)) {
+      window_class = L"EDIT";
+      style |= ES_MULTILINE;
+      // A multi-line edit wraps its lines unless it scrolls sideways.
+      if (!memo->WordWrap()) style |= ES_AUTOHSCROLL;
+      if (memo->ReadOnly()) style |= ES_READONLY;
+      const ScrollBars bars = memo->GetScrollBars();
+      if (bars == ScrollBars::Horizontal || bars == ScrollBars::Both) style |= WS_HSCROLL;
+      if (bars == ScrollBars::Vertical || bars == ScrollBars::Both) style |= WS_VSCROLL;
+      extended_style = WS_EX_CLIENTEDGE;
+    } else if (dynamic_cast<TButton*>(control) != nullptr) {
+      window_class = L"BUTTON";
+      style |= BS_PUSHBUTTON | WS_TABSTOP;
+    } else {
+      style |= WS_CLIPCHILDREN;
+    }
+    if (control->Visible()) style |= WS_VISIBLE;
+    if (!control->Enabled()) style |= WS_DISABLED;
+    const Bounds& bounds = control->GetBounds();
+    const HWND window =
+        CreateWindowExW(extended_style, window_class, ToWide(control->Caption()).c_str(), style,
+                        bounds.left, bounds.top, bounds.width, bounds.height, parent_window,
+                        nullptr, instance_, window_class == kPanelClass ? this : nullptr);
+    windows_[control] = window;
+    controls_[window] = control;
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (dynamic_cast<TMemo*>(control) != nullptr) UpdateMemo(*control);
+    BuildChildren(*control, window, font);
+  }
+}
+
+void Win32Renderer::PlaceWindow(const TForm& form) {
+  const HWND window = windows_.at(&form);
+  RECT frame{0, 0, form.ClientWidth(), form.ClientHeight()};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+  SetWindowPos(window, nullptr, form.Left(), form.Top(), frame.right - frame.left,
+               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Renderer::PlaceControl(const TControl& control) {
+  const Bounds& bounds = control.GetBounds();
+  MoveWindow(windows_.at(&control), bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
+}
+
+void Win32Renderer::UpdateMemo(const TComponent& memo) {
+  const std::vector<std::string>& lines = static_cast<const TMemo&>(memo).Lines();
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += "\r\n";
+    text += lines[i];
+  }
+  SetWindowTextW(windows_.at(&memo), ToWide(text).c_str());
+}
+
+void Win32Renderer::UpdateTimer(TTimer& timer) {
+  auto id = timer_ids_.find(&timer);
+  if (id == timer_ids_.end()) {
+    id = timer_ids_.emplace(&timer, next_timer_id_++).first;
+    timers_[id->second] = &timer;
+  }
+  KillTimer(application_window_, id->second);
+  if (timer.Enabled() && timer.Interval() > 0) {
+    SetTimer(application_window_, id->second, static_cast<UINT>(timer.Interval()), nullptr);
+  }
+}
+
+void Win32Renderer::ComponentChanged(TComponent& component, Property property) {
+  if (property == Property::Timer) {
+    if (application_ != nullptr) UpdateTimer(static_cast<TTimer&>(component));
+    return;
+  }
+  auto* form = dynamic_cast<TForm*>(&component);
+  if (form != nullptr && property == Property::Visible && form->Visible() &&
+      WindowOf(*form) == nullptr) {
+    BuildWindow(*form);
+  }
+  const HWND window = WindowOf(component);
+  if (window == nullptr) return;
+  auto& control = static_cast<TControl&>(component);
+  switch (property) {
+    case Property::Caption:
+      SetWindowTextW(window, ToWide(control.Caption()).c_str());
+      break;
+    case Property::Bounds:
+      if (form != nullptr) {
+        PlaceWindow(*form);
+      } else {
+        PlaceControl(control);
+      }
+      break;
+    case Property::Enabled:
+      EnableWindow(window, control.Enabled());
+      break;
+    case Property::Visible:
+      ShowWindow(window, control.Visible() ? (form != nullptr ? SW_SHOWNORMAL : SW_SHOW) : SW_HIDE);
+      if (form != nullptr && control.Visible()) SetForegroundWindow(window);
+      break;
+    case Property::Lines:
+      UpdateMemo(component);
+      break;
+    case Property::Timer:
+      break;
+  }
+}
+
+void Win32Renderer::TitleChanged(const std::string& title) {
+  SetWindowTextW(application_window_, ToWide(title).c_str());
+}
+
+bool Win32Renderer::ShowMessageBox(MessageKind kind, const std::string& caption,
+                                   const std::string& text) {
+  // Owned by a shown form, so that it comes above a stay-on-top window.
+  HWND owner = nullptr;
+  for (HWND window : form_windows_) {
+    if (IsWindowVisible(window)) owner = window;
+  }
+  const int answer = MessageBoxW(owner, ToWide(text).c_str(), ToWide(caption).c_str(),
+                                 MessageBoxStyleOf(kind) | MB_SETFOREGROUND);
+  return answer == IDOK || answer == IDYES;
+}
+
+void Win32Renderer::RunMessageLoop(TApplication& application) {
+  application_ = &application;
+  for (TForm* form : application.Forms()) {
+    for (const auto& component : form->Components()) {
+      if (auto* timer = dynamic_cast<TTimer*>(component.get())) UpdateTimer(*timer);
+    }
+  }
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    // Tab and the arrow keys move between the controls of a form.
+    const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+    if (root != nullptr && dynamic_cast<TForm*>(ControlOf(root)) != nullptr &&
+        IsDialogMessageW(root, &message)) {
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  for (const auto& [id, timer] : timers_) KillTimer(application_window_, id);
+  application_ = nullptr;
+}
+
+void Win32Renderer::QuitMessageLoop() {
+  PostQuitMessage(0);
+}
+
+}  // namespace tb

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "forms/form.h"
+#include "forms/renderer.h"
+#include "forms/timer.h"
+
+namespace tb {
+
+// The Win32 front end. A hidden top-level application window carries the
+// application title (by which another copy finds this one) and the timers;
+// each form becomes a top-level window when it is first shown, with its
+// controls placed at the pixels the model computed.
+class Win32Renderer : public Renderer {
+ public:
+  static constexpr const wchar_t* kApplicationClass = L"TbRenameApplication";
+  static constexpr const wchar_t* kFormClass = L"TbRenameForm";
+  static constexpr const wchar_t* kPanelClass = L"TbRenamePanel";
+
+  explicit Win32Renderer(HINSTANCE instance);
+  ~Win32Renderer() override;
+  Win32Renderer(const Win32Renderer&) = delete;
+  Win32Renderer& operator=(const Win32Renderer&) = delete;
+
+  void ComponentChanged(TComponent& component, Property property) override;
+  void TitleChanged(const std::string& title) override;
+  bool ShowMessageBox(MessageKind kind, const std::string& caption,
+                      const std::string& text) override;
+  void RunMessageLoop(TApplication& application) override;
+  void QuitMessageLoop() override;
+
+  HWND ApplicationWindow() const { return application_window_; }
+  // The window built for a form or control; null before its form was shown.
+  HWND WindowOf(const TComponent& component) const;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+  void BuildWindow(TForm& form);
+  void BuildChildren(TControl& parent, HWND parent_window, HFONT font);
+  void PlaceWindow(const TForm& form);
+  void PlaceControl(const TControl& control);
+  void UpdateMemo(const TComponent& memo);
+  void UpdateTimer(TTimer& timer);
+  void PaintPanel(HWND window);
+  void CloseForm(TForm& form);
+  void RunHandler(const std::function<void()>& handler);
+  TControl* ControlOf(HWND window) const;
+
+  HINSTANCE instance_;
+  HWND application_window_ = nullptr;
+  TApplication* application_ = nullptr;
+  std::map<const TComponent*, HWND> windows_;
+  std::map<HWND, TControl*> controls_;
+  std::vector<HWND> form_windows_;
+  std::map<TTimer*, UINT_PTR> timer_ids_;
+  std::map<UINT_PTR, TTimer*> timers_;
+  UINT_PTR next_timer_id_ = 1;
+  std::vector<HFONT> fonts_;
+};
+
+}  // namespace tb

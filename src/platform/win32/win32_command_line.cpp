@@ -1,0 +1,27 @@
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
+
+#include "platform/platform.h"
+#include "platform/win32/win1252.h"
+
+namespace tb {
+
+// The wide command line, not argv: argv went through the ANSI code page with
+// best-fit guesses, which could turn a name into that of another file.
+std::vector<std::string> ProgramArguments(int, char*[]) {
+  std::vector<std::string> arguments;
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) return arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(win32::FromWideLossy(wide[i]));
+  LocalFree(wide);
+  return arguments;
+}
+
+bool StandardInputIsTerminal() {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  return input != nullptr && input != INVALID_HANDLE_VALUE && GetFileType(input) == FILE_TYPE_CHAR;
+}
+
+}  // namespace tb

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "links_and_drives.h"
+#include "program_window.h"
+#include "scratch_dir.h"
+
+namespace tb {
+namespace {
+
+using test::ProgramRun;
+using test::RunSettings;
+using Names = std::vector<std::wstring>;
+
+// tb-rename.exe run as a user runs it, on a folder of the Linux file system
+// reached through drive Z:. The program keeps its settings in the machine's
+// registry, so these runs need a registry that belongs to the tests.
+class ProgramRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* disposable = std::getenv("TB_DISPOSABLE_WINEPREFIX");
+    if (disposable == nullptr || std::string(disposable) != "1") {
+      GTEST_SKIP() << "changes the machine's settings: run through scripts/wine-run";
+    }
+    ForgetSettings();
+  }
+  void TearDown() override { ForgetSettings(); }
+
+  // The settings and the shell verb, so that every run starts as the first.
+  static void ForgetSettings() {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\tarnBrooklet\\tB-rename");
+    wchar_t type[256] = {};
+    DWORD size = sizeof type;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\.mp3", nullptr, RRF_RT_REG_SZ,
+                     nullptr, type, &size) == ERROR_SUCCESS &&
+        type[0] != L'\0') {
+      RegDeleteTreeW(HKEY_LOCAL_MACHINE,
+                     (std::wstring(L"SOFTWARE\\Classes\\") + type + L"\\shell\\tB-rename").c_str());
+    }
+  }
+
+  ProgramRun Run(const std::vector<std::wstring>& arguments, bool answerYes = false,
+                 DWORD waitAfterWindowMs = 60000) {
+    return test::RunAndWatch(
+        {test::ProgramPath(), arguments, music.Wide(), answerYes, waitAfterWindowMs});
+  }
+
+  // Each name with its content, so a lost or swapped file shows.
+  Names Music(const std::wstring& relative = L"") const {
+    Names names;
+    WIN32_FIND_DATAW entry;
+    const std::wstring folder = relative.empty() ? music.Wide() : music.Wide(relative);
+    const HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    do {
+      const std::wstring name = entry.cFileName;
+      if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+      const std::string content =
+          music.ReadFile((relative.empty() ? L"" : relative + L"\\") + name);
+      names.push_back(name + L"=" + std::wstring(content.begin(), content.end()));
+    } while (FindNextFileW(search, &entry));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  void Put(const std::wstring& name, const std::string& content) const {
+    music.WriteFile(name, content);
+  }
+
+  test::ScratchDir music{test::HostTempFolder()};
+};
+
+TEST_F(ProgramRunTest, RunOnAFileRenamesEveryMpFileOfItsFolderShowsTheLogAndEnds) {
+  Put(L"the_cure-a_forest.MP3", "1");
+  Put(L"bj\u00f6rk_-_j\u00f3ga.mp3", "2");
+  Put(L"some_song.mp2", "3");
+  Put(L"\u65e5\u672c_song.mp3", "4");  // outside Windows-1252: never touched
+  Put(L"notes.txt", "5");
+  test::SetAttributesOrFail(music.WriteFile(L"hidden_song.mp3", "6"), FILE_ATTRIBUTE_HIDDEN);
+  music.MakeDir(L"sub");
+  Put(L"sub\\deep_song.mp3", "7");  // sub-directories only with recursion
+
+  const ProgramRun run = Run({music.Wide(L"the_cure-a_forest.MP3")});
+
+  ASSERT_TRUE(run.windowShown);
+  EXPECT_TRUE(run.endedByItself);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(Music(),
+            (Names{L"Bj\u00f6rk-J\u00f3ga.mp3=2", L"Some Song.mp2=3", L"The Cure-A Forest.mp3=1",
+                   L"hidden_song.mp3=6", L"notes.txt=5", L"\u65e5\u672c_song.mp3=4"}));
+  EXPECT_EQ(Music(L"sub"), Names{L"deep_song.mp3=7"});
+  EXPECT_EQ(run.log,
+            L"Welcome to tarnBrooklet - rename\r\n   Renaming Files In: " + music.Wide() + L"\\");
+  // Whatever settings the machine has: the first-run question, answered No, writes nothing.
+  for (const std::wstring& message : run.messages) {
+    EXPECT_EQ(message,
+              L"This is the first time you run this application,\r\ndo you wish to add "
+              L"default values?");
+  }
+
+  // The window as it appeared: stay-on-top dialog frame without border icons, at the
+  // top-left corner, its client area 330 wide and 60 high plus one log line.
+  EXPECT_EQ(run.caption, L"tarnBrooklet - rename v0.91.2");
+  EXPECT_EQ(run.frame.left, 0);
+  EXPECT_EQ(run.frame.top, 0);
+  EXPECT_EQ(run.client.right - run.client.left, 330);
+  EXPECT_EQ(run.client.bottom - run.client.top, 68);
+  EXPECT_NE(run.extendedStyle & WS_EX_TOPMOST, 0);
+  EXPECT_EQ(run.style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
+  EXPECT_FALSE(run.configurationVisible);
+  EXPECT_TRUE(run.applicationWindowFound);
+}
+
+TEST_F(ProgramRunTest, WithoutArgumentTheWindowStaysUpWithTheConfigurationButton) {
+  Put(L"a_song.mp3", "1");
+
+  // Twice the time after which a run on a file ends.
+  const ProgramRun run = Run({}, false, 4000);
+
+  ASSERT_TRUE(run.windowShown);
+  EXPECT_FALSE(run.endedByItself);
+  EXPECT_TRUE(run.configurationVisible);
+  EXPECT_EQ(run.log.rfind(L"Welcome to tarnBrooklet - rename", 0), 0u)
+      << std::string(run.log.begin(), run.log.end());
+  EXPECT_EQ(run.log.find(L"Renaming Files In:"), std::wstring::npos);
+  EXPECT_EQ(Music(), Names{L"a_song.mp3=1"});
+}
+
+TEST_F(ProgramRunTest, AnErrorInTheBatchIsShownAndTheWindowStaysOpen) {
+  // The first-run values, taken with Yes, name files after their tags; a
+  // file too short for a tag cannot be read.
+  Put(L"short.mp3", "not a tag");
+
+  const ProgramRun run = Run({music.Wide(L"short.mp3")}, true, 4000);
+
+  ASSERT_TRUE(run.windowShown);
+  EXPECT_FALSE(run.endedByItself);
+  ASSERT_EQ(run.messages.size(), 3u) << "the question, its confirmation and the error";
+  EXPECT_EQ(run.messages[1], L"Default Values has been added.");
+  EXPECT_NE(run.messages[2].find(music.Wide(L"short.mp3")), std::wstring::npos)
+      << std::string(run.messages[2].begin(), run.messages[2].end());
+  EXPECT_EQ(Music(), Names{L"short.mp3=not a tag"});
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,157 @@
+#include "program_window.h"
+
+#include <set>
+
+namespace tb::test {
+
+namespace {
+
+constexpr DWORD kPollMs = 20;
+constexpr DWORD kWindowTimeoutMs = 60000;
+constexpr UINT kMessageTimeoutMs = 5000;
+// The static control that holds a message box's text.
+constexpr int kMessageTextId = 0xFFFF;
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  return name;
+}
+
+// The text of a window of another process, asked of that window itself (an
+// edit control keeps its text apart from its window name).
+std::wstring TextOf(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
+                           &length)) {
+    return {};
+  }
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR copied = 0;
+  SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                      SMTO_ABORTIFHUNG, kMessageTimeoutMs, &copied);
+  text.resize(copied);
+  return text;
+}
+
+std::vector<HWND> TopLevelWindowsOf(DWORD process) {
+  struct Search {
+    DWORD process;
+    std::vector<HWND> found;
+  } search{process, {}};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* search = reinterpret_cast<Search*>(data);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == search->process) search->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::vector<HWND> ChildrenOf(HWND parent) {
+  std::vector<HWND> children;
+  EnumChildWindows(
+      parent,
+      [](HWND window, LPARAM data) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&children));
+  return children;
+}
+
+void Answer(HWND box, bool yes, ProgramRun& run) {
+  run.messages.push_back(TextOf(GetDlgItem(box, kMessageTextId)));
+  int button = IDOK;
+  if (GetDlgItem(box, IDYES) != nullptr) button = yes ? IDYES : IDNO;
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+}
+
+void ReadMainWindow(HWND form, ProgramRun& run) {
+  run.windowShown = true;
+  run.caption = TextOf(form);
+  GetWindowRect(form, &run.frame);
+  GetClientRect(form, &run.client);
+  run.style = GetWindowLongPtrW(form, GWL_STYLE);
+  run.extendedStyle = GetWindowLongPtrW(form, GWL_EXSTYLE);
+  for (HWND child : ChildrenOf(form)) {
+    const std::wstring kind = ClassOf(child);
+    if (_wcsicmp(kind.c_str(), L"Edit") == 0) run.log = TextOf(child);
+    if (_wcsicmp(kind.c_str(), L"Button") == 0 && TextOf(child) == L"Configuration") {
+      run.configurationVisible = IsWindowVisible(child) != FALSE;
+    }
+  }
+}
+
+// Scans the program's windows once; true when the main window was read.
+bool Scan(DWORD process, const RunSettings& settings, std::set<HWND>& answered, ProgramRun& run) {
+  bool shown = false;
+  for (HWND window : TopLevelWindowsOf(process)) {
+    const std::wstring kind = ClassOf(window);
+    if (kind == L"#32770" && IsWindowVisible(window) && answered.insert(window).second) {
+      Answer(window, settings.answerYes, run);
+    } else if (kind == L"TbRenameApplication" && !IsWindowVisible(window)) {
+      run.applicationWindowFound = TextOf(window) == L"tarnBrooklet - rename";
+    } else if (kind == L"TbRenameForm" && IsWindowVisible(window) && !run.windowShown) {
+      ReadMainWindow(window, run);
+      shown = true;
+    }
+  }
+  return shown;
+}
+
+std::wstring CommandLine(const RunSettings& settings) {
+  std::wstring line = L"\"" + settings.program + L"\"";
+  for (const std::wstring& argument : settings.arguments) line += L" \"" + argument + L"\"";
+  return line;
+}
+
+}  // namespace
+
+ProgramRun RunAndWatch(const RunSettings& settings) {
+  ProgramRun run;
+  std::wstring command = CommandLine(settings);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(settings.program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      settings.workingDirectory.c_str(), &startup, &process)) {
+    return run;
+  }
+  std::set<HWND> answered;
+  const ULONGLONG started = GetTickCount64();
+  while (!run.windowShown && GetTickCount64() - started < kWindowTimeoutMs) {
+    if (WaitForSingleObject(process.hProcess, kPollMs) == WAIT_OBJECT_0) break;
+    Scan(process.dwProcessId, settings, answered, run);
+  }
+  if (run.windowShown) {
+    run.endedByItself =
+        WaitForSingleObject(process.hProcess, settings.waitAfterWindowMs) == WAIT_OBJECT_0;
+  }
+  if (!run.endedByItself) {
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, INFINITE);
+  }
+  GetExitCodeProcess(process.hProcess, &run.exitCode);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return run;
+}
+
+std::wstring ProgramPath() {
+  const std::string built = TB_RENAME_EXE;
+  std::wstring path(built.begin(), built.end());
+  if (!path.empty() && path[0] == L'/') {
+    for (wchar_t& c : path) {
+      if (c == L'/') c = L'\\';
+    }
+    path = L"Z:" + path;
+  }
+  return path;
+}
+
+}  // namespace tb::test

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tb::test {
+
+// What a run of tb-rename showed, read from its windows by another process,
+// as a user would see them.
+struct ProgramRun {
+  // Texts of the message boxes, in the order they came; each was answered.
+  std::vector<std::wstring> messages;
+  bool windowShown = false;
+  std::wstring caption;
+  std::wstring log;  // the memo's text, lines separated by CR LF
+  bool configurationVisible = false;
+  RECT frame{};   // the main window on the screen
+  RECT client{};  // its client area
+  LONG_PTR style = 0;
+  LONG_PTR extendedStyle = 0;
+  // A hidden top-level window of this process titled with the application title.
+  bool applicationWindowFound = false;
+  bool endedByItself = false;
+  DWORD exitCode = 0;
+};
+
+struct RunSettings {
+  std::wstring program;
+  std::vector<std::wstring> arguments;
+  std::wstring workingDirectory;
+  // The answer to a Yes/No question; other boxes are confirmed with OK.
+  bool answerYes = false;
+  // After the main window appeared: wait this long for the program to end
+  // by itself, then end it.
+  DWORD waitAfterWindowMs = 60000;
+};
+
+// Starts the program, answers its message boxes, reads its main window once
+// it appears and waits for the end. Fails (returns windowShown false) after
+// a generous time without a window.
+ProgramRun RunAndWatch(const RunSettings& settings);
+
+// The program's path in Windows form; the build gives a host path.
+std::wstring ProgramPath();
+
+}  // namespace tb::test
