@@ -59,6 +59,16 @@ void MakeFolder(const fs::path& folder, const std::vector<std::string>& names) {
   for (const std::string& name : names) std::ofstream(folder / name) << "x";
 }
 
+bool AllPresent(const fs::path& folder, const std::vector<std::string>& names, const char* who) {
+  for (const std::string& name : names) {
+    if (!fs::exists(folder / name)) {
+      std::cerr << who << " did not produce " << name << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
 double Seconds(Clock::duration elapsed) {
   return std::chrono::duration<double>(elapsed).count();
 }
@@ -74,7 +84,9 @@ double Median(std::vector<double> values) {
 int main(int argc, char* argv[]) {
   const int fileCount = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
-  const fs::path folder = ScratchBase() / ("tb_batch_bench_" + std::to_string(getpid()));
+  // Canonical, so that both spell every path as the batch does (from getcwd).
+  const fs::path folder =
+      fs::canonical(ScratchBase()) / ("tb_batch_bench_" + std::to_string(getpid()));
 
   std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
   std::vector<std::string> names;
@@ -89,23 +101,19 @@ int main(int argc, char* argv[]) {
     newNameOf[names.back()] = newNames.back();
   }
 
-  std::vector<double> batchTimes;
-  std::vector<double> floorTimes;
-  for (int run = 0; run < runs; ++run) {
+  // One pass of the program over a fresh folder; false when a name is missing after it.
+  const auto timeBatch = [&](std::vector<double>& times) {
     MakeFolder(folder, names);
     tb::HeadlessRenderer renderer;
     std::unique_ptr<tb::RegistryStore> registry = tb::MakeMemoryRegistryStore();
-    Clock::time_point start = Clock::now();
+    const Clock::time_point start = Clock::now();
     tb::RunProgram(renderer, *files, *registry, {(folder / names.front()).string()});
-    batchTimes.push_back(Seconds(Clock::now() - start));
-    for (const std::string& name : newNames) {
-      if (!fs::exists(folder / name)) {
-        std::cerr << "the batch did not produce " << name << "\n";
-        return 1;
-      }
-    }
-
-    // The same renames in the order the batch makes them: the directory's own.
+    times.push_back(Seconds(Clock::now() - start));
+    return AllPresent(folder, newNames, "the batch");
+  };
+  // The same renames over a fresh folder in the order the batch makes them:
+  // the directory's own. Listing it is not timed; only the renames are.
+  const auto timeFloor = [&](std::vector<double>& times) {
     MakeFolder(folder, names);
     std::vector<std::string> from;
     std::vector<std::string> to;
@@ -113,11 +121,23 @@ int main(int argc, char* argv[]) {
       from.push_back(entry.path().string());
       to.push_back((folder / newNameOf.at(entry.path().filename().string())).string());
     }
-    start = Clock::now();
+    const Clock::time_point start = Clock::now();
     for (std::size_t i = 0; i < from.size(); ++i) {
       renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE);
     }
-    floorTimes.push_back(Seconds(Clock::now() - start));
+    times.push_back(Seconds(Clock::now() - start));
+    return AllPresent(folder, newNames, "the floor");
+  };
+
+  std::vector<double> batchTimes;
+  std::vector<double> floorTimes;
+  for (int run = 0; run < runs; ++run) {
+    // Each goes first in every other run, so neither always meets the
+    // other's leftovers (freed inodes, a warm heap).
+    const bool batchFirst = run % 2 == 0;
+    if (batchFirst && !timeBatch(batchTimes)) return 1;
+    if (!timeFloor(floorTimes)) return 1;
+    if (!batchFirst && !timeBatch(batchTimes)) return 1;
   }
   fs::current_path("/");
   fs::remove_all(folder);
