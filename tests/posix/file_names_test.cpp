@@ -66,6 +66,11 @@ TEST(FileMaskTest, MatchesLikeTheWindowsEnumeration) {
       {"?", "ab", false},
       {"*a*b", "xaybzb", true},
       {"*a*b", "xaybz", false},
+      {"*.mp3", "mp3", false},
+      {"ab*b", "ab", false},
+      {"ab*b", "abb", true},
+      {"a*b*c", "abc", true},
+      {"a*?", "a", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MaskMatches(c.mask, c.name), c.matches) << c.mask << " / " << c.name;
