@@ -10,15 +10,15 @@ namespace {
 // is also the least number of rescans allowed.
 constexpr std::size_t kGrowthLimit = 4096;
 
-bool FitsAfterReplacing(const std::string& text, const std::string& oldText,
-                        const std::string& newText, std::size_t limit) {
+bool FitsAfterReplacing(const std::string& text, std::string_view oldText, std::string_view newText,
+                        std::size_t limit) {
   return text.size() - oldText.size() + newText.size() <= limit;
 }
 
 // One pass that resumes after each inserted text, so an inserted text is
 // never searched again.
-std::string ReplaceLeftToRight(std::string text, std::size_t from, const std::string& oldText,
-                               const std::string& newText, std::size_t limit) {
+std::string ReplaceLeftToRight(std::string text, std::size_t from, std::string_view oldText,
+                               std::string_view newText, std::size_t limit) {
   std::size_t p = text.find(oldText, from);
   while (p != std::string::npos && FitsAfterReplacing(text, oldText, newText, limit)) {
     text.replace(p, oldText.size(), newText);
@@ -35,7 +35,7 @@ std::string ReplaceLeftToRight(std::string text, std::size_t from, const std::st
 // budget below never cuts it short; only contrived equal-length or growing
 // pairs (old "ab", new "bba" doubles on "aaab") can reach it, and then the
 // rest is one left-to-right pass.
-std::string ReplaceAll(std::string text, const std::string& oldText, const std::string& newText) {
+std::string ReplaceAll(std::string text, std::string_view oldText, std::string_view newText) {
   if (oldText.empty() || oldText == newText) return text;
   const std::size_t limit = std::max(text.size(), kGrowthLimit);
   if (newText.find(oldText) != std::string::npos) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tb {
 
@@ -8,6 +9,6 @@ namespace tb {
 // searching again from the start after each replacement, so that runs
 // collapse ("--" by "-" turns "a---b" into "a-b"). Always ends: see the
 // definition for the pairs where rescanning would not.
-std::string ReplaceAll(std::string text, const std::string& oldText, const std::string& newText);
+std::string ReplaceAll(std::string text, std::string_view oldText, std::string_view newText);
 
 }  // namespace tb
