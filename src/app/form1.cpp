@@ -80,13 +80,17 @@ void TForm1::SearchFiles() {
 
 void TForm1::RenameFoundFiles() {
   const char separator = files_.Separator();
+  // One context and one name for the whole batch: each file's parts go into
+  // the storage of the file before instead of new strings.
+  NameContext context{Options, files_, wordLists_, {}};
+  std::string name;
   const std::size_t count = FileFind1.FilesFound().size();
   for (std::size_t index = 0; index < count; ++index) {
     const std::string& path = FileFind1.FilesFound()[index];
-    const std::string name = FileNamePart(path, separator);
-    // The directory part, in the storage of the file before.
-    CurrentFileDir.assign(path, 0, path.size() - name.size());
-    const NameContext context{Options, files_, wordLists_, CurrentFileDir};
+    const std::size_t nameStart = FileNameStart(path, separator);
+    CurrentFileDir.assign(path, 0, nameStart);
+    context.CurrentFileDir = CurrentFileDir;
+    name.assign(path, nameStart);
     const std::string newName = NormalizeFileName(name, context);
     // A name that came from a tag or a description must not move the file elsewhere.
     if (!IsBareName(newName, separator)) continue;

@@ -7,13 +7,12 @@ bool IsWindows(char separator) {
   return separator == '\\';
 }
 
-// A directory part ends after its last separator, on Windows also after ':'.
+}  // namespace
+
 std::size_t FileNameStart(const std::string& path, char separator) {
   const std::size_t last = IsWindows(separator) ? path.find_last_of("\\:") : path.rfind(separator);
   return last == std::string::npos ? 0 : last + 1;
 }
-
-}  // namespace
 
 std::string DirectoryPart(const std::string& path, char separator) {
   return path.substr(0, FileNameStart(path, separator));

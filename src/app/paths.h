@@ -7,6 +7,10 @@
 // drive root "C:\" keeps its separator).
 namespace tb {
 
+// Where the name starts: after the last separator (on Windows also after
+// ':'), 0 when there is none.
+std::size_t FileNameStart(const std::string& path, char separator);
+
 // Everything up to and including the last separator ("" when there is none).
 std::string DirectoryPart(const std::string& path, char separator);
 
