@@ -66,11 +66,20 @@ std::string ApplyChangeList(std::string text, WordListSource& lists) {
   return text;
 }
 
+// The lowercase and uppercase rules change letter case only, so the text's
+// lower-case form stays the same while they run, and an entry that does not
+// occur in it cannot act at all.
+bool CanAct(const std::string& loweredText, const std::string& loweredWord) {
+  return !loweredWord.empty() && loweredText.find(loweredWord) != std::string::npos;
+}
+
 std::string ApplyLowercaseList(std::string text, WordListSource& lists, bool upAfterSeparator) {
   ListWalk list(lists, "lowercaseWordlist");
+  const std::string lowered = LowerCase(text);
   while (list.HasMoreEntries()) {
     std::string word = WordAsCapitalized(list.TakeUntil(','));
     const std::string lower = LowerCase(word);
+    if (!CanAct(lowered, lower)) continue;
     text = ReplaceAll(std::move(text), " " + word + " ", " " + lower + " ");
     if (upAfterSeparator && !word.empty()) {
       word[0] = UpperChar(word[0]);
@@ -83,8 +92,10 @@ std::string ApplyLowercaseList(std::string text, WordListSource& lists, bool upA
 
 std::string ApplyUppercaseList(std::string text, WordListSource& lists) {
   ListWalk list(lists, "uppercaseWordlist");
+  const std::string lowered = LowerCase(text);
   while (list.HasMoreEntries()) {
     const std::string word = WordAsCapitalized(list.TakeUntil(','));
+    if (!CanAct(lowered, LowerCase(word))) continue;
     const std::string upper = UpperCase(word);
     text = ReplaceAll(std::move(text), " " + word + " ", " " + upper + " ");
     if (StartsWithWord(text, word)) text.replace(0, word.size(), upper);
