@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -142,6 +145,22 @@ TEST_F(ProgramRunTest, AnErrorInTheBatchIsShownAndTheWindowStaysOpen) {
   EXPECT_NE(run.messages[2].find(music.Wide(L"short.mp3")), std::wstring::npos)
       << std::string(run.messages[2].begin(), run.messages[2].end());
   EXPECT_EQ(Music(), Names{L"short.mp3=not a tag"});
+}
+
+TEST(ProgramFileTest, CarriesItsIconAndVersion) {
+  const std::wstring program = test::ProgramPath();
+  EXPECT_GE(ExtractIconExW(program.c_str(), -1, nullptr, nullptr, 0), 1u);
+
+  DWORD ignored = 0;
+  std::vector<char> version(GetFileVersionInfoSizeW(program.c_str(), &ignored));
+  ASSERT_FALSE(version.empty());
+  ASSERT_TRUE(
+      GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(version.size()), version.data()));
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT size = 0;
+  ASSERT_TRUE(VerQueryValueW(version.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
+  EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(91, 0));
+  EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(0, 2));
 }
 
 }  // namespace
