@@ -51,6 +51,14 @@ class RegistryKey {
   virtual void WriteBinary(const std::string& name, const std::string& bytes) = 0;
 };
 
+// What one read of a value found: its type (nothing when the value does not
+// exist) and, for REG_SZ and REG_DWORD, its data.
+struct RegistryReading {
+  std::optional<std::uint32_t> type;
+  std::string text;
+  std::uint32_t number = 0;
+};
+
 class RegistryStore {
  public:
   virtual ~RegistryStore() = default;
@@ -67,6 +75,13 @@ class RegistryStore {
   // it does not exist or cannot be deleted; a hive is never deleted. Raises
   // like OpenKey for a file that cannot be parsed.
   virtual bool DeleteKeyTree(RootHive hive, const std::string& path) = 0;
+
+  // Opens path without creating it and reads name's type and, for REG_SZ
+  // and REG_DWORD, its data, raising as ReadString and ReadDword do. Nothing
+  // when the key cannot be opened. A store may answer from one look at its
+  // data instead of three.
+  virtual std::optional<RegistryReading> ReadValue(RootHive hive, const std::string& path,
+                                                   const std::string& name);
 };
 
 }  // namespace tb

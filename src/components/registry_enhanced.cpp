@@ -39,12 +39,16 @@ std::string TRegistryEnhanced::KeyPartOf(const std::string& name) {
 }
 
 std::string TRegistryEnhanced::ValueNameOf(const std::string& name) {
+  if (name.find('\\') == std::string::npos) return name;
   const std::vector<std::string> pieces = PiecesOf(name);
   return pieces.size() >= 2 ? pieces.back() : name;
 }
 
 std::string TRegistryEnhanced::PathOf(const std::string& name) {
-  return "\\" + TrimKey(key_) + KeyPartOf(name);
+  std::string path = "\\" + TrimKey(key_);
+  // A plain value name, as nearly every caller gives, names no sub-key.
+  if (name.find('\\') != std::string::npos) path += KeyPartOf(name);
+  return path;
 }
 
 RootHive TRegistryEnhanced::Hive() const {
@@ -91,17 +95,15 @@ void TRegistryEnhanced::WriteValue(const std::string& name, Variant value) {
 
 void TRegistryEnhanced::ReadValue(const std::string& name, Variant& result) {
   if (key_.empty()) return;
-  const auto key = store_.OpenKey(Hive(), PathOf(name), false);
-  if (!key) return;
-  const std::string value_name = ValueNameOf(name);
-  Variant value;
-  const auto type = key->ValueType(value_name);
-  if (type == reg::kSz) {
-    value = Variant::String(key->ReadString(value_name));
-  } else if (type == reg::kDword) {
-    value = Variant::Integer(static_cast<std::int32_t>(key->ReadDword(value_name)));
+  auto reading = store_.ReadValue(Hive(), PathOf(name), ValueNameOf(name));
+  if (!reading) return;
+  if (reading->type == reg::kSz) {
+    result = Variant::String(std::move(reading->text));
+  } else if (reading->type == reg::kDword) {
+    result = Variant::Integer(static_cast<std::int32_t>(reading->number));
+  } else {
+    result = Variant();
   }
-  result = value;
 }
 
 void TRegistryEnhanced::DeleteKey(const std::string& name) {

@@ -27,6 +27,16 @@ const RegistryValue* RegistryNode::Value(const std::u16string& name) const {
   return it == values_.end() ? nullptr : &it->second;
 }
 
+const RegistryNode* RegistryNode::ChildByKey(const std::u16string& key) const {
+  auto it = children_.find(key);
+  return it == children_.end() ? nullptr : &it->second;
+}
+
+const RegistryValue* RegistryNode::ValueByKey(const std::u16string& key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? nullptr : &it->second;
+}
+
 void RegistryNode::SetValue(const std::u16string& name, std::uint32_t type, std::string data) {
   RegistryValue& value =
       values_.try_emplace(RegistryUpcase(name), RegistryValue{name, reg::kNone, {}}).first->second;
@@ -82,6 +92,30 @@ std::optional<std::vector<std::u16string>> SplitKeyPath(const std::string& path)
     names.push_back(Utf16FromWindows1252(name));
     if (end == std::string::npos) return names;
     start = end + 1;
+  }
+}
+
+void RegistryNameKey(std::string_view name, std::u16string& key) {
+  key.resize(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    key[i] = RegistryUpcase(Utf16FromWindows1252(name[i]));
+  }
+}
+
+const RegistryNode* RegistryTree::Find(RootHive hive, std::string_view path,
+                                       std::u16string& scratch) const {
+  if (!path.empty() && path.front() == '\\') path.remove_prefix(1);
+  if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+  const RegistryNode* node = &Hive(hive);
+  if (path.empty()) return node;
+  while (true) {
+    const std::size_t end = path.find('\\');
+    const std::string_view name = path.substr(0, end);
+    if (name.empty()) return nullptr;
+    RegistryNameKey(name, scratch);
+    node = node->ChildByKey(scratch);
+    if (node == nullptr || end == std::string_view::npos) return node;
+    path.remove_prefix(end + 1);
   }
 }
 

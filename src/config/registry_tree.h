@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/registry_store.h"
@@ -36,6 +37,10 @@ class RegistryNode {
   bool RemoveChild(const std::u16string& name);
 
   const RegistryValue* Value(const std::u16string& name) const;
+  // Lookups by a name already in the form the maps are ordered by (see
+  // RegistryNameKey), for reads that should not copy names.
+  const RegistryNode* ChildByKey(const std::u16string& key) const;
+  const RegistryValue* ValueByKey(const std::u16string& key) const;
   // An existing value keeps the case of its name.
   void SetValue(const std::u16string& name, std::uint32_t type, std::string data);
   bool RemoveValue(const std::u16string& name);
@@ -64,6 +69,10 @@ std::optional<RootHive> HiveFromName(const std::string& name);
 // "\" are allowed. Nothing when a name inside the path is empty.
 std::optional<std::vector<std::u16string>> SplitKeyPath(const std::string& path);
 
+// The form names are compared by, of a Windows-1252 name: upper-case UTF-16,
+// written into key so that its storage serves the next name too.
+void RegistryNameKey(std::string_view name, std::u16string& key);
+
 class RegistryTree {
  public:
   RegistryNode& Hive(RootHive hive) { return hives_[static_cast<std::size_t>(hive)]; }
@@ -71,6 +80,9 @@ class RegistryTree {
 
   RegistryNode* Find(RootHive hive, const std::vector<std::u16string>& path);
   const RegistryNode* Find(RootHive hive, const std::vector<std::u16string>& path) const;
+  // The key at a path as SplitKeyPath takes it, nothing when the path is
+  // not valid; scratch holds each name while it is looked up.
+  const RegistryNode* Find(RootHive hive, std::string_view path, std::u16string& scratch) const;
   RegistryNode& Create(RootHive hive, const std::vector<std::u16string>& path);
   // A hive itself cannot be deleted.
   bool Delete(RootHive hive, const std::vector<std::u16string>& path);

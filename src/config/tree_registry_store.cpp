@@ -9,6 +9,15 @@ std::string Quoted(const std::string& format, const std::string& name) {
   return format + " '" + name + "'";
 }
 
+std::uint32_t DwordOf(const RegistryValue& value, const std::string& name) {
+  if (value.type != reg::kDword || value.data.size() != 4) {
+    throw ERegistryException(Quoted("Invalid data type for", name));
+  }
+  std::uint32_t number = 0;
+  for (int i = 3; i >= 0; --i) number = number << 8 | static_cast<unsigned char>(value.data[i]);
+  return number;
+}
+
 class TreeRegistryKey : public RegistryKey {
  public:
   TreeRegistryKey(std::shared_ptr<RegistryBacking> backing, RootHive hive,
@@ -26,18 +35,10 @@ class TreeRegistryKey : public RegistryKey {
     if (value.type != reg::kSz && value.type != reg::kExpandSz) {
       throw ERegistryException(Quoted("Invalid data type for", name));
     }
-    return Windows1252FromUtf16(TextOfRegistryData(value.data));
+    return Windows1252OfRegistryData(value.data);
   }
 
-  std::uint32_t ReadDword(const std::string& name) override {
-    const RegistryValue& value = Get(name);
-    if (value.type != reg::kDword || value.data.size() != 4) {
-      throw ERegistryException(Quoted("Invalid data type for", name));
-    }
-    std::uint32_t number = 0;
-    for (int i = 3; i >= 0; --i) number = number << 8 | static_cast<unsigned char>(value.data[i]);
-    return number;
-  }
+  std::uint32_t ReadDword(const std::string& name) override { return DwordOf(Get(name), name); }
 
   void WriteString(const std::string& name, const std::string& text) override {
     Write(name, reg::kSz, RegistryTextData(Utf16FromWindows1252(text)));
@@ -133,6 +134,23 @@ bool TreeRegistryStore::DeleteKeyTree(RootHive hive, const std::string& path) {
   return deleted;
 }
 
+std::optional<RegistryReading> TreeRegistryStore::ReadValue(RootHive hive, const std::string& path,
+                                                            const std::string& name) {
+  const RegistryNode* node = backing_->Current().Find(hive, path, lookup_);
+  if (node == nullptr) return std::nullopt;
+  RegistryReading reading;
+  RegistryNameKey(name, lookup_);
+  const RegistryValue* value = node->ValueByKey(lookup_);
+  if (value == nullptr) return reading;
+  reading.type = value->type;
+  if (value->type == reg::kSz) {
+    reading.text = Windows1252OfRegistryData(value->data);
+  } else if (value->type == reg::kDword) {
+    reading.number = DwordOf(*value, name);
+  }
+  return reading;
+}
+
 std::unique_ptr<RegistryStore> MakeMemoryRegistryStore() {
   return std::make_unique<TreeRegistryStore>(std::make_shared<MemoryBacking>());
 }
@@ -155,6 +173,18 @@ std::u16string TextOfRegistryData(const std::string& data) {
                                              static_cast<unsigned char>(data[i + 1]) << 8);
     if (c == 0) break;
     text.push_back(c);
+  }
+  return text;
+}
+
+std::string Windows1252OfRegistryData(const std::string& data) {
+  std::string text;
+  text.reserve(data.size() / 2);
+  for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+    const char16_t c = static_cast<char16_t>(static_cast<unsigned char>(data[i]) |
+                                             static_cast<unsigned char>(data[i + 1]) << 8);
+    if (c == 0) break;
+    text.push_back(Windows1252FromUtf16(c));
   }
   return text;
 }

@@ -36,10 +36,15 @@ class TreeRegistryStore : public RegistryStore {
   std::unique_ptr<RegistryKey> OpenKey(RootHive hive, const std::string& path,
                                        bool create) override;
   bool DeleteKeyTree(RootHive hive, const std::string& path) override;
+  // One look at the backing's tree, without opening a key.
+  std::optional<RegistryReading> ReadValue(RootHive hive, const std::string& path,
+                                           const std::string& name) override;
 
  private:
   // Shared with the open keys, which may outlive the store.
   std::shared_ptr<RegistryBacking> backing_;
+  // Storage for the names a read looks up.
+  std::u16string lookup_;
 };
 
 std::unique_ptr<RegistryStore> MakeMemoryRegistryStore();
@@ -48,5 +53,7 @@ std::unique_ptr<RegistryStore> MakeMemoryRegistryStore();
 std::string RegistryTextData(const std::u16string& text);
 // The text of REG_SZ data up to the first NUL.
 std::u16string TextOfRegistryData(const std::string& data);
+// The same in Windows-1252.
+std::string Windows1252OfRegistryData(const std::string& data);
 
 }  // namespace tb

@@ -12,34 +12,33 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char16_t CodePointOf(unsigned char byte) {
+}  // namespace
+
+char16_t Utf16FromWindows1252(char c) {
+  const auto byte = static_cast<unsigned char>(c);
   if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];
   return byte;
 }
 
-}  // namespace
-
 std::u16string Utf16FromWindows1252(const std::string& text) {
   std::u16string result;
   result.reserve(text.size());
-  for (char c : text) result.push_back(CodePointOf(static_cast<unsigned char>(c)));
+  for (char c : text) result.push_back(Utf16FromWindows1252(c));
   return result;
+}
+
+char Windows1252FromUtf16(char16_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+    if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
+  }
+  return '?';
 }
 
 std::string Windows1252FromUtf16(const std::u16string& text) {
   std::string result;
   result.reserve(text.size());
-  for (char16_t c : text) {
-    char byte = '?';
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-      byte = static_cast<char>(c);
-    } else {
-      for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-        if (kHighControls[i] == c) byte = static_cast<char>(0x80 + i);
-      }
-    }
-    result.push_back(byte);
-  }
+  for (char16_t c : text) result.push_back(Windows1252FromUtf16(c));
   return result;
 }
 

@@ -6,10 +6,12 @@
 // registry keeps in UTF-16 while the core speaks Windows-1252.
 namespace tb {
 
+char16_t Utf16FromWindows1252(char c);
 std::u16string Utf16FromWindows1252(const std::string& text);
 
 // Characters without a Windows-1252 byte become "?", as the system's own
 // conversion does.
+char Windows1252FromUtf16(char16_t c);
 std::string Windows1252FromUtf16(const std::u16string& text);
 
 // The upper-case form the registry compares names by (Latin letters of the
