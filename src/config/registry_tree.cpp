@@ -96,9 +96,17 @@ std::optional<std::vector<std::u16string>> SplitKeyPath(const std::string& path)
 }
 
 void RegistryNameKey(std::string_view name, std::u16string& key) {
+  // Every settings read keys its path and value name: one look-up a byte.
+  static const std::array<char16_t, 256> kKeyOfByte = [] {
+    std::array<char16_t, 256> table{};
+    for (std::size_t b = 0; b < table.size(); ++b) {
+      table[b] = RegistryUpcase(Utf16FromWindows1252(static_cast<char>(b)));
+    }
+    return table;
+  }();
   key.resize(name.size());
   for (std::size_t i = 0; i < name.size(); ++i) {
-    key[i] = RegistryUpcase(Utf16FromWindows1252(name[i]));
+    key[i] = kKeyOfByte[static_cast<unsigned char>(name[i])];
   }
 }
 

@@ -178,14 +178,16 @@ std::u16string TextOfRegistryData(const std::string& data) {
 }
 
 std::string Windows1252OfRegistryData(const std::string& data) {
-  std::string text;
-  text.reserve(data.size() / 2);
-  for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
-    const char16_t c = static_cast<char16_t>(static_cast<unsigned char>(data[i]) |
-                                             static_cast<unsigned char>(data[i + 1]) << 8);
+  std::string text(data.size() / 2, '\0');
+  std::size_t length = 0;
+  for (; length < text.size(); ++length) {
+    const char16_t c = static_cast<char16_t>(static_cast<unsigned char>(data[2 * length]) |
+                                             static_cast<unsigned char>(data[2 * length + 1]) << 8);
     if (c == 0) break;
-    text.push_back(Windows1252FromUtf16(c));
+    // Word lists are mostly ASCII, read on every file renamed.
+    text[length] = c < 0x80 ? static_cast<char>(c) : Windows1252FromUtf16(c);
   }
+  text.resize(length);
   return text;
 }
 
