@@ -76,26 +76,30 @@ class ProgramRunTest : public ::testing::Test {
 };
 
 TEST_F(ProgramRunTest, RunOnAFileRenamesEveryMpFileOfItsFolderShowsTheLogAndEnds) {
-  Put(L"the_cure-a_forest.MP3", "1");
-  Put(L"bj\u00f6rk_-_j\u00f3ga.mp3", "2");
-  Put(L"some_song.mp2", "3");
-  Put(L"\u65e5\u672c_song.mp3", "4");  // outside Windows-1252: never touched
-  Put(L"notes.txt", "5");
-  test::SetAttributesOrFail(music.WriteFile(L"hidden_song.mp3", "6"), FILE_ATTRIBUTE_HIDDEN);
-  music.MakeDir(L"sub");
-  Put(L"sub\\deep_song.mp3", "7");  // sub-directories only with recursion
+  // A folder name outside ASCII: the command line must reach the program intact.
+  const std::wstring folder = L"Musik \u00e4";
+  music.MakeDir(folder);
+  Put(folder + L"\\the_cure-a_forest.MP3", "1");
+  Put(folder + L"\\bj\u00f6rk_-_j\u00f3ga.mp3", "2");
+  Put(folder + L"\\some_song.mp2", "3");
+  Put(folder + L"\\\u65e5\u672c_song.mp3", "4");  // outside Windows-1252: never touched
+  Put(folder + L"\\notes.txt", "5");
+  test::SetAttributesOrFail(music.WriteFile(folder + L"\\hidden_song.mp3", "6"),
+                            FILE_ATTRIBUTE_HIDDEN);
+  music.MakeDir(folder + L"\\sub");
+  Put(folder + L"\\sub\\deep_song.mp3", "7");  // sub-directories only with recursion
 
-  const ProgramRun run = Run({music.Wide(L"the_cure-a_forest.MP3")});
+  const ProgramRun run = Run({music.Wide(folder + L"\\the_cure-a_forest.MP3")});
 
   ASSERT_TRUE(run.windowShown);
   EXPECT_TRUE(run.endedByItself);
   EXPECT_EQ(run.exitCode, 0u);
-  EXPECT_EQ(Music(),
+  EXPECT_EQ(Music(folder),
             (Names{L"Bj\u00f6rk-J\u00f3ga.mp3=2", L"Some Song.mp2=3", L"The Cure-A Forest.mp3=1",
                    L"hidden_song.mp3=6", L"notes.txt=5", L"\u65e5\u672c_song.mp3=4"}));
-  EXPECT_EQ(Music(L"sub"), Names{L"deep_song.mp3=7"});
-  EXPECT_EQ(run.log,
-            L"Welcome to tarnBrooklet - rename\r\n   Renaming Files In: " + music.Wide() + L"\\");
+  EXPECT_EQ(Music(folder + L"\\sub"), Names{L"deep_song.mp3=7"});
+  EXPECT_EQ(run.log, L"Welcome to tarnBrooklet - rename\r\n   Renaming Files In: " +
+                         music.Wide(folder) + L"\\");
   // Whatever settings the machine has: the first-run question, answered No, writes nothing.
   for (const std::wstring& message : run.messages) {
     EXPECT_EQ(message,
@@ -114,6 +118,20 @@ TEST_F(ProgramRunTest, RunOnAFileRenamesEveryMpFileOfItsFolderShowsTheLogAndEnds
   EXPECT_EQ(run.style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
   EXPECT_FALSE(run.configurationVisible);
   EXPECT_TRUE(run.applicationWindowFound);
+}
+
+TEST_F(ProgramRunTest, AnArgumentOutsideTheCodePageNamesNoFolderNotEvenALookAlike) {
+  music.MakeDir(L"\u0141odz");  // "Łodz": no Windows-1252 form
+  Put(L"\u0141odz\\a_song.mp3", "1");
+  music.MakeDir(L"Lodz");  // what a best-fit guess would make of it
+  Put(L"Lodz\\a_song.mp3", "2");
+
+  const ProgramRun run = Run({music.Wide(L"\u0141odz\\a_song.mp3")});
+
+  ASSERT_TRUE(run.windowShown);
+  EXPECT_TRUE(run.endedByItself);
+  EXPECT_EQ(Music(L"\u0141odz"), Names{L"a_song.mp3=1"});
+  EXPECT_EQ(Music(L"Lodz"), Names{L"a_song.mp3=2"});
 }
 
 TEST_F(ProgramRunTest, WithoutArgumentTheWindowStaysUpWithTheConfigurationButton) {
