@@ -17,6 +17,12 @@ TRegistryEnhanced::TRegistryEnhanced(RegistryStore& store) : store_(store) {
   splitter_.SetBreakString("\\");
 }
 
+void TRegistryEnhanced::SetKey(std::string_view key) {
+  if (key == key_) return;
+  key_.assign(key);
+  key_path_ = "\\" + TrimKey(key_);
+}
+
 std::string TRegistryEnhanced::TrimKey(const std::string& key) const {
   std::string trimmed = key;
   if (!trimmed.empty() && trimmed.back() == '\\') trimmed.pop_back();
@@ -39,16 +45,12 @@ std::string TRegistryEnhanced::KeyPartOf(const std::string& name) {
 }
 
 std::string TRegistryEnhanced::ValueNameOf(const std::string& name) {
-  if (name.find('\\') == std::string::npos) return name;
   const std::vector<std::string> pieces = PiecesOf(name);
   return pieces.size() >= 2 ? pieces.back() : name;
 }
 
 std::string TRegistryEnhanced::PathOf(const std::string& name) {
-  std::string path = "\\" + TrimKey(key_);
-  // A plain value name, as nearly every caller gives, names no sub-key.
-  if (name.find('\\') != std::string::npos) path += KeyPartOf(name);
-  return path;
+  return key_path_ + KeyPartOf(name);
 }
 
 RootHive TRegistryEnhanced::Hive() const {
@@ -95,7 +97,10 @@ void TRegistryEnhanced::WriteValue(const std::string& name, Variant value) {
 
 void TRegistryEnhanced::ReadValue(const std::string& name, Variant& result) {
   if (key_.empty()) return;
-  auto reading = store_.ReadValue(Hive(), PathOf(name), ValueNameOf(name));
+  // A plain value name, as nearly every caller gives, names no sub-key.
+  auto reading = name.find('\\') == std::string::npos
+                     ? store_.ReadValue(Hive(), key_path_, name)
+                     : store_.ReadValue(Hive(), PathOf(name), ValueNameOf(name));
   if (!reading) return;
   if (reading->type == reg::kSz) {
     result = Variant::String(std::move(reading->text));

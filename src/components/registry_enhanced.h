@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/registry_store.h"
@@ -28,7 +29,7 @@ class TRegistryEnhanced {
   explicit TRegistryEnhanced(RegistryStore& store);
 
   const std::string& Key() const { return key_; }
-  void SetKey(const std::string& key) { key_ = key; }
+  void SetKey(std::string_view key);
   TRootKey RootKey() const { return root_key_; }
   void SetRootKey(TRootKey root_key) { root_key_ = root_key; }
   // Owned here; no operation fills it.
@@ -60,6 +61,9 @@ class TRegistryEnhanced {
 
   RegistryStore& store_;
   std::string key_;
+  // "\" + TrimKey(key_), kept with key_: callers set the same key before
+  // every read.
+  std::string key_path_ = "\\";
   TRootKey root_key_ = TRootKey::hkCurrentUser;
   TBrkApart splitter_;
   std::vector<std::string> entries_found_;

@@ -6,6 +6,12 @@
 namespace tb {
 namespace {
 
+// Built once: the value names are read for every file renamed.
+const std::string kRemoveWordlist = "removeWordlist";
+const std::string kChangeWordlist = "changeWordlist";
+const std::string kLowercaseWordlist = "lowercaseWordlist";
+const std::string kUppercaseWordlist = "uppercaseWordlist";
+
 // A list as the rules walk it: in lower case with a closing ",", so that
 // every entry, the last one included, ends at a comma.
 class ListWalk {
@@ -47,7 +53,7 @@ bool StartsWithWord(const std::string& text, const std::string& word) {
 }  // namespace
 
 std::string ApplyRemoveList(std::string text, WordListSource& lists) {
-  ListWalk list(lists, "removeWordlist");
+  ListWalk list(lists, kRemoveWordlist);
   while (list.HasMoreEntries()) {
     text = ReplaceAll(std::move(text), Trim(list.TakeUntil(',')), "");
   }
@@ -57,7 +63,7 @@ std::string ApplyRemoveList(std::string text, WordListSource& lists) {
 // The old text runs to the next "=", commas included: in "abc,x=y" the only
 // pair is "abc,x" to "y". Nothing is trimmed: ".= " turns dots into spaces.
 std::string ApplyChangeList(std::string text, WordListSource& lists) {
-  ListWalk list(lists, "changeWordlist");
+  ListWalk list(lists, kChangeWordlist);
   while (list.HasMoreEntries()) {
     const std::string oldText = list.TakeUntil('=');
     const std::string newText = list.TakeUntil(',');
@@ -74,7 +80,7 @@ bool CanAct(const std::string& loweredText, const std::string& loweredWord) {
 }
 
 std::string ApplyLowercaseList(std::string text, WordListSource& lists, bool upAfterSeparator) {
-  ListWalk list(lists, "lowercaseWordlist");
+  ListWalk list(lists, kLowercaseWordlist);
   const std::string lowered = LowerCase(text);
   while (list.HasMoreEntries()) {
     std::string word = WordAsCapitalized(list.TakeUntil(','));
@@ -91,7 +97,7 @@ std::string ApplyLowercaseList(std::string text, WordListSource& lists, bool upA
 }
 
 std::string ApplyUppercaseList(std::string text, WordListSource& lists) {
-  ListWalk list(lists, "uppercaseWordlist");
+  ListWalk list(lists, kUppercaseWordlist);
   const std::string lowered = LowerCase(text);
   while (list.HasMoreEntries()) {
     const std::string word = WordAsCapitalized(list.TakeUntil(','));
