@@ -50,10 +50,13 @@ std::string PosixBinaryFile::ReadBytes(std::size_t count) {
   while (done < count) {
     const ssize_t got = ::pread(fd_, bytes.data() + done, count - done, position_ + done);
     if (got < 0 && errno == EINTR) continue;
-    const std::string what = "cannot read " + std::to_string(count) + " bytes at offset " +
-                             std::to_string(position_) + " of " + path_;
-    if (got < 0) ThrowIoError(errno, what);
-    if (got == 0) ThrowIoError(ENODATA, what, "end of file");
+    if (got <= 0) {
+      const int code = got < 0 ? errno : ENODATA;
+      const std::string what = "cannot read " + std::to_string(count) + " bytes at offset " +
+                               std::to_string(position_) + " of " + path_;
+      if (got < 0) ThrowIoError(code, what);
+      ThrowIoError(code, what, "end of file");
+    }
     done += static_cast<std::size_t>(got);
   }
   position_ += static_cast<std::int64_t>(count);
