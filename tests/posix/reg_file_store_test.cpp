@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "components/registry_enhanced.h"
@@ -116,6 +117,67 @@ TEST_F(RegFileStoreTest, SeesWhatAnotherWriterChanged) {
     writer->OpenKey(RootHive::LocalMachine, kKey, true)->WriteString("v", text);
     EXPECT_EQ(ReadText(*reader, "v"), text);
   }
+}
+
+// Reads skip the look at an unchanged file; whatever another process does
+// to the file or to a folder on its path must still show in the next read.
+TEST_F(RegFileStoreTest, TheNextReadSeesEveryWayTheFileCanChange) {
+  const fs::path scratch = dir_ / "scratch" / "registry.reg";
+  const auto bytesWith = [&](const std::string& text) {
+    fs::remove(scratch);
+    MakeFileRegistryStore(scratch)
+        ->OpenKey(RootHive::LocalMachine, kKey, true)
+        ->WriteString("v", text);
+    return ReadBytes(scratch);
+  };
+  const fs::path folder = path_.parent_path();
+  const fs::path moved = dir_.string() + "-moved";
+  struct Change {
+    const char* what;
+    std::function<void(const std::string& bytes)> apply;
+  };
+  const std::vector<Change> changes = {
+      {"rewritten in place", [&](const std::string& bytes) { WriteBytes(path_, bytes); }},
+      {"replaced by a rename",
+       [&](const std::string& bytes) {
+         WriteBytes(folder / "next", bytes);
+         fs::rename(folder / "next", path_);
+       }},
+      {"its folder replaced",
+       [&](const std::string& bytes) {
+         fs::rename(folder, dir_ / "old");
+         WriteBytes(path_, bytes);
+       }},
+      {"a folder above replaced",
+       [&](const std::string& bytes) {
+         fs::rename(dir_, moved);
+         WriteBytes(path_, bytes);
+       }},
+      {"turned into a link", [&](const std::string& bytes) {
+         WriteBytes(dir_ / "elsewhere" / "registry.reg", bytes);
+         fs::remove(path_);
+         fs::create_symlink(dir_ / "elsewhere" / "registry.reg", path_);
+       }}};
+  auto reader = MakeFileRegistryStore(path_);
+  int round = 0;
+  for (const Change& change : changes) {
+    fs::remove_all(dir_);
+    fs::remove_all(moved);
+    WriteBytes(path_, bytesWith("old" + std::to_string(round)));
+    EXPECT_EQ(ReadText(*reader, "v"), "old" + std::to_string(round)) << change.what;
+    change.apply(bytesWith("new" + std::to_string(round)));
+    EXPECT_EQ(ReadText(*reader, "v"), "new" + std::to_string(round)) << change.what;
+    fs::remove(path_);
+    EXPECT_EQ(ReadText(*reader, "v"), "<none>") << change.what << ", then removed";
+    ++round;
+  }
+  // A link's target lives in another folder, changed where no watch looks.
+  WriteBytes(dir_ / "elsewhere" / "registry.reg", bytesWith("linked"));
+  fs::create_symlink(dir_ / "elsewhere" / "registry.reg", path_);
+  EXPECT_EQ(ReadText(*reader, "v"), "linked");
+  WriteBytes(dir_ / "elsewhere" / "registry.reg", bytesWith("target"));
+  EXPECT_EQ(ReadText(*reader, "v"), "target");
+  fs::remove_all(moved);
 }
 
 TEST_F(RegFileStoreTest, CrashBeforeTheRenameLeavesThePreviousFile) {

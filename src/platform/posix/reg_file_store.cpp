@@ -14,6 +14,7 @@
 #include "config/tree_registry_store.h"
 #include "platform/platform.h"
 #include "platform/posix/reg_atomic_file.h"
+#include "platform/posix/reg_file_watch.h"
 
 namespace tb::posix {
 namespace {
@@ -42,7 +43,7 @@ struct FileStamp {
 
 class FileBacking : public RegistryBacking {
  public:
-  explicit FileBacking(std::string path) : path_(std::move(path)) {}
+  explicit FileBacking(std::string path) : path_(std::move(path)), watch_(path_) {}
 
   const RegistryTree& Current() override {
     Refresh(false);
@@ -93,6 +94,9 @@ class FileBacking : public RegistryBacking {
   }
 
   void Refresh(bool always) {
+    // Asked first, so that a change after the look below is still reported.
+    const bool mayHaveChanged = watch_.MayHaveChanged();
+    if (loaded_ && !always && !mayHaveChanged) return;
     const FileStamp stamp = StampOf();
     if (loaded_ && !always && stamp == stamp_) return;
     loaded_ = true;
@@ -142,6 +146,7 @@ class FileBacking : public RegistryBacking {
   }
 
   std::string path_;
+  RegFileWatch watch_;
   bool loaded_ = false;
   FileStamp stamp_;
   ParsedRegText parsed_;
