@@ -92,7 +92,9 @@ class MemoryBacking : public RegistryBacking {
   const RegistryTree& Current() override { return tree_; }
   void Modify(const std::function<bool(RegistryTree&)>& change) override {
     RegistryTree changed = tree_;
-    if (change(changed)) tree_ = std::move(changed);
+    if (!change(changed)) return;
+    tree_ = std::move(changed);
+    TreeReplaced();
   }
 
  private:
@@ -136,7 +138,26 @@ bool TreeRegistryStore::DeleteKeyTree(RootHive hive, const std::string& path) {
 
 std::optional<RegistryReading> TreeRegistryStore::ReadValue(RootHive hive, const std::string& path,
                                                             const std::string& name) {
-  const RegistryNode* node = backing_->Current().Find(hive, path, lookup_);
+  // A handful of values is read over and over; any other mix just starts
+  // the list again.
+  constexpr std::size_t kMostCached = 64;
+  const RegistryTree& tree = backing_->Current();
+  if (backing_->Version() != cached_version_ || cached_.size() == kMostCached) {
+    cached_.clear();
+    cached_version_ = backing_->Version();
+  }
+  for (const CachedReading& cached : cached_) {
+    if (cached.hive == hive && cached.path == path && cached.name == name) return cached.reading;
+  }
+  auto reading = LookUp(tree, hive, path, name);
+  cached_.push_back({hive, path, name, reading});
+  return reading;
+}
+
+std::optional<RegistryReading> TreeRegistryStore::LookUp(const RegistryTree& tree, RootHive hive,
+                                                         const std::string& path,
+                                                         const std::string& name) {
+  const RegistryNode* node = tree.Find(hive, path, lookup_);
   if (node == nullptr) return std::nullopt;
   RegistryReading reading;
   RegistryNameKey(name, lookup_);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/registry_store.h"
 #include "config/registry_tree.h"
@@ -26,6 +30,16 @@ class RegistryBacking {
   // returns true. Raises ERegistryException (or ERegistryStoreUnwritable)
   // when the result cannot be kept; then nothing changed.
   virtual void Modify(const std::function<bool(RegistryTree&)>& change) = 0;
+
+  // Counts the trees Current() has given: the same count, the same tree.
+  std::uint64_t Version() const { return version_; }
+
+ protected:
+  // Every backing calls this whenever it replaces or changes its tree.
+  void TreeReplaced() { ++version_; }
+
+ private:
+  std::uint64_t version_ = 0;
 };
 
 class TreeRegistryStore : public RegistryStore {
@@ -43,8 +57,22 @@ class TreeRegistryStore : public RegistryStore {
  private:
   // Shared with the open keys, which may outlive the store.
   std::shared_ptr<RegistryBacking> backing_;
+  std::optional<RegistryReading> LookUp(const RegistryTree& tree, RootHive hive,
+                                        const std::string& path, const std::string& name);
+
   // Storage for the names a read looks up.
   std::u16string lookup_;
+  // What reads of the backing's tree of version cached_version_ found: the
+  // word lists are read for every file renamed, from a tree that seldom
+  // changes.
+  struct CachedReading {
+    RootHive hive;
+    std::string path;
+    std::string name;
+    std::optional<RegistryReading> reading;
+  };
+  std::vector<CachedReading> cached_;
+  std::uint64_t cached_version_ = 0;
 };
 
 std::unique_ptr<RegistryStore> MakeMemoryRegistryStore();

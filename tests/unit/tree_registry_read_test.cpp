@@ -13,7 +13,10 @@ class FixedBacking : public RegistryBacking {
  public:
   RegistryTree tree;
   const RegistryTree& Current() override { return tree; }
-  void Modify(const std::function<bool(RegistryTree&)>& change) override { change(tree); }
+  void Modify(const std::function<bool(RegistryTree&)>& change) override {
+    change(tree);
+    TreeReplaced();
+  }
 };
 
 std::string Outcome(const std::function<std::optional<RegistryReading>()>& read) {
@@ -60,6 +63,14 @@ TEST(TreeRegistryRead, AnswersAsTheOpenedKeyDoes) {
   }
   EXPECT_EQ(Outcome([&] { return store.ReadValue(RootHive::LocalMachine, paths[1], "text"); }),
             "type 1 text 'Bj\xF6rk \x80 ?' number 0");
+
+  // Reads are answered again after every change of the tree.
+  store.OpenKey(RootHive::LocalMachine, paths[0], false)->WriteString("text", "changed");
+  store.OpenKey(RootHive::CurrentUser, "Nowhere", true);
+  EXPECT_EQ(Outcome([&] { return store.ReadValue(RootHive::LocalMachine, paths[0], "text"); }),
+            "type 1 text 'changed' number 0");
+  EXPECT_EQ(Outcome([&] { return store.ReadValue(RootHive::CurrentUser, "Nowhere", "text"); }),
+            "no value");
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ class FileBacking : public RegistryBacking {
       throw ERegistryStoreUnwritable(error.what());
     }
     parsed_.tree = std::move(changed);
+    TreeReplaced();
     stamp_ = StampOf();
   }
 
@@ -100,6 +101,7 @@ class FileBacking : public RegistryBacking {
     const FileStamp stamp = StampOf();
     if (loaded_ && !always && stamp == stamp_) return;
     loaded_ = true;
+    TreeReplaced();
     stamp_ = stamp;
     unreadable_.clear();
     if (!stamp.exists) {
