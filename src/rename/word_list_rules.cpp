@@ -1,5 +1,7 @@
 #include "rename/word_list_rules.h"
 
+#include <string_view>
+
 #include "rename/ansi_text.h"
 #include "rename/replace_all.h"
 
@@ -22,11 +24,12 @@ class ListWalk {
   bool HasMoreEntries() const { return list_.size() - next_ > 1; }
 
   // The text up to the next `delimiter`, which is passed too; with no
-  // delimiter ahead the result is empty and nothing is passed.
-  std::string TakeUntil(char delimiter) {
+  // delimiter ahead the result is empty and nothing is passed. A view into
+  // the list, so valid while the walk lasts.
+  std::string_view TakeUntil(char delimiter) {
     const std::size_t end = list_.find(delimiter, next_);
-    if (end == std::string::npos) return "";
-    std::string taken = list_.substr(next_, end - next_);
+    if (end == std::string::npos) return {};
+    const std::string_view taken(list_.data() + next_, end - next_);
     next_ = end + 1;
     return taken;
   }
@@ -36,11 +39,19 @@ class ListWalk {
   std::size_t next_ = 0;
 };
 
+// Trim without a copy: entries are searched for, not kept.
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 // The entry as found after a space once CapitalizeWords has run: first
 // character raised (before trimming, so a leading blank keeps it lower).
-std::string WordAsCapitalized(std::string entry) {
-  if (!entry.empty()) entry[0] = UpperChar(entry[0]);
-  return Trim(entry);
+std::string WordAsCapitalized(std::string_view entry) {
+  std::string word(entry);
+  if (!word.empty()) word[0] = UpperChar(word[0]);
+  return std::string(Trimmed(word));
 }
 
 // The prefix test acts on a whole first word only: "dj" must not touch "Django".
@@ -55,7 +66,7 @@ bool StartsWithWord(const std::string& text, const std::string& word) {
 std::string ApplyRemoveList(std::string text, WordListSource& lists) {
   ListWalk list(lists, kRemoveWordlist);
   while (list.HasMoreEntries()) {
-    text = ReplaceAll(std::move(text), Trim(list.TakeUntil(',')), "");
+    text = ReplaceAll(std::move(text), Trimmed(list.TakeUntil(',')), "");
   }
   return text;
 }
@@ -65,8 +76,8 @@ std::string ApplyRemoveList(std::string text, WordListSource& lists) {
 std::string ApplyChangeList(std::string text, WordListSource& lists) {
   ListWalk list(lists, kChangeWordlist);
   while (list.HasMoreEntries()) {
-    const std::string oldText = list.TakeUntil('=');
-    const std::string newText = list.TakeUntil(',');
+    const std::string_view oldText = list.TakeUntil('=');
+    const std::string_view newText = list.TakeUntil(',');
     text = ReplaceAll(std::move(text), oldText, newText);
   }
   return text;
