@@ -1,5 +1,7 @@
 #include "rename/normalize_file_name.h"
 
+#include <string_view>
+
 #include "mp3/tag_source.h"
 #include "rename/ansi_text.h"
 #include "rename/artist_rules.h"
@@ -40,10 +42,10 @@ std::string RebuildSeparators(std::string stem, bool spaced) {
 // Characters no file name may hold, which a tag or description can bring in;
 // control characters included, since some tools end description lines with them.
 std::string RemoveForbiddenCharacters(std::string stem) {
-  for (const char* forbidden : {"\\", "/", ":", "*", "?", "\"", "<", ">", "|"}) {
-    stem = ReplaceAll(std::move(stem), forbidden, "");
-  }
-  std::erase_if(stem, [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  std::erase_if(stem, [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 ||
+           std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
+  });
   return stem;
 }
 
