@@ -143,6 +143,16 @@ LRESULT Win32Renderer::HandleMessage(HWND window, UINT message, WPARAM wparam, L
         return 0;
       }
       break;
+    case WM_ACTIVATE:
+      // Another copy brings this one forward through the application window,
+      // which nobody sees: the shown form comes forward instead.
+      if (window == application_window_ && LOWORD(wparam) != WA_INACTIVE) {
+        for (HWND form : form_windows_) {
+          if (IsWindowVisible(form)) SetForegroundWindow(form);
+        }
+        return 0;
+      }
+      break;
     case WM_CLOSE:
       if (auto* form = dynamic_cast<TForm*>(ControlOf(window))) {
         CloseForm(*form);

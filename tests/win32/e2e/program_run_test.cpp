@@ -45,9 +45,9 @@ class ProgramRunTest : public ::testing::Test {
   }
 
   ProgramRun Run(const std::vector<std::wstring>& arguments, bool answerYes = false,
-                 DWORD waitAfterWindowMs = 60000) {
+                 DWORD waitAfterWindowMs = 60000, bool bringForward = false) {
     return test::RunAndWatch(
-        {test::ProgramPath(), arguments, music.Wide(), answerYes, waitAfterWindowMs});
+        {test::ProgramPath(), arguments, music.Wide(), answerYes, waitAfterWindowMs, bringForward});
   }
 
   // Each name with its content, so a lost or swapped file shows.
@@ -137,12 +137,14 @@ TEST_F(ProgramRunTest, AnArgumentOutsideTheCodePageNamesNoFolderNotEvenALookAlik
 TEST_F(ProgramRunTest, WithoutArgumentTheWindowStaysUpWithTheConfigurationButton) {
   Put(L"a_song.mp3", "1");
 
-  // Twice the time after which a run on a file ends.
-  const ProgramRun run = Run({}, false, 4000);
+  // Twice the time after which a run on a file ends; meanwhile another copy's
+  // way of bringing this one forward.
+  const ProgramRun run = Run({}, false, 4000, true);
 
   ASSERT_TRUE(run.windowShown);
   EXPECT_FALSE(run.endedByItself);
   EXPECT_TRUE(run.configurationVisible);
+  EXPECT_TRUE(run.broughtForward);
   EXPECT_EQ(run.log.rfind(L"Welcome to tarnBrooklet - rename", 0), 0u)
       << std::string(run.log.begin(), run.log.end());
   EXPECT_EQ(run.log.find(L"Renaming Files In:"), std::wstring::npos);

@@ -22,6 +22,8 @@ struct ProgramRun {
   LONG_PTR extendedStyle = 0;
   // A hidden top-level window of this process titled with the application title.
   bool applicationWindowFound = false;
+  // Bringing that window to the top, as another copy does, brought the main window forward.
+  bool broughtForward = false;
   bool endedByItself = false;
   DWORD exitCode = 0;
 };
@@ -35,6 +37,9 @@ struct RunSettings {
   // After the main window appeared: wait this long for the program to end
   // by itself, then end it.
   DWORD waitAfterWindowMs = 60000;
+  // Once the main window is up: put another window in front, then bring the
+  // application window to the top as another copy of the program does.
+  bool bringForward = false;
 };
 
 // Starts the program, answers its message boxes, reads its main window once
