@@ -85,8 +85,10 @@ std::string ApplyChangeList(std::string text, WordListSource& lists) {
 
 // The lowercase and uppercase rules change letter case only, so the text's
 // lower-case form stays the same while they run, and an entry that does not
-// occur in it cannot act at all.
-bool CanAct(const std::string& loweredText, const std::string& loweredWord) {
+// occur in it cannot act at all. The list is in lower case already, so a
+// trimmed entry is the lower-case form of its word: raising the first
+// character and lowering it again gives it back.
+bool CanAct(const std::string& loweredText, std::string_view loweredWord) {
   return !loweredWord.empty() && loweredText.find(loweredWord) != std::string::npos;
 }
 
@@ -94,9 +96,10 @@ std::string ApplyLowercaseList(std::string text, WordListSource& lists, bool upA
   ListWalk list(lists, kLowercaseWordlist);
   const std::string lowered = LowerCase(text);
   while (list.HasMoreEntries()) {
-    std::string word = WordAsCapitalized(list.TakeUntil(','));
-    const std::string lower = LowerCase(word);
+    const std::string_view entry = list.TakeUntil(',');
+    const std::string lower(Trimmed(entry));
     if (!CanAct(lowered, lower)) continue;
+    std::string word = WordAsCapitalized(entry);
     text = ReplaceAll(std::move(text), " " + word + " ", " " + lower + " ");
     if (upAfterSeparator && !word.empty()) {
       word[0] = UpperChar(word[0]);
@@ -111,8 +114,9 @@ std::string ApplyUppercaseList(std::string text, WordListSource& lists) {
   ListWalk list(lists, kUppercaseWordlist);
   const std::string lowered = LowerCase(text);
   while (list.HasMoreEntries()) {
-    const std::string word = WordAsCapitalized(list.TakeUntil(','));
-    if (!CanAct(lowered, LowerCase(word))) continue;
+    const std::string_view entry = list.TakeUntil(',');
+    if (!CanAct(lowered, Trimmed(entry))) continue;
+    const std::string word = WordAsCapitalized(entry);
     const std::string upper = UpperCase(word);
     text = ReplaceAll(std::move(text), " " + word + " ", " " + upper + " ");
     if (StartsWithWord(text, word)) text.replace(0, word.size(), upper);
