@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 // A value of one of a few kinds, as settings cross the registry component.
 // Built by the named factories only, so that no text silently turns into a
@@ -48,7 +49,8 @@ class Variant {
   // The number of Single, Double and Date.
   double RealNumber() const { return real_; }
   bool BooleanValue() const { return whole_ != 0; }
-  const std::string& Text() const { return text_; }
+  const std::string& Text() const& { return text_; }
+  std::string Text() && { return std::move(text_); }
 
   bool operator==(const Variant&) const = default;
 

@@ -65,6 +65,8 @@ std::string ReadSettingsText(TRegistryEnhanced& registry, const std::string& nam
   registry.SetKey(kSettingsKey);
   Variant value;
   registry.ReadValue(name, value);
+  // Moved, not copied: the word lists are read for every file renamed.
+  if (value.Kind() == VariantKind::String) return std::move(value).Text();
   return VariantToText(value);
 }
 
