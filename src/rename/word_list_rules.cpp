@@ -14,21 +14,25 @@ const std::string kChangeWordlist = "changeWordlist";
 const std::string kLowercaseWordlist = "lowercaseWordlist";
 const std::string kUppercaseWordlist = "uppercaseWordlist";
 
-// A list as the rules walk it: in lower case with a closing ",", so that
-// every entry, the last one included, ends at a comma.
+// A list as the rules walk it: in lower case, every entry ending at a comma,
+// the last one at a comma taken to follow the list's end (adding it would
+// copy the list).
 class ListWalk {
  public:
   ListWalk(WordListSource& lists, const std::string& valueName)
-      : list_(LowerCase(lists.ReadList(valueName)) + ",") {}
+      : list_(LowerCase(lists.ReadList(valueName))) {}
 
-  bool HasMoreEntries() const { return list_.size() - next_ > 1; }
+  bool HasMoreEntries() const { return next_ < list_.size(); }
 
   // The text up to the next `delimiter`, which is passed too; with no
   // delimiter ahead the result is empty and nothing is passed. A view into
   // the list, so valid while the walk lasts.
   std::string_view TakeUntil(char delimiter) {
-    const std::size_t end = list_.find(delimiter, next_);
-    if (end == std::string::npos) return {};
+    std::size_t end = list_.find(delimiter, next_);
+    if (end == std::string::npos) {
+      if (delimiter != ',' || next_ > list_.size()) return {};
+      end = list_.size();
+    }
     const std::string_view taken(list_.data() + next_, end - next_);
     next_ = end + 1;
     return taken;
