@@ -100,7 +100,11 @@ void NormalizeFirstRunOptions(benchmark::State& state) {
   FirstRunSetting setting;
   NormalizeAll(state, setting, setting.Lists());
 }
-BENCHMARK(NormalizeFirstRunOptions)->Unit(benchmark::kMillisecond);
+// Judged by the median of repeated runs, which a busy machine disturbs least.
+BENCHMARK(NormalizeFirstRunOptions)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 // The same with the lists held in memory, to tell the store's share apart.
 void NormalizeFirstRunOptionsListsInMemory(benchmark::State& state) {
@@ -111,6 +115,9 @@ void NormalizeFirstRunOptionsListsInMemory(benchmark::State& state) {
                             {"changeWordlist", tb::kFirstRunChangeWordlist}};
   NormalizeAll(state, setting, lists);
 }
-BENCHMARK(NormalizeFirstRunOptionsListsInMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(NormalizeFirstRunOptionsListsInMemory)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
