@@ -1,5 +1,6 @@
 #include "rename/normalize_file_name.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "mp3/tag_source.h"
@@ -8,7 +9,6 @@
 #include "rename/capitalize_words.h"
 #include "rename/description_source.h"
 #include "rename/name_extension.h"
-#include "rename/replace_all.h"
 #include "rename/word_list_rules.h"
 
 namespace tb {
@@ -69,8 +69,10 @@ std::string NormalizeFileName(const std::string& name, const NameContext& contex
   const RunOptions& options = context.options;
   auto [stem, extension] = SplitOffExtension(TakeNameFromSources(name, context));
 
-  stem = ReplaceAll(std::move(stem), "~", "-");
-  stem = ReplaceAll(std::move(stem), "_", " ");
+  // One character for another cannot make a new occurrence, so a single
+  // pass does what ReplaceAll would, without its searches.
+  std::ranges::replace(stem, '~', '-');
+  std::ranges::replace(stem, '_', ' ');
   if (options.removeFirstBracket) stem = UnbracketArtist(std::move(stem));
   if (options.moveThe) stem = MoveArticle(stem);
   stem = RebuildSeparators(std::move(stem), options.addspace);
@@ -79,11 +81,11 @@ std::string NormalizeFileName(const std::string& name, const NameContext& contex
   if (options.renameFromID3 || options.renameFrom4DOS) {
     stem = RemoveForbiddenCharacters(std::move(stem));
   }
-  stem = ReplaceAll(std::move(stem), "~", "-");
+  std::ranges::replace(stem, '~', '-');
   stem = CapitalizeWords(std::move(stem));
-  stem = ReplaceAll(std::move(stem), "~", "-");
-  stem = ReplaceAll(std::move(stem), "|", "(");
-  if (!options.spaceToUnderscore) stem = ReplaceAll(std::move(stem), "_", " ");
+  std::ranges::replace(stem, '~', '-');
+  std::ranges::replace(stem, '|', '(');
+  if (!options.spaceToUnderscore) std::ranges::replace(stem, '_', ' ');
   if (options.lowercaseUnimportantWords) {
     stem = ApplyLowercaseList(std::move(stem), context.wordLists, options.UpAfterSeparator);
   }
