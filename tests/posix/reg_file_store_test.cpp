@@ -143,6 +143,12 @@ TEST_F(RegFileStoreTest, TheNextReadSeesEveryWayTheFileCanChange) {
          WriteBytes(folder / "next", bytes);
          fs::rename(folder / "next", path_);
        }},
+      {"written through another of its names",
+       [&](const std::string& bytes) {
+         fs::create_directories(dir_ / "elsewhere");
+         fs::create_hard_link(path_, dir_ / "elsewhere" / "same");
+         std::ofstream(dir_ / "elsewhere" / "same", std::ios::binary) << bytes;
+       }},
       {"its folder replaced",
        [&](const std::string& bytes) {
          fs::rename(folder, dir_ / "old");

@@ -95,12 +95,12 @@ class FileBacking : public RegistryBacking {
   }
 
   void Refresh(bool always) {
-    // Asked first, so that a change after the look below is still reported.
     const bool mayHaveChanged = watch_.MayHaveChanged();
     if (loaded_ && !always && !mayHaveChanged) return;
     const FileStamp stamp = StampOf();
     if (loaded_ && !always && stamp == stamp_) return;
     loaded_ = true;
+    watch_.FileChanged();
     TreeReplaced();
     stamp_ = stamp;
     unreadable_.clear();

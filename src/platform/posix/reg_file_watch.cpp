@@ -6,16 +6,18 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <vector>
+#include <string_view>
 
 namespace tb::posix {
 namespace {
 
-// Events that a process on another machine causes reach no local watch.
+// Changes that a process on another machine makes reach no local watch.
 bool IsLocalFileSystem(const std::string& folder) {
   struct statfs info {};
   if (statfs(folder.c_str(), &info) != 0) return false;
@@ -54,50 +56,93 @@ std::vector<std::string> FoldersOnTheWay(const std::string& folder) {
   }
 }
 
+// Events after which the path may lead to another file, and those that
+// only tell of a change to the file it leads to.
+constexpr std::uint32_t kPathEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+constexpr std::uint32_t kWatchLost = IN_IGNORED | IN_UNMOUNT | IN_Q_OVERFLOW;
+constexpr std::uint32_t kContentEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE;
+
 }  // namespace
 
 bool RegFileWatch::MayHaveChanged() {
-  if (fd_ >= 0 && !EventsArrived()) return false;
-  // Something moved, perhaps a folder on the way: watch the path afresh
-  // before the caller looks, so that nothing after the look goes unseen.
-  Disarm();
-  Arm();
+  if (fd_ >= 0) {
+    const Seen seen = ReadEvents();
+    if (seen == Seen::Nothing) return false;
+    if (seen == Seen::Content) return true;
+    // A name on the way now leads elsewhere: watch the path afresh before
+    // the caller looks, so that nothing after the look goes unseen.
+    Disarm();
+    Arm();
+    return true;
+  }
+  if (retry_) {
+    retry_ = false;
+    Arm();
+  }
   return true;
 }
 
-bool RegFileWatch::EventsArrived() {
+RegFileWatch::Seen RegFileWatch::ReadEvents() {
   alignas(inotify_event) char buffer[4096];
-  bool arrived = false;
+  Seen seen = Seen::Nothing;
   while (true) {
     const ssize_t count = read(fd_, buffer, sizeof buffer);
-    if (count > 0) {
-      arrived = true;
-    } else if (count < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return arrived || !(count < 0 && errno == EAGAIN);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0 && errno == EAGAIN) return seen;
+    if (count <= 0) return Seen::Path;
+    for (ssize_t at = 0; at < count;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      const auto watch = std::find_if(watches_.begin(), watches_.end(),
+                                      [&](const auto& entry) { return entry.first == event->wd; });
+      // Other names in a folder on the way do not matter; the queue
+      // overflowing does.
+      if (watch != watches_.end() && event->len > 0 &&
+          std::string_view(event->name) != watch->second) {
+        continue;
+      }
+      if (event->mask & (kPathEvents | kWatchLost)) return Seen::Path;
+      if (event->mask & kContentEvents) seen = Seen::Content;
     }
   }
 }
 
 bool RegFileWatch::Arm() {
-  const std::string folder = std::filesystem::path(file_).parent_path().string();
-  if (folder.empty() || !IsCanonicalFolder(folder)) return false;
-  struct stat info {};
-  if (lstat(file_.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return false;
+  const std::filesystem::path path(file_);
+  const std::string folder = path.parent_path().string();
+  const std::string name = path.filename().string();
+  if (folder.empty() || name.empty() || !IsCanonicalFolder(folder)) return false;
   fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (fd_ < 0) return false;
-  constexpr std::uint32_t kEntriesAndSelf = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                            IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR |
-                                            IN_DONT_FOLLOW;
   const std::vector<std::string> folders = FoldersOnTheWay(folder);
-  for (const std::string& above : folders) {
-    const std::uint32_t mask =
-        above == folder ? kEntriesAndSelf | IN_MODIFY | IN_CLOSE_WRITE : kEntriesAndSelf;
-    if (!IsLocalFileSystem(above) || inotify_add_watch(fd_, above.c_str(), mask) < 0) {
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    const bool last = i + 1 == folders.size();
+    const std::string next =
+        last ? name : std::filesystem::path(folders[i + 1]).filename().string();
+    const int watch = IsLocalFileSystem(folders[i])
+                          ? inotify_add_watch(fd_, folders[i].c_str(),
+                                              kPathEvents | IN_ATTRIB | IN_ONLYDIR |
+                                                  IN_DONT_FOLLOW | (last ? kContentEvents : 0))
+                          : -1;
+    if (watch < 0) {
       Disarm();
       return false;
     }
+    watches_.emplace_back(watch, next);
+  }
+  // The file itself, so that a write through another of its names counts.
+  struct stat info {};
+  if (lstat(file_.c_str(), &info) == 0) {
+    const int watch =
+        S_ISLNK(info.st_mode)
+            ? -1
+            : inotify_add_watch(fd_, file_.c_str(), kPathEvents | kContentEvents | IN_DONT_FOLLOW);
+    if (watch < 0) {
+      Disarm();
+      return false;
+    }
+    watches_.emplace_back(watch, "");
   }
   return true;
 }
@@ -105,6 +150,7 @@ bool RegFileWatch::Arm() {
 void RegFileWatch::Disarm() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  watches_.clear();
 }
 
 }  // namespace tb::posix
