@@ -1,21 +1,29 @@
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "app/program.h"
 #include "gui/console/console_renderer.h"
 #include "gui/qt/qt_renderer.h"
 #include "platform/platform.h"
+#include "platform/posix/display_probe.h"
 
 namespace {
 
-// Without any of these there is no display to open a window on (a plain
-// SSH session, a service, CI), and the console front end takes over.
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Qt ends the program when it cannot open its display, so a stale DISPLAY (an
+// ended SSH session, a closed virtual display) or none at all (a service, CI)
+// means the console front end. A platform named on purpose (offscreen) is
+// trusted.
 bool DisplayReachable() {
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
+  if (!Environment("QT_QPA_PLATFORM").empty()) return true;
+  return tb::posix::WaylandDisplayReachable(Environment("WAYLAND_DISPLAY"),
+                                            Environment("XDG_RUNTIME_DIR")) ||
+         tb::posix::XDisplayReachable(Environment("DISPLAY"));
 }
 
 }  // namespace

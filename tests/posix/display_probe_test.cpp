@@ -1,0 +1,153 @@
+#include "platform/posix/display_probe.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "scratch_tree.h"
+
+namespace tb::posix {
+namespace {
+
+// A listening socket standing in for a display server; once stopped, its
+// address is what a stale display leaves behind.
+class Server {
+ public:
+  Server(int family, const sockaddr* address, socklen_t length)
+      : fd_(socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    if (fd_ >= 0 && (bind(fd_, address, length) != 0 || listen(fd_, 4) != 0)) Stop();
+  }
+  ~Server() { Stop(); }
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  bool Listening() const { return fd_ >= 0; }
+  int Port() const {
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+  }
+  void Stop() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+std::unique_ptr<Server> UnixServer(const std::string& path, bool abstract) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::size_t start = abstract ? 1 : 0;
+  std::memcpy(address.sun_path + start, path.data(), path.size());
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + start + path.size());
+  return std::make_unique<Server>(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length);
+}
+
+// On a port the system picks, so no fixed port can clash with a real server.
+std::unique_ptr<Server> LoopbackServer() {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  return std::make_unique<Server>(AF_INET, reinterpret_cast<const sockaddr*>(&address),
+                                  sizeof address);
+}
+
+// A local display number whose abstract socket nobody holds, held by the
+// returned server.
+std::unique_ptr<Server> AbstractXServer(int* number) {
+  for (*number = 54321;; ++*number) {
+    auto server = UnixServer("/tmp/.X11-unix/X" + std::to_string(*number), true);
+    if (server->Listening()) return server;
+  }
+}
+
+TEST(DisplayProbeTest, DisplayNamesGiveWhereTheServerListens) {
+  struct Case {
+    std::string display;
+    std::optional<XDisplayEndpoint> endpoint;
+  };
+  const std::vector<Case> cases = {
+      {":0", XDisplayEndpoint{"localhost", "/tmp/.X11-unix/X0", 0}},
+      {":12.3", XDisplayEndpoint{"localhost", "/tmp/.X11-unix/X12", 12}},
+      {"unix:1", XDisplayEndpoint{"", "/tmp/.X11-unix/X1", 1}},
+      {"localhost:10.0", XDisplayEndpoint{"localhost", "", 10}},
+      {"build-host.example:2", XDisplayEndpoint{"build-host.example", "", 2}},
+      {"::1:3", XDisplayEndpoint{"::1", "", 3}},
+      {"/tmp/launch-x/org.display:0", XDisplayEndpoint{"", "/tmp/launch-x/org.display:0", 0}},
+      {"/tmp/launch-x/org.display:0.1", XDisplayEndpoint{"", "/tmp/launch-x/org.display:0", 0}},
+      {":70000", XDisplayEndpoint{"", "/tmp/.X11-unix/X70000", 70000}},  // beyond any TCP port
+      {"far:70000", std::nullopt},
+      {"", std::nullopt},
+      {"0", std::nullopt},
+      {":", std::nullopt},
+      {":x", std::nullopt},
+      {":-1", std::nullopt},
+      {":0.", std::nullopt},
+      {":0.x", std::nullopt},
+      {"host:", std::nullopt},
+      {":99999999999", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display);
+    const std::optional<XDisplayEndpoint> endpoint = ParseXDisplay(c.display);
+    ASSERT_EQ(endpoint.has_value(), c.endpoint.has_value());
+    if (!endpoint) continue;
+    EXPECT_EQ(endpoint->tcpHost, c.endpoint->tcpHost);
+    EXPECT_EQ(endpoint->socketPath, c.endpoint->socketPath);
+    EXPECT_EQ(endpoint->number, c.endpoint->number);
+  }
+}
+
+TEST(DisplayProbeTest, XDisplayIsReachableOnlyWhileItsServerListens) {
+  ScratchTree scratch;
+  struct Case {
+    std::string display;
+    std::unique_ptr<Server> server;
+  };
+  std::vector<Case> cases;
+  int number = 0;
+  auto abstract = AbstractXServer(&number);
+  cases.push_back({"unix:" + std::to_string(number), std::move(abstract)});
+  const std::string socketFile = scratch / "org.display:0";
+  cases.push_back({socketFile + ".0", UnixServer(socketFile, false)});
+  auto remote = LoopbackServer();
+  const std::string remoteNumber = std::to_string(remote->Port() - 6000);
+  cases.push_back({"127.0.0.1:" + remoteNumber, std::move(remote)});
+  auto localTcp = LoopbackServer();  // a local display without a socket is tried over TCP
+  const std::string localTcpNumber = std::to_string(localTcp->Port() - 6000);
+  cases.push_back({":" + localTcpNumber, std::move(localTcp)});
+
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.display);
+    ASSERT_TRUE(c.server->Listening());
+    EXPECT_TRUE(XDisplayReachable(c.display));
+    c.server->Stop();
+    EXPECT_FALSE(XDisplayReachable(c.display));
+  }
+}
+
+TEST(DisplayProbeTest, WaylandDisplayIsReachableOnlyWhileItsCompositorListens) {
+  ScratchTree scratch;
+  auto compositor = UnixServer(scratch / "wayland-1", false);
+  ASSERT_TRUE(compositor->Listening());
+  EXPECT_TRUE(WaylandDisplayReachable("wayland-1", scratch.Root()));
+  EXPECT_TRUE(WaylandDisplayReachable(scratch / "wayland-1", ""));
+  EXPECT_FALSE(WaylandDisplayReachable("wayland-1", ""));
+  EXPECT_FALSE(WaylandDisplayReachable("wayland-2", scratch.Root()));
+  EXPECT_FALSE(WaylandDisplayReachable("", scratch.Root()));
+  compositor->Stop();
+  EXPECT_FALSE(WaylandDisplayReachable("wayland-1", scratch.Root()));
+}
+
+}  // namespace
+}  // namespace tb::posix
