@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/code_page.h"
 #include "config/tree_registry_store.h"
 #include "config/windows1252.h"
 
@@ -25,34 +26,12 @@ std::u16string DecodeUtf16Le(const std::string& bytes) {
 }
 
 // Nothing when bytes are not valid UTF-8.
-std::optional<std::u16string> DecodeUtf8(const std::string& bytes) {
+std::optional<std::u16string> Utf16FromUtf8(const std::string& bytes) {
   std::u16string text;
-  for (std::size_t i = 0; i < bytes.size();) {
-    const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-    const int extra = lead < 0x80         ? 0
-                      : (lead >> 5) == 6  ? 1
-                      : (lead >> 4) == 14 ? 2
-                      : (lead >> 3) == 30 ? 3
-                                          : -1;
-    if (extra < 0 || i + extra >= bytes.size()) return std::nullopt;
-    char32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      code = code << 6 | (next & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[extra] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-      return std::nullopt;
-    }
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      text.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-      text.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-    } else {
-      text.push_back(static_cast<char16_t>(code));
-    }
-    i += extra + 1;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const auto code_point = DecodeUtf8(bytes, pos);
+    if (!code_point) return std::nullopt;
+    AppendUtf16(text, *code_point);
   }
   return text;
 }
@@ -140,11 +119,11 @@ class Parser {
   std::u16string Decode(const std::string& bytes) {
     if (HasPrefix(bytes, "\xFF\xFE")) return DecodeUtf16Le(bytes.substr(2));
     if (HasPrefix(bytes, "\xEF\xBB\xBF")) {
-      if (auto text = DecodeUtf8(bytes.substr(3))) return *text;
+      if (auto text = Utf16FromUtf8(bytes.substr(3))) return *text;
     }
     // A version 5 file saved by a text editor as UTF-8.
     if (bytes.find("REGEDIT4") == std::string::npos) {
-      if (auto text = DecodeUtf8(bytes)) return *text;
+      if (auto text = Utf16FromUtf8(bytes)) return *text;
     }
     return Utf16FromWindows1252(bytes);
   }

@@ -1,23 +1,11 @@
 #include "config/windows1252.h"
 
-#include <array>
+#include "app/code_page.h"
 
 namespace tb {
-namespace {
-
-// Code points of the bytes 0x80 to 0x9F; the five undefined bytes map to
-// the C1 controls of the same number, as the system's table does.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-}  // namespace
 
 char16_t Utf16FromWindows1252(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];
-  return byte;
+  return CodePointOfWindows1252(c);
 }
 
 std::u16string Utf16FromWindows1252(const std::string& text) {
@@ -28,11 +16,7 @@ std::u16string Utf16FromWindows1252(const std::string& text) {
 }
 
 char Windows1252FromUtf16(char16_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (std::size_t i = 0; i < kHighControls.size(); ++i) {
-    if (kHighControls[i] == c) return static_cast<char>(0x80 + i);
-  }
-  return '?';
+  return Windows1252OfCodePoint(c).value_or('?');
 }
 
 std::string Windows1252FromUtf16(const std::u16string& text) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "app/code_page.h"
 #include "forms/application.h"
-#include "gui/console/utf8_text.h"
 
 namespace tb {
 

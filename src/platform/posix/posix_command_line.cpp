@@ -1,7 +1,7 @@
 #include <unistd.h>
 
+#include "app/code_page.h"
 #include "platform/platform.h"
-#include "platform/posix/posix_file_names.h"
 
 namespace tb {
 
@@ -26,7 +26,7 @@ std::vector<std::string> ProgramArguments(int argc, char* argv[]) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
-    std::optional<std::string> converted = posix::Cp1252FromUtf8(argument);
+    std::optional<std::string> converted = Windows1252FromUtf8(argument);
     arguments.push_back(converted ? *converted : AsciiWithQuestionMarks(argument));
   }
   return arguments;

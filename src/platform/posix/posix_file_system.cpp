@@ -9,12 +9,12 @@
 #include <optional>
 #include <utility>
 
+#include "app/code_page.h"
 #include "app/paths.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_binary_file.h"
 #include "platform/posix/posix_file_errors.h"
 #include "platform/posix/posix_file_mask.h"
-#include "platform/posix/posix_file_names.h"
 #include "platform/posix/posix_file_rename.h"
 #include "platform/posix/posix_text_file.h"
 #include "rename/ansi_text.h"
@@ -38,7 +38,7 @@ class OsPath {
     if (IsAscii(path)) {
       path_ = &path;
     } else {
-      converted_ = Utf8FromCp1252(path);
+      converted_ = Utf8FromWindows1252(path);
       path_ = &converted_;
     }
   }
@@ -104,7 +104,7 @@ void ForEachEntry(PosixFileSystem& file_system, Take take) {
     const dirent* entry = ::readdir(directory.get());
     if (!entry) break;
     if (IsHiddenName(entry->d_name)) continue;
-    auto name = Cp1252FromUtf8(entry->d_name);
+    auto name = Windows1252FromUtf8(entry->d_name);
     if (!name) continue;
     take(std::move(*name), [&] { return KindOf(directory_fd, *entry); });
   }
@@ -184,7 +184,7 @@ std::string PosixFileSystem::CurrentDirectory() {
     buffer.resize(buffer.size() * 2);
   }
   buffer.resize(buffer.find('\0'));
-  auto directory = Cp1252FromUtf8(buffer);
+  auto directory = Windows1252FromUtf8(buffer);
   if (!directory) {
     ThrowIoError(EILSEQ, "cannot use the current directory", "its name has no Windows-1252 form");
   }
