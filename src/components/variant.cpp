@@ -6,66 +6,54 @@
 
 namespace tb {
 
-Variant Variant::Null() {
+Variant Variant::OfWhole(VariantKind kind, std::int64_t value) {
   Variant v;
-  v.kind_ = VariantKind::Null;
+  v.kind_ = kind;
+  v.whole_ = value;
   return v;
+}
+
+Variant Variant::OfReal(VariantKind kind, double value) {
+  Variant v;
+  v.kind_ = kind;
+  v.real_ = value;
+  return v;
+}
+
+Variant Variant::Null() {
+  return OfWhole(VariantKind::Null, 0);
 }
 
 Variant Variant::Smallint(std::int16_t value) {
-  Variant v;
-  v.kind_ = VariantKind::Smallint;
-  v.whole_ = value;
-  return v;
+  return OfWhole(VariantKind::Smallint, value);
 }
 
 Variant Variant::Integer(std::int32_t value) {
-  Variant v;
-  v.kind_ = VariantKind::Integer;
-  v.whole_ = value;
-  return v;
+  return OfWhole(VariantKind::Integer, value);
 }
 
 Variant Variant::Single(float value) {
-  Variant v;
-  v.kind_ = VariantKind::Single;
-  v.real_ = value;
-  return v;
+  return OfReal(VariantKind::Single, value);
 }
 
 Variant Variant::Double(double value) {
-  Variant v;
-  v.kind_ = VariantKind::Double;
-  v.real_ = value;
-  return v;
+  return OfReal(VariantKind::Double, value);
 }
 
 Variant Variant::Currency(std::int64_t scaled) {
-  Variant v;
-  v.kind_ = VariantKind::Currency;
-  v.whole_ = scaled;
-  return v;
+  return OfWhole(VariantKind::Currency, scaled);
 }
 
 Variant Variant::Date(double days) {
-  Variant v;
-  v.kind_ = VariantKind::Date;
-  v.real_ = days;
-  return v;
+  return OfReal(VariantKind::Date, days);
 }
 
 Variant Variant::Boolean(bool value) {
-  Variant v;
-  v.kind_ = VariantKind::Boolean;
-  v.whole_ = value ? 1 : 0;
-  return v;
+  return OfWhole(VariantKind::Boolean, value ? 1 : 0);
 }
 
 Variant Variant::Byte(std::uint8_t value) {
-  Variant v;
-  v.kind_ = VariantKind::Byte;
-  v.whole_ = value;
-  return v;
+  return OfWhole(VariantKind::Byte, value);
 }
 
 Variant Variant::String(std::string text) {

@@ -55,6 +55,9 @@ class Variant {
   bool operator==(const Variant&) const = default;
 
  private:
+  static Variant OfWhole(VariantKind kind, std::int64_t value);
+  static Variant OfReal(VariantKind kind, double value);
+
   VariantKind kind_ = VariantKind::Unassigned;
   std::int64_t whole_ = 0;
   double real_ = 0;
