@@ -36,6 +36,29 @@ std::optional<std::u16string> Utf16FromUtf8(const std::string& bytes) {
   return text;
 }
 
+// Characters a quoted text spells as a backslash and a letter; any other
+// backslash stands for itself.
+struct Escape {
+  char16_t character;
+  char16_t letter;
+};
+constexpr Escape kEscapes[] = {
+    {u'\\', u'\\'}, {u'"', u'"'}, {u'\n', u'n'}, {u'\r', u'r'}, {u'\0', u'0'}};
+
+const Escape* EscapeOfCharacter(char16_t c) {
+  for (const Escape& escape : kEscapes) {
+    if (escape.character == c) return &escape;
+  }
+  return nullptr;
+}
+
+const Escape* EscapeOfLetter(char16_t letter) {
+  for (const Escape& escape : kEscapes) {
+    if (escape.letter == letter) return &escape;
+  }
+  return nullptr;
+}
+
 bool IsBlank(char16_t c) {
   return c == u' ' || c == u'\t';
 }
@@ -191,24 +214,9 @@ class Parser {
       }
       if (c == u'\\' && pos + 1 < line.size()) {
         const char16_t next = line[++pos];
-        switch (next) {
-          case u'\\':
-          case u'"':
-            c = next;
-            break;
-          case u'n':
-            c = u'\n';
-            break;
-          case u'r':
-            c = u'\r';
-            break;
-          case u'0':
-            c = u'\0';
-            break;
-          default:
-            text.push_back(u'\\');
-            c = next;
-        }
+        const Escape* escape = EscapeOfLetter(next);
+        if (escape == nullptr) text.push_back(u'\\');
+        c = escape != nullptr ? escape->character : next;
       }
       text.push_back(c);
     }
@@ -306,24 +314,12 @@ class Parser {
 std::u16string Escaped(const std::u16string& text) {
   std::u16string out;
   for (char16_t c : text) {
-    switch (c) {
-      case u'\\':
-        out += u"\\\\";
-        break;
-      case u'"':
-        out += u"\\\"";
-        break;
-      case u'\n':
-        out += u"\\n";
-        break;
-      case u'\r':
-        out += u"\\r";
-        break;
-      case u'\0':
-        out += u"\\0";
-        break;
-      default:
-        out.push_back(c);
+    const Escape* escape = EscapeOfCharacter(c);
+    if (escape == nullptr) {
+      out.push_back(c);
+    } else {
+      out.push_back(u'\\');
+      out.push_back(escape->letter);
     }
   }
   return out;
