@@ -4,8 +4,8 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "fresh_settings_test.h"
 #include "links_and_drives.h"
 #include "program_window.h"
 #include "scratch_dir.h"
@@ -18,32 +18,9 @@ using test::RunSettings;
 using Names = std::vector<std::wstring>;
 
 // tb-rename.exe run as a user runs it, on a folder of the Linux file system
-// reached through drive Z:. The program keeps its settings in the machine's
-// registry, so these runs need a registry that belongs to the tests.
-class ProgramRunTest : public ::testing::Test {
+// reached through drive Z:.
+class ProgramRunTest : public test::FreshSettingsTest {
  protected:
-  void SetUp() override {
-    const char* disposable = std::getenv("TB_DISPOSABLE_WINEPREFIX");
-    if (disposable == nullptr || std::string(disposable) != "1") {
-      GTEST_SKIP() << "changes the machine's settings: run through scripts/wine-run";
-    }
-    ForgetSettings();
-  }
-  void TearDown() override { ForgetSettings(); }
-
-  // The settings and the shell verb, so that every run starts as the first.
-  static void ForgetSettings() {
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\tarnBrooklet\\tB-rename");
-    wchar_t type[256] = {};
-    DWORD size = sizeof type;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\.mp3", nullptr, RRF_RT_REG_SZ,
-                     nullptr, type, &size) == ERROR_SUCCESS &&
-        type[0] != L'\0') {
-      RegDeleteTreeW(HKEY_LOCAL_MACHINE,
-                     (std::wstring(L"SOFTWARE\\Classes\\") + type + L"\\shell\\tB-rename").c_str());
-    }
-  }
-
   ProgramRun Run(const std::vector<std::wstring>& arguments, bool answerYes = false,
                  DWORD waitAfterWindowMs = 60000, bool bringForward = false) {
     return test::RunAndWatch(
