@@ -5,6 +5,7 @@
 #include <map>
 #include <random>
 
+#include "awkward_names.h"
 #include "child_process.h"
 
 namespace tb {
@@ -30,13 +31,6 @@ const char kFirstRunSettings[] =
     "%E5=\xC5,%E4=\xC4,%F6=\xD6,+= ,%2D=-\"\r\n"
     "\"ID3TagComment\"=\"[renamed with tb-rename]\"\r\n";
 
-std::string Tag(const std::string& artist, const std::string& title) {
-  std::string tag = "TAG" + std::string(125, ' ');
-  tag.replace(3, title.size(), title);
-  tag.replace(33, artist.size(), artist);
-  return tag;
-}
-
 // tb-rename on a folder of awkward download names, with the first-run
 // settings stored: every name comes out as the pipeline makes it, and no
 // file is lost when two names meet.
@@ -53,12 +47,6 @@ class FirstRunNamesTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(root_); }
 
-  // The original name on the first line, then enough audio for a tag test.
-  void Put(const std::string& name, const std::string& tag = "") {
-    std::ofstream(music_ / name, std::ios::binary) << name << "\n"
-                                                   << std::string(200, '\xFF') << tag;
-  }
-
   Files Music() const {
     Files files;
     for (const auto& entry : fs::directory_iterator(music_)) {
@@ -73,18 +61,11 @@ class FirstRunNamesTest : public ::testing::Test {
 };
 
 TEST_F(FirstRunNamesTest, FolderOfAwkwardNames) {
-  const std::string accented = "\xC3\xA5ke - \xC3\xB6l.mp3";   // "åke - öl.mp3", UTF-8 on disk
-  const std::string foreign = "\xE6\x97\xA5\xE6\x9C\xAC.mp3";  // no Windows-1252 form
-  for (const std::string name :
-       {"the_cure-a_forest.MP3", "(the cure) a forest (live).mp3", "theatre of tragedy - venus.mp3",
-        "Dj Set - x.mp3", "Django - x.mp3", "rock%27n%27roll - live%20at%20the club.mp3",
-        "x - the best of the rest.mp2", "club!!s - mix.mp3", "01.mp3", "the_end.mp3", "The End.mp3",
-        "notes.txt"}) {
-    Put(name);
+  Files expected;
+  for (const test::AwkwardName& name : test::kAwkwardNames) {
+    std::ofstream(music_ / name.original, std::ios::binary) << test::AwkwardNameContent(name);
+    expected[name.renamed] = name.original;
   }
-  Put(accented);
-  Put(foreign);
-  Put("track02.mp3", Tag("AC/DC", "what? <live>"));
 
   const auto outcome =
       testing::RunChild(TB_RENAME_EXE, {(music_ / "01.mp3").string()}, music_.string(),
@@ -93,26 +74,7 @@ TEST_F(FirstRunNamesTest, FolderOfAwkwardNames) {
 
   ASSERT_TRUE(outcome.endedByItself) << outcome.out << outcome.err;
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-  EXPECT_EQ(
-      Music(),
-      (Files{
-          {"Cure, the - A Forest.mp3", "the_cure-a_forest.MP3"},
-          {"Cure, the - A Forest (Live).mp3", "(the cure) a forest (live).mp3"},
-          {"Theatre of Tragedy - Venus.mp3", "theatre of tragedy - venus.mp3"},
-          {"DJ Set - X.mp3", "Dj Set - x.mp3"},
-          {"Django - X.mp3", "Django - x.mp3"},
-          {"Rock 'n 'roll - Live At the Club.mp3", "rock%27n%27roll - live%20at%20the club.mp3"},
-          {"X - The Best of the Rest.mp2", "x - the best of the rest.mp2"},
-          {"Club - Mix.mp3", "club!!s - mix.mp3"},
-          {"-.mp3", "01.mp3"},
-          // Both want "The End.mp3": the name taken first stays taken.
-          {"The End.mp3", "The End.mp3"},
-          {"the_end.mp3", "the_end.mp3"},
-          {"notes.txt", "notes.txt"},
-          {"\xC3\x85ke - \xC3\x96l.mp3", accented},
-          {foreign, foreign},
-          {"Acdc - What Live.mp3", "track02.mp3"},
-      }));
+  EXPECT_EQ(Music(), expected);
 }
 
 }  // namespace
