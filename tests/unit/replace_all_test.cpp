@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace tb {
 namespace {
 
@@ -12,8 +14,15 @@ struct ReplaceCase {
   std::string expected;
 };
 
+void ExpectReplacements(std::initializer_list<ReplaceCase> cases) {
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReplaceAll(c.text, c.oldText, c.newText), c.expected)
+        << c.text << " / " << c.oldText << " / " << c.newText;
+  }
+}
+
 TEST(ReplaceAll, RescansFromTheStartAfterEachReplacement) {
-  const ReplaceCase cases[] = {
+  ExpectReplacements({
       {"a---b", "--", "-", "a-b"},
       {"aab", "ab", "b", "b"},  // the new occurrence reaches
                                 // back before the insertion
@@ -24,24 +33,16 @@ TEST(ReplaceAll, RescansFromTheStartAfterEachReplacement) {
       {"xyz", "q", "r", "xyz"},
       {"aabb", "ab", "ba", "bbaa"},
       {"aaab", "ab", "bba", "bbbbbbbbaaa"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ReplaceAll(c.text, c.oldText, c.newText), c.expected)
-        << c.text << " / " << c.oldText << " / " << c.newText;
-  }
+  });
 }
 
 TEST(ReplaceAll, NewContainingOldReplacesEachOriginalOccurrenceOnce) {
-  const ReplaceCase cases[] = {
+  ExpectReplacements({
       {"a", "a", "ab", "ab"},
       {"aa", "a", "aa", "aaaa"},
       {"xax", "a", "ba", "xbax"},
       {"a b", " ", "  ", "a  b"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ReplaceAll(c.text, c.oldText, c.newText), c.expected)
-        << c.text << " / " << c.oldText << " / " << c.newText;
-  }
+  });
 }
 
 TEST(ReplaceAll, GrowingPairsEndWithABoundedText) {
