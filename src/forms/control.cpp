@@ -17,6 +17,20 @@ Align ParseAlign(const LayoutValue& value) {
   throw LayoutError(value.line, "unknown alignment " + name);
 }
 
+// Cuts a strip of up to size along one axis (start and extent name it) off
+// the start or the end of area, and returns the strip.
+Bounds TakeStrip(Bounds& area, int Bounds::*start, int Bounds::*extent, int size, bool atEnd) {
+  Bounds strip = area;
+  strip.*extent = std::min(size, area.*extent);
+  if (atEnd) {
+    strip.*start = area.*start + area.*extent - strip.*extent;
+  } else {
+    area.*start += strip.*extent;
+  }
+  area.*extent -= strip.*extent;
+  return strip;
+}
+
 }  // namespace
 
 void TControl::SetCaption(const std::string& caption) {
@@ -78,24 +92,16 @@ void TControl::Realign() {
       Bounds placed = area;
       switch (kind) {
         case Align::Top:
-          placed.height = std::min(child->Height(), area.height);
-          area.top += placed.height;
-          area.height -= placed.height;
+          placed = TakeStrip(area, &Bounds::top, &Bounds::height, child->Height(), false);
           break;
         case Align::Bottom:
-          placed.height = std::min(child->Height(), area.height);
-          placed.top = area.top + area.height - placed.height;
-          area.height -= placed.height;
+          placed = TakeStrip(area, &Bounds::top, &Bounds::height, child->Height(), true);
           break;
         case Align::Left:
-          placed.width = std::min(child->Width(), area.width);
-          area.left += placed.width;
-          area.width -= placed.width;
+          placed = TakeStrip(area, &Bounds::left, &Bounds::width, child->Width(), false);
           break;
         case Align::Right:
-          placed.width = std::min(child->Width(), area.width);
-          placed.left = area.left + area.width - placed.width;
-          area.width -= placed.width;
+          placed = TakeStrip(area, &Bounds::left, &Bounds::width, child->Width(), true);
           break;
         case Align::Client:
         case Align::None:
