@@ -1,5 +1,7 @@
 #include "components/match.h"
 
+#include "app/wildcard.h"
+
 namespace tb {
 namespace {
 
@@ -59,33 +61,13 @@ bool TMatch::Matches() {
   return found;
 }
 
-// "*" tries its shortest run first and widens it on a later mismatch;
-// backtracking to the last "*" only is enough, since an earlier one could
-// only shift the text that the last one already covers.
 bool TMatch::WildcardMatch(const std::string& whole_text) const {
   const std::string text = UpToNul(whole_text);
   const std::string pattern = UpToNul(pattern_);
   if (pattern.empty()) return true;
-  const auto same = [this](char p, char t) {
+  return WildcardMatches(std::string_view(pattern), std::string_view(text), [this](char p, char t) {
     return case_sensitive_ ? p == t : FoldAscii(p) == FoldAscii(t);
-  };
-  std::size_t i = 0, j = 0;
-  std::size_t star = std::string::npos, star_text = 0;
-  while (i < text.size()) {
-    if (j < pattern.size() && pattern[j] == '*') {
-      star = j++;
-      star_text = i;
-    } else if (j < pattern.size() && (pattern[j] == '?' || same(pattern[j], text[i]))) {
-      ++i, ++j;
-    } else if (star != std::string::npos) {
-      j = star + 1;
-      i = ++star_text;
-    } else {
-      return false;
-    }
-  }
-  while (j < pattern.size() && pattern[j] == '*') ++j;
-  return j == pattern.size();
+  });
 }
 
 }  // namespace tb

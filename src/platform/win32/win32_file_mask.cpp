@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "app/wildcard.h"
+
 namespace tb::win32 {
 
 namespace {
@@ -11,34 +13,14 @@ std::wstring Upper(std::wstring text) {
   return text;
 }
 
-bool WildcardMatches(const std::wstring& mask, const std::wstring& name) {
-  std::size_t m = 0, n = 0;
-  std::size_t star = std::wstring::npos, star_name = 0;
-  while (n < name.size()) {
-    if (m < mask.size() && mask[m] == L'*') {
-      star = m++;
-      star_name = n;
-    } else if (m < mask.size() && (mask[m] == L'?' || mask[m] == name[n])) {
-      ++m, ++n;
-    } else if (star != std::wstring::npos) {
-      m = star + 1;
-      n = ++star_name;
-    } else {
-      return false;
-    }
-  }
-  while (m < mask.size() && mask[m] == L'*') ++m;
-  return m == mask.size();
-}
-
 }  // namespace
 
 bool MaskMatches(const std::wstring& mask, const std::wstring& name) {
+  // Upper-cased once here rather than per comparison.
   const std::wstring upper_mask = Upper(mask);
   const std::wstring upper_name = Upper(name);
-  if (WildcardMatches(upper_mask, upper_name)) return true;
-  const bool any_extension = mask.size() >= 2 && mask.compare(mask.size() - 2, 2, L".*") == 0;
-  return any_extension && WildcardMatches(upper_mask.substr(0, upper_mask.size() - 2), upper_name);
+  return FileMaskMatches(std::wstring_view(upper_mask), std::wstring_view(upper_name),
+                         [](wchar_t m, wchar_t n) { return m == n; });
 }
 
 }  // namespace tb::win32
