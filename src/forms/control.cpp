@@ -7,14 +7,13 @@ namespace tb {
 namespace {
 
 Align ParseAlign(const LayoutValue& value) {
-  const std::string& name = value.AsIdentifier();
-  if (name == "alNone") return Align::None;
-  if (name == "alTop") return Align::Top;
-  if (name == "alBottom") return Align::Bottom;
-  if (name == "alLeft") return Align::Left;
-  if (name == "alRight") return Align::Right;
-  if (name == "alClient") return Align::Client;
-  throw LayoutError(value.line, "unknown alignment " + name);
+  return value.AsOneOf<Align>({{"alNone", Align::None},
+                               {"alTop", Align::Top},
+                               {"alBottom", Align::Bottom},
+                               {"alLeft", Align::Left},
+                               {"alRight", Align::Right},
+                               {"alClient", Align::Client}},
+                              "alignment");
 }
 
 // Cuts a strip of up to size along one axis (start and extent name it) off

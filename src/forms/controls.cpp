@@ -16,24 +16,13 @@ Bounds TPanel::ClientRect() const {
 
 void TPanel::SetProperty(const std::string& property, const LayoutValue& value) {
   if (property == "BevelOuter") {
-    const std::string& name = value.AsIdentifier();
-    if (name == "bvNone") {
-      bevelOuter_ = Bevel::None;
-    } else if (name == "bvLowered") {
-      bevelOuter_ = Bevel::Lowered;
-    } else if (name == "bvRaised") {
-      bevelOuter_ = Bevel::Raised;
-    } else {
-      throw LayoutError(value.line, "unknown bevel " + name);
-    }
+    bevelOuter_ = value.AsOneOf<Bevel>(
+        {{"bvNone", Bevel::None}, {"bvLowered", Bevel::Lowered}, {"bvRaised", Bevel::Raised}},
+        "bevel");
   } else if (property == "BevelWidth") {
     bevelWidth_ = value.AsInt();
   } else if (property == "BorderStyle") {
-    const std::string& name = value.AsIdentifier();
-    if (name != "bsNone" && name != "bsSingle") {
-      throw LayoutError(value.line, "unknown border style " + name);
-    }
-    singleBorder_ = name == "bsSingle";
+    singleBorder_ = value.AsOneOf<bool>({{"bsNone", false}, {"bsSingle", true}}, "border style");
   } else {
     TControl::SetProperty(property, value);
     return;
@@ -52,18 +41,11 @@ void TMemo::SetProperty(const std::string& property, const LayoutValue& value) {
   } else if (property == "WordWrap") {
     wordWrap_ = value.AsBool();
   } else if (property == "ScrollBars") {
-    const std::string& name = value.AsIdentifier();
-    if (name == "ssNone") {
-      scrollBars_ = ScrollBars::None;
-    } else if (name == "ssHorizontal") {
-      scrollBars_ = ScrollBars::Horizontal;
-    } else if (name == "ssVertical") {
-      scrollBars_ = ScrollBars::Vertical;
-    } else if (name == "ssBoth") {
-      scrollBars_ = ScrollBars::Both;
-    } else {
-      throw LayoutError(value.line, "unknown scroll bars " + name);
-    }
+    scrollBars_ = value.AsOneOf<ScrollBars>({{"ssNone", ScrollBars::None},
+                                             {"ssHorizontal", ScrollBars::Horizontal},
+                                             {"ssVertical", ScrollBars::Vertical},
+                                             {"ssBoth", ScrollBars::Both}},
+                                            "scroll bars");
   } else if (property == "Lines.Strings") {
     for (const std::string& line : value.AsStringList()) AddLine(line);
   } else {

@@ -67,18 +67,11 @@ void TForm::SetProperty(const std::string& property, const LayoutValue& value) {
   } else if (property == "Font.Height") {
     font_.height = value.AsInt();
   } else if (property == "BorderStyle") {
-    const std::string& name = value.AsIdentifier();
-    if (name == "bsNone") {
-      borderStyle_ = BorderStyle::None;
-    } else if (name == "bsSingle") {
-      borderStyle_ = BorderStyle::Single;
-    } else if (name == "bsSizeable") {
-      borderStyle_ = BorderStyle::Sizeable;
-    } else if (name == "bsDialog") {
-      borderStyle_ = BorderStyle::Dialog;
-    } else {
-      throw LayoutError(value.line, "unknown border style " + name);
-    }
+    borderStyle_ = value.AsOneOf<BorderStyle>({{"bsNone", BorderStyle::None},
+                                               {"bsSingle", BorderStyle::Single},
+                                               {"bsSizeable", BorderStyle::Sizeable},
+                                               {"bsDialog", BorderStyle::Dialog}},
+                                              "border style");
   } else if (property == "BorderIcons") {
     borderIcons_ = {false, false, false};
     for (const std::string& icon : value.AsSet()) {
@@ -93,11 +86,7 @@ void TForm::SetProperty(const std::string& property, const LayoutValue& value) {
       }
     }
   } else if (property == "FormStyle") {
-    const std::string& name = value.AsIdentifier();
-    if (name != "fsNormal" && name != "fsStayOnTop") {
-      throw LayoutError(value.line, "unknown form style " + name);
-    }
-    staysOnTop_ = name == "fsStayOnTop";
+    staysOnTop_ = value.AsOneOf<bool>({{"fsNormal", false}, {"fsStayOnTop", true}}, "form style");
   } else {
     TControl::SetProperty(property, value);
   }

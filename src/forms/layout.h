@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,6 +48,18 @@ struct LayoutValue {
   const std::string& AsIdentifier() const;
   const std::vector<std::string>& AsSet() const;
   const std::vector<std::string>& AsStringList() const;
+
+  // The value an identifier stands for among names; LayoutError
+  // "unknown <what> <identifier>" for any other identifier.
+  template <typename T>
+  T AsOneOf(std::initializer_list<std::pair<std::string_view, T>> names,
+            const std::string& what) const {
+    const std::string& name = AsIdentifier();
+    for (const auto& [text, meaning] : names) {
+      if (name == text) return meaning;
+    }
+    throw LayoutError(line, "unknown " + what + " " + name);
+  }
 };
 
 struct LayoutObject {
