@@ -27,6 +27,7 @@ constexpr char16_t CodePointOfWindows1252(char byte) {
 // decides between refusing and a stand-in.
 std::optional<char> Windows1252OfCodePoint(char32_t code_point);
 
+// Whether every byte is below 0x80, which all of these forms spell alike.
 bool IsAscii(std::string_view text);
 
 // Decodes one strict UTF-8 sequence at pos (no overlong forms, no
