@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "config/tree_registry_store.h"
+#include "registry/tree_registry_store.h"
 #include "forms/headless_renderer.h"
 #include "platform/platform.h"
 #include "rename/memory_word_lists.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "components/registry_enhanced.h"
-#include "config/reg_text.h"
+#include "registry/reg_text.h"
 #include "config/settings.h"
 #include "forms/application.h"
 #include "platform/posix/reg_file_store.h"

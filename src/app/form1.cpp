@@ -1,6 +1,6 @@
 #include "app/form1.h"
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "config/settings.h"
 #include "embedded_resource.h"
 #include "rename/normalize_file_name.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/file_system.h"
-#include "app/registry_store.h"
-#include "app/run_options.h"
+#include "core/file_system.h"
+#include "core/registry_store.h"
+#include "core/run_options.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
 #include "config/registry_word_lists.h"

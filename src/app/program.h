@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/file_system.h"
-#include "app/registry_store.h"
+#include "core/file_system.h"
+#include "core/registry_store.h"
 #include "forms/renderer.h"
 
 namespace tb {

@@ -3,8 +3,8 @@
 #include <new>
 #include <utility>
 
-#include "app/io_error.h"
-#include "app/paths.h"
+#include "core/io_error.h"
+#include "core/paths.h"
 #include "components/brk_apart.h"
 
 namespace tb {

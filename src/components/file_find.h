@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_system.h"
+#include "core/file_system.h"
 #include "components/match.h"
 
 namespace tb {

@@ -1,6 +1,6 @@
 #include "components/match.h"
 
-#include "app/wildcard.h"
+#include "core/wildcard.h"
 
 namespace tb {
 namespace {

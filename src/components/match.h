@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/file_system.h"
+#include "core/file_system.h"
 #include "components/brk_apart.h"
 
 namespace tb {

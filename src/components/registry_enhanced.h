@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/registry_store.h"
+#include "core/registry_store.h"
 #include "components/brk_apart.h"
 #include "components/variant.h"
 

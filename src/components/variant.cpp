@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "rename/ansi_text.h"
+#include "core/windows1252.h"
 
 namespace tb {
 

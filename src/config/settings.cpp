@@ -81,17 +81,17 @@ void LoadRunOptions(TRegistryEnhanced& registry, RunOptions& options) {
   options.bitDisplay = ReadSettingsText(registry, "bitDisplay");
 }
 
-void OfferDefaults(TRegistryEnhanced& registry, TApplication& application) {
+void OfferDefaults(TRegistryEnhanced& registry, UserDialogs& dialogs) {
   const std::string fileType = ReadDefaultValue(registry, "SOFTWARE\\Classes\\.mp3");
   const std::string command = ReadDefaultValue(
       registry, "SOFTWARE\\Classes\\" + fileType + "\\shell\\tB-rename\\command\\");
   if (!command.empty()) return;
-  if (!application.Confirm(kFirstRunQuestion)) return;
+  if (!dialogs.Confirm(kFirstRunQuestion)) return;
 
   registry.SetKey(kSettingsKey);
   for (const char* name : kFirstRunFlags) registry.WriteValue(name, Variant::Boolean(true));
   for (const auto& [name, text] : kFirstRunTexts) registry.WriteValue(name, Variant::String(text));
-  application.ShowMessage(kDefaultsAdded);
+  dialogs.ShowMessage(kDefaultsAdded);
 }
 
 }  // namespace tb

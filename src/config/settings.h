@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/run_options.h"
+#include "core/run_options.h"
 #include "components/registry_enhanced.h"
-#include "forms/application.h"
+#include "core/user_dialogs.h"
 
 // The settings key and the reads and writes of the start-up sequence. Every
 // access goes through the main window's registry component, whose RootKey
@@ -36,6 +36,6 @@ void LoadRunOptions(TRegistryEnhanced& registry, RunOptions& options);
 // Unless the context-menu verb of the .mp3 file type has a command, asks
 // whether to store the first-run values and, on Yes, stores them. A write
 // the registry refuses passes out and skips the rest.
-void OfferDefaults(TRegistryEnhanced& registry, TApplication& application);
+void OfferDefaults(TRegistryEnhanced& registry, UserDialogs& dialogs);
 
 }  // namespace tb

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/user_dialogs.h"
 #include "forms/form.h"
 #include "forms/renderer.h"
 
@@ -12,7 +13,7 @@ namespace tb {
 
 // The application object: title, forms, message loop, message boxes and the
 // display of errors that no handler caught.
-class TApplication {
+class TApplication : public UserDialogs {
  public:
   explicit TApplication(Renderer& renderer) : renderer_(renderer) {}
 
@@ -32,11 +33,10 @@ class TApplication {
   void HandleEvent(const std::function<void()>& handler);
   void ShowException(const std::exception& error);
 
-  void ShowMessage(const std::string& text);
-  void ShowInformation(const std::string& text);
-  void ShowWarning(const std::string& text);
-  // True when the user answers Yes.
-  bool Confirm(const std::string& text);
+  void ShowMessage(const std::string& text) override;
+  void ShowInformation(const std::string& text) override;
+  void ShowWarning(const std::string& text) override;
+  bool Confirm(const std::string& text) override;
 
  private:
   Renderer& renderer_;

@@ -1,6 +1,6 @@
 #include "mp3/id3v1_record.h"
 
-#include "rename/ansi_text.h"
+#include "core/windows1252.h"
 
 namespace tb {
 namespace {

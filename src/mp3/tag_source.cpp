@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <optional>
 
-#include "app/io_error.h"
+#include "core/io_error.h"
 #include "mp3/id3v1_record.h"
-#include "rename/name_extension.h"
+#include "core/name_extension.h"
 
 namespace tb {
 namespace {
@@ -49,12 +49,12 @@ Id3v1Record ReadLastRecord(FileSystem& files, const std::string& path) {
 
 }  // namespace
 
-std::string NameFromTag(const std::string& name, const NameContext& context) {
-  const std::string path = context.CurrentFileDir + name;
+std::string NameFromTag(FileSystem& files, const std::string& folder, const std::string& name) {
+  const std::string path = folder + name;
   std::string artist;
   std::string title;
   try {
-    const Id3v1Record record = ReadLastRecord(context.fileSystem, path);
+    const Id3v1Record record = ReadLastRecord(files, path);
     if (record.HasMarker()) {
       artist = record.Field(Id3v1Record::kArtist);
       title = record.Field(Id3v1Record::kTitle);

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/file_system.h"
-#include "app/registry_store.h"
+#include "core/file_system.h"
+#include "core/registry_store.h"
 
 namespace tb {
 

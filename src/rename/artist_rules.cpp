@@ -1,6 +1,6 @@
 #include "rename/artist_rules.h"
 
-#include "rename/ansi_text.h"
+#include "core/windows1252.h"
 #include "rename/replace_all.h"
 
 namespace tb {

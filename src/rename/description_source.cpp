@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/io_error.h"
-#include "rename/ansi_text.h"
+#include "core/io_error.h"
+#include "core/windows1252.h"
 
 namespace tb {
 namespace {

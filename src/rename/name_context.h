@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/file_system.h"
-#include "app/run_options.h"
+#include "core/file_system.h"
+#include "core/run_options.h"
 #include "rename/word_list_source.h"
 
 namespace tb {

@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "mp3/tag_source.h"
-#include "rename/ansi_text.h"
+#include "core/windows1252.h"
 #include "rename/artist_rules.h"
 #include "rename/capitalize_words.h"
 #include "rename/description_source.h"
-#include "rename/name_extension.h"
+#include "core/name_extension.h"
 #include "rename/word_list_rules.h"
 
 namespace tb {
@@ -53,7 +53,7 @@ std::string RemoveForbiddenCharacters(std::string stem) {
 // when they are longer; the description is looked up under the tag's name.
 std::string TakeNameFromSources(std::string name, const NameContext& context) {
   if (context.options.renameFromID3) {
-    std::string candidate = NameFromTag(name, context);
+    std::string candidate = NameFromTag(context.fileSystem, context.CurrentFileDir, name);
     if (candidate.size() > name.size()) name = std::move(candidate);
   }
   if (context.options.renameFrom4DOS) {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "rename/ansi_text.h"
+#include "core/windows1252.h"
 #include "rename/replace_all.h"
 
 namespace tb {

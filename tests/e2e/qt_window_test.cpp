@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "app/program.h"
-#include "config/tree_registry_store.h"
+#include "registry/tree_registry_store.h"
 #include "gui/qt/qt_renderer.h"
 #include "platform/platform.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "memory_file_system.h"
-#include "rename/ansi_text.h"
+#include "core/windows1252.h"
 #include "rename/memory_word_lists.h"
 #include "rename/normalize_file_name.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "app/io_error.h"
+#include "core/io_error.h"
 #include "components/file_find.h"
 #include "platform/posix/posix_file_errors.h"
 #include "platform/posix/posix_file_system.h"

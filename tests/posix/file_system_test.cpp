@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <functional>
 
-#include "app/io_error.h"
+#include "core/io_error.h"
 #include "platform/posix/posix_file_errors.h"
 #include "scratch_tree.h"
 #include "unprivileged.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/code_page.h"
+#include "core/windows1252.h"
 
 namespace tb {
 namespace {

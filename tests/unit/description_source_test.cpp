@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/io_error.h"
+#include "core/io_error.h"
 #include "rename/memory_word_lists.h"
 #include "scratch_folder.h"
 #include "untouchable_file_system.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/file_system.h"
-#include "app/io_error.h"
+#include "core/file_system.h"
+#include "core/io_error.h"
 
 namespace tb::testing {
 

@@ -9,7 +9,7 @@
 
 #include "app/program.h"
 #include "config/settings.h"
-#include "config/tree_registry_store.h"
+#include "registry/tree_registry_store.h"
 #include "faulty_file_system.h"
 #include "recording_renderer.h"
 #include "scratch_folder.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-#include "app/io_error.h"
+#include "core/io_error.h"
 #include "platform/platform.h"
 
 namespace tb {

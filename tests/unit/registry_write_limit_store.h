@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/registry_store.h"
+#include "core/registry_store.h"
 
 namespace tb::testing {
 

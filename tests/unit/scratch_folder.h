@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "app/file_system.h"
+#include "core/file_system.h"
 #include "platform/platform.h"
 
 namespace tb::testing {

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "app/form1.h"
-#include "config/tree_registry_store.h"
+#include "registry/tree_registry_store.h"
 #include "recording_renderer.h"
 #include "registry_write_limit_store.h"
 #include "scratch_folder.h"

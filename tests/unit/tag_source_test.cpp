@@ -5,8 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/io_error.h"
-#include "rename/memory_word_lists.h"
+#include "core/io_error.h"
 #include "scratch_folder.h"
 
 namespace tb {
@@ -27,12 +26,10 @@ std::string Audio(std::size_t size) {
 class NameFromTagTest : public ::testing::Test {
  protected:
   std::string NameOf(const std::string& name) {
-    return NameFromTag(name, NameContext{options_, folder_.Files(), lists_, folder_.Dir()});
+    return NameFromTag(folder_.Files(), folder_.Dir(), name);
   }
 
   testing::ScratchFolder folder_;
-  RunOptions options_;
-  MemoryWordLists lists_;
 };
 
 TEST_F(NameFromTagTest, ArtistAndTitleOfTheLast128Bytes) {

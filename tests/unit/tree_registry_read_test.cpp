@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "config/tree_registry_store.h"
+#include "registry/tree_registry_store.h"
 
 namespace tb {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/file_system.h"
+#include "core/file_system.h"
 
 namespace tb::testing {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/io_error.h"
+#include "core/io_error.h"
 #include "platform/platform.h"
 #include "scratch_dir.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "app/code_page.h"
+#include "core/windows1252.h"
 #include "forms/application.h"
 
 namespace tb {

@@ -1,6 +1,6 @@
 #include "gui/qt/qt_text.h"
 
-#include "config/windows1252.h"
+#include "core/windows1252.h"
 
 namespace tb {
 

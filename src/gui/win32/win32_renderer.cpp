@@ -2,7 +2,7 @@
 
 #include "forms/application.h"
 #include "forms/controls.h"
-#include "platform/win32/win1252.h"
+#include "platform/win32/wide_text.h"
 
 namespace tb {
 

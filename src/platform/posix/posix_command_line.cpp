@@ -1,6 +1,6 @@
 #include <unistd.h>
 
-#include "app/code_page.h"
+#include "core/windows1252.h"
 #include "platform/platform.h"
 
 namespace tb {

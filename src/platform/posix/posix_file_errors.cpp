@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/io_error.h"
+#include "core/io_error.h"
 
 namespace tb::posix {
 namespace {

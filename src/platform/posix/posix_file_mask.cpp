@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "app/wildcard.h"
-#include "rename/ansi_text.h"
+#include "core/wildcard.h"
+#include "core/windows1252.h"
 
 namespace tb::posix {
 namespace {

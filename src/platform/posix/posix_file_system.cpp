@@ -9,15 +9,14 @@
 #include <optional>
 #include <utility>
 
-#include "app/code_page.h"
-#include "app/paths.h"
+#include "core/windows1252.h"
+#include "core/paths.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_binary_file.h"
 #include "platform/posix/posix_file_errors.h"
 #include "platform/posix/posix_file_mask.h"
 #include "platform/posix/posix_file_rename.h"
 #include "platform/posix/posix_text_file.h"
-#include "rename/ansi_text.h"
 
 namespace tb {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/file_system.h"
+#include "core/file_system.h"
 
 namespace tb::posix {
 

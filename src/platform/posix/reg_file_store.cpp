@@ -10,8 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "config/reg_text.h"
-#include "config/tree_registry_store.h"
+#include "registry/reg_text.h"
+#include "registry/tree_registry_store.h"
 #include "platform/platform.h"
 #include "platform/posix/reg_atomic_file.h"
 #include "platform/posix/reg_file_watch.h"

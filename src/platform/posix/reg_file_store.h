@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/registry_store.h"
+#include "core/registry_store.h"
 
 namespace tb::posix {
 

@@ -3,7 +3,7 @@
 #include <shellapi.h>
 
 #include "platform/platform.h"
-#include "platform/win32/win1252.h"
+#include "platform/win32/wide_text.h"
 
 namespace tb {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/win32/win1252.h"
+#include "platform/win32/wide_text.h"
 
 namespace tb::win32 {
 

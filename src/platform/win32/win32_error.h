@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/io_error.h"
+#include "core/io_error.h"
 
 namespace tb::win32 {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/wildcard.h"
+#include "core/wildcard.h"
 
 namespace tb::win32 {
 

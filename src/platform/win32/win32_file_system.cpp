@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/win32/win1252.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_error.h"
 #include "platform/win32/win32_file_mask.h"
 #include "platform/win32/win32_files.h"

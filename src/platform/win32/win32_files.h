@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/file_system.h"
+#include "core/file_system.h"
 
 namespace tb::win32 {
 

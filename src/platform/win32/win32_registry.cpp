@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "config/registry_tree.h"
+#include "registry/registry_tree.h"
 #include "platform/platform.h"
-#include "platform/win32/win1252.h"
+#include "platform/win32/wide_text.h"
 
 namespace tb::win32 {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/registry_store.h"
+#include "core/registry_store.h"
 
 namespace tb::win32 {
 

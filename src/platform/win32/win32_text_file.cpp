@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/win32/win1252.h"
+#include "platform/win32/wide_text.h"
 #include "platform/win32/win32_error.h"
 #include "platform/win32/win32_files.h"
 

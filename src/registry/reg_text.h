@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "config/registry_tree.h"
+#include "registry/registry_tree.h"
 
 // The registry editor's export format: a header line, "[HKEY_...\key]"
 // sections, "name"="text", @= for the default value, dword:, hex: and

@@ -1,4 +1,4 @@
-#include "app/registry_store.h"
+#include "core/registry_store.h"
 
 namespace tb {
 

@@ -1,10 +1,9 @@
-#include "config/reg_text.h"
+#include "registry/reg_text.h"
 
 #include <vector>
 
-#include "app/code_page.h"
-#include "config/tree_registry_store.h"
-#include "config/windows1252.h"
+#include "core/windows1252.h"
+#include "registry/tree_registry_store.h"
 
 namespace tb {
 namespace {

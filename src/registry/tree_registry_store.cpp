@@ -1,6 +1,6 @@
-#include "config/tree_registry_store.h"
+#include "registry/tree_registry_store.h"
 
-#include "config/windows1252.h"
+#include "core/windows1252.h"
 
 namespace tb {
 namespace {

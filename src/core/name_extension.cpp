@@ -1,4 +1,4 @@
-#include "rename/name_extension.h"
+#include "core/name_extension.h"
 
 namespace tb {
 

@@ -6,9 +6,32 @@
 #include <string>
 #include <string_view>
 
-// The core's Windows-1252 bytes against Unicode code points, and the UTF-8
-// and UTF-16 forms the program meets at its edges.
+// Every core text is Windows-1252 bytes: its case mapping, blanks and
+// letters, and its conversions to the UTF-8 and UTF-16 forms the program
+// meets at its edges.
 namespace tb {
+
+// --- Case mapping, blanks and letters
+
+// The code page's own case mapping; characters without a partner stay.
+char UpperChar(char c);
+char LowerChar(char c);
+std::string UpperCase(std::string text);
+std::string LowerCase(std::string text);
+
+// Codes 0 to 32 count as blanks for trimming.
+inline bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= 32;
+}
+std::string Trim(const std::string& text);
+std::string TrimLeft(const std::string& text);
+
+// Digits and the code page's letters (accented ones included).
+bool IsLetterOrDigit(char c);
+
+bool EqualsIgnoreCase(const std::string& a, const std::string& b);
+
+// --- Unicode code points, UTF-8
 
 // Code points of the bytes 0x80 to 0x9F; the five undefined bytes map to
 // the C1 controls of the same number, as the system's table does.
@@ -43,5 +66,20 @@ std::string Utf8FromWindows1252(std::string_view text);
 // Empty when text is not valid UTF-8 or holds a character Windows-1252 has
 // no byte for.
 std::optional<std::string> Windows1252FromUtf8(std::string_view text);
+
+// --- UTF-16, as the registry keeps its texts
+
+char16_t Utf16FromWindows1252(char c);
+std::u16string Utf16FromWindows1252(const std::string& text);
+
+// Characters without a Windows-1252 byte become "?", as the system's own
+// conversion does.
+char Windows1252FromUtf16(char16_t c);
+std::string Windows1252FromUtf16(const std::u16string& text);
+
+// The upper-case form the registry compares names by (Latin letters of the
+// Windows-1252 repertoire; anything else is left alone).
+char16_t RegistryUpcase(char16_t c);
+std::u16string RegistryUpcase(const std::u16string& text);
 
 }  // namespace tb

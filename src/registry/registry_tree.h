@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/registry_store.h"
+#include "core/registry_store.h"
 
 // The registry's data model in memory: hives of keys, each with named typed
 // values. Names are UTF-16 and compare by their upper-case form, keeping the

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/registry_store.h"
-#include "config/registry_tree.h"
+#include "core/registry_store.h"
+#include "registry/registry_tree.h"
 
 // A RegistryStore over a RegistryTree kept by a backing: in memory, or in a
 // file that other processes share.

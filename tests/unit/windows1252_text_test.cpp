@@ -1,4 +1,4 @@
-#include "rename/ansi_text.h"
+#include "core/windows1252.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "config/registry_tree.h"
+#include "registry/registry_tree.h"
 
-#include "config/windows1252.h"
+#include "core/windows1252.h"
 
 namespace tb {
 
