@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -203,17 +204,21 @@ TEST_F(RegFileStoreTest, CrashBeforeTheRenameLeavesThePreviousFile) {
   EXPECT_FALSE(fs::exists(path_.string() + ".tmp"));
 }
 
-TEST_F(RegFileStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
-  constexpr int kValuesEach = 40;
+TEST_F(RegFileStoreTest, EightProcessesWritingAtOnceLoseNothing) {
+  constexpr int kWriters = 8;
+  constexpr int kValuesEach = 25;
+  const auto valueName = [](int writer, int i) {
+    return "w" + std::to_string(writer) + "v" + std::to_string(i);
+  };
   std::vector<pid_t> children;
-  for (const char* prefix : {"a", "b"}) {
+  for (int writer = 0; writer < kWriters; ++writer) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       auto store = MakeFileRegistryStore(path_);
       for (int i = 0; i < kValuesEach; ++i) {
         store->OpenKey(RootHive::LocalMachine, kKey, true)
-            ->WriteDword(prefix + std::to_string(i), static_cast<std::uint32_t>(i));
+            ->WriteDword(valueName(writer, i), static_cast<std::uint32_t>(writer * 1000 + i));
       }
       _exit(0);
     }
@@ -226,10 +231,40 @@ TEST_F(RegFileStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
   }
   auto key = MakeFileRegistryStore(path_)->OpenKey(RootHive::LocalMachine, kKey, false);
   ASSERT_TRUE(key);
-  for (const char* prefix : {"a", "b"}) {
+  for (int writer = 0; writer < kWriters; ++writer) {
     for (int i = 0; i < kValuesEach; ++i) {
-      EXPECT_EQ(key->ValueType(prefix + std::to_string(i)), reg::kDword) << prefix << i;
+      ASSERT_EQ(key->ValueType(valueName(writer, i)), reg::kDword) << valueName(writer, i);
+      EXPECT_EQ(key->ReadDword(valueName(writer, i)),
+                static_cast<std::uint32_t>(writer * 1000 + i));
     }
+  }
+}
+
+// A writer killed at any moment leaves a store that reads completely: the
+// values written before, and each later one whole or not at all.
+TEST_F(RegFileStoreTest, AWriterKilledMidWriteLeavesAReadableStore) {
+  constexpr int kKills = 12;
+  auto store = MakeFileRegistryStore(path_);
+  store->OpenKey(RootHive::LocalMachine, kKey, true)->WriteString("kept", "before");
+  std::srand(7);
+  for (int kill = 0; kill < kKills; ++kill) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto writer = MakeFileRegistryStore(path_);
+      for (std::uint32_t i = 0;; ++i) {
+        writer->OpenKey(RootHive::LocalMachine, kKey, true)->WriteDword("count", i);
+      }
+    }
+    usleep(static_cast<useconds_t>(std::rand() % 20000));
+    ::kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    auto reader = MakeFileRegistryStore(path_);
+    EXPECT_EQ(ReadText(*reader, "kept"), "before") << "after kill " << kill;
+    // The next writer is not stopped by what the killed one left behind.
+    reader->OpenKey(RootHive::LocalMachine, kKey, true)->WriteString("last", std::to_string(kill));
+    EXPECT_EQ(ReadText(*MakeFileRegistryStore(path_), "last"), std::to_string(kill));
   }
 }
 
