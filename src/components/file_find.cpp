@@ -3,9 +3,9 @@
 #include <new>
 #include <utility>
 
+#include "components/brk_apart.h"
 #include "core/io_error.h"
 #include "core/paths.h"
-#include "components/brk_apart.h"
 
 namespace tb {
 namespace {
@@ -68,16 +68,34 @@ void TFileFind::Execute() {
 }
 
 void TFileFind::SearchDirectory(const std::string& mask) {
+  AddFilesOfCurrentDirectory(mask);
+  if (!recursive_) return;
+  // Depth first through an explicit stack rather than by recursion, so that
+  // no depth of folders can exhaust the call stack.
+  struct Pending {
+    std::vector<std::string> names;
+    std::size_t next = 0;
+  };
+  std::vector<Pending> pending;
+  pending.push_back({file_system_.FindSubdirectories()});
+  while (!pending.empty()) {
+    Pending& top = pending.back();
+    if (top.next == top.names.size()) {
+      pending.pop_back();
+      if (!pending.empty()) file_system_.SetCurrentDirectory("..");
+      continue;
+    }
+    file_system_.SetCurrentDirectory(top.names[top.next++]);
+    AddFilesOfCurrentDirectory(mask);
+    pending.push_back({file_system_.FindSubdirectories()});
+  }
+}
+
+void TFileFind::AddFilesOfCurrentDirectory(const std::string& mask) {
   const char separator = file_system_.Separator();
   std::string prefix = file_system_.CurrentDirectory();
   if (prefix.empty() || prefix.back() != separator) prefix += separator;
   for (const std::string& name : file_system_.FindFiles(mask)) AddFound(JoinPath(prefix, name));
-  if (!recursive_) return;
-  for (const std::string& name : file_system_.FindSubdirectories()) {
-    file_system_.SetCurrentDirectory(name);
-    SearchDirectory(mask);
-    file_system_.SetCurrentDirectory("..");
-  }
 }
 
 void TFileFind::AddFound(std::string path) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/file_system.h"
 #include "components/match.h"
+#include "core/file_system.h"
 
 namespace tb {
 
@@ -84,6 +84,7 @@ class TFileFind {
 
  private:
   void SearchDirectory(const std::string& mask);
+  void AddFilesOfCurrentDirectory(const std::string& mask);
   void AddFound(std::string path);
 
   FileSystem& file_system_;

@@ -65,8 +65,9 @@ class FileSystem {
   // True for an existing file; false for a directory or a missing path.
   virtual bool FileExists(const std::string& path) = 0;
 
-  // Renames or moves a file. Never replaces an existing file; a change of
-  // letter case only is allowed. Whether a new name stays within its
+  // Renames or moves a file. Never replaces an existing file, and never gives
+  // a name the platform would hide (on Linux one starting with "."); a change
+  // of letter case only is allowed. Whether a new name stays within its
   // directory is the caller's check (IsBareName in app/paths.h). False on
   // failure.
   virtual bool RenameFile(const std::string& from, const std::string& to) = 0;

@@ -1,12 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
-#include "core/io_error.h"
 #include "components/file_find.h"
+#include "core/io_error.h"
 #include "platform/posix/posix_file_errors.h"
 #include "platform/posix/posix_file_system.h"
 #include "scratch_tree.h"
@@ -89,6 +92,67 @@ TEST_F(FileFindPosixTest, ALockedSubdirectoryStopsTheSearchWithTheIoError) {
     }
     return false;
   }));
+}
+
+// A chain of "d" folders far past PATH_MAX, built and read through handles
+// because no path reaches its bottom; rm removes it the same way. In memory
+// where it can be: thousands of folders are slow to remove from a disk.
+class DeepChain {
+ public:
+  explicit DeepChain(int depth) {
+    std::string pattern =
+        ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/tb_deep_XXXXXX" : "/tmp/tb_deep_XXXXXX";
+    if (!::mkdtemp(pattern.data())) return;
+    root_ = pattern;
+    bottom_path_ = root_;
+    int at = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < depth && at >= 0; ++level) {
+      ::mkdirat(at, "d", 0755);
+      const int next = ::openat(at, "d", O_RDONLY | O_DIRECTORY);
+      ::close(at);
+      at = next;
+      bottom_path_ += "/d";
+    }
+    bottom_ = at;
+  }
+  ~DeepChain() {
+    if (bottom_ >= 0) ::close(bottom_);
+    if (!root_.empty() && std::system(("rm -rf '" + root_ + "'").c_str()) != 0) {
+      ADD_FAILURE() << "cannot remove " << root_;
+    }
+  }
+  DeepChain(const DeepChain&) = delete;
+  DeepChain& operator=(const DeepChain&) = delete;
+
+  const std::string& Root() const { return root_; }
+  // The innermost folder: its handle, and its path, which no call takes whole.
+  int Bottom() const { return bottom_; }
+  const std::string& BottomPath() const { return bottom_path_; }
+
+ private:
+  std::string root_;
+  std::string bottom_path_;
+  int bottom_ = -1;
+};
+
+TEST_F(FileFindPosixTest, AChainOfFoldersPastThePathLimitIsSearchedAndItsFilesRenamed) {
+  const DeepChain chain(3000);
+  ASSERT_GE(chain.Bottom(), 0);
+  ASSERT_GT(chain.BottomPath().size(), std::size_t{PATH_MAX});
+  ::close(::openat(chain.Bottom(), "a_b.mp3", O_WRONLY | O_CREAT, 0644));
+  const std::string top = chain.Root() + "/top.mp3";
+  std::ofstream(top).close();
+
+  finder_.SetStartDir(chain.Root());
+  finder_.SetFilePattern("*.mp3");
+  finder_.Execute();
+  EXPECT_EQ(Sorted(finder_.FilesFound()), Sorted({top, chain.BottomPath() + "/a_b.mp3"}));
+  EXPECT_EQ(file_system_.CurrentDirectory(), chain.Root());
+  EXPECT_TRUE(
+      file_system_.RenameFile(chain.BottomPath() + "/a_b.mp3", chain.BottomPath() + "/a b.mp3"));
+  struct stat info {};
+  EXPECT_EQ(::fstatat(chain.Bottom(), "a b.mp3", &info, 0), 0);
+  EXPECT_NE(::fstatat(chain.Bottom(), "a_b.mp3", &info, 0), 0);
 }
 
 // A file layer whose text files cannot be opened for want of handles.

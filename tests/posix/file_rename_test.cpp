@@ -1,12 +1,16 @@
 #include "platform/posix/posix_file_rename.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <functional>
 
+#include "platform/posix/posix_file_mask.h"
 #include "platform/posix/posix_file_system.h"
 #include "scratch_tree.h"
 
@@ -32,7 +36,11 @@ const struct {
                       const std::string& to) { return PosixFileSystem().RenameFile(from, to); }},
     {"MoveNoReplaceWithoutFlag",
      [](const std::string& from, const std::string& to) {
-       return MoveNoReplaceWithoutFlag(from, to) == 0;
+       return MoveNoReplaceWithoutFlag(AT_FDCWD, from, AT_FDCWD, to) == 0;
+     }},
+    {"MoveOntoClaim",
+     [](const std::string& from, const std::string& to) {
+       return MoveOntoClaim(AT_FDCWD, from, AT_FDCWD, to) == 0;
      }},
 };
 
@@ -79,10 +87,45 @@ TEST(FileRenameTest, CaseChangeOntoADifferentFileIsRefused) {
   ScratchTree tree;
   tree.Write("Song.mp3", "S");
   tree.Write("song.mp3", "s");
-  EXPECT_FALSE(IsSameEntry(tree / "Song.mp3", tree / "song.mp3"));
+  EXPECT_FALSE(IsSameEntry(AT_FDCWD, tree / "Song.mp3", AT_FDCWD, tree / "song.mp3"));
   EXPECT_FALSE(PosixFileSystem().RenameFile(tree / "Song.mp3", tree / "song.mp3"));
   EXPECT_EQ(tree.Read("Song.mp3"), "S");
   EXPECT_EQ(tree.Read("song.mp3"), "s");
+}
+
+// A leading "." would hide the file from listings and from every later run.
+TEST(FileRenameTest, NamesThatWouldHideTheFileAreRefused) {
+  ScratchTree tree;
+  tree.Write("song.mp3", "S");
+  PosixFileSystem file_system;
+  for (const char* name : {".38 Special - Hold On Loosely.mp3", "...mp3", ".mp3"}) {
+    EXPECT_FALSE(file_system.RenameFile(tree / "song.mp3", tree / name)) << name;
+  }
+  EXPECT_EQ(Listing(tree.Root()), std::vector<std::string>{"song.mp3"});
+}
+
+// A case change cut short between its two steps leaves the file under a
+// visible temporary name of its own; the next search of the folder puts it
+// back under its old name where that is free.
+TEST(FileRenameTest, LeftOverTemporariesGoBackUnderTheirOldNames) {
+  const std::string temporary = TemporaryName("Song.mp3");
+  EXPECT_EQ(NameBeforeTemporary(temporary), "Song.mp3");
+  EXPECT_FALSE(MaskMatches("*.mp?", temporary));
+  ScratchTree tree;
+  tree.Write("Song.mp3.tb-rename-tmp-4242", "S");
+  tree.Write("taken.mp3.tb-rename-tmp-4242", "T");
+  tree.Write("taken.mp3", "t");
+  tree.Write("notes.mp3.tb-rename-tmp-12a", "N");
+  PosixFileSystem file_system;
+  file_system.SetCurrentDirectory(tree.Root());
+  std::vector<std::string> found = file_system.FindFiles("*.mp?");
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"Song.mp3", "taken.mp3"}));
+  EXPECT_EQ(Listing(tree.Root()),
+            (std::vector<std::string>{"Song.mp3", "notes.mp3.tb-rename-tmp-12a", "taken.mp3",
+                                      "taken.mp3.tb-rename-tmp-4242"}));
+  EXPECT_EQ(tree.Read("Song.mp3"), "S");
+  EXPECT_EQ(tree.Read("taken.mp3"), "t");
 }
 
 // Runs a command, giving its first output line.
@@ -149,6 +192,103 @@ TEST_F(CaseInsensitiveMountTest, CaseChangeTakesEffectAndNothingIsReplaced) {
   EXPECT_EQ(Listing(mount_point_), (std::vector<std::string>{"Other.mp3", "new.mp3"}));
   EXPECT_EQ(tree_.Read("card/new.mp3"), "S");
   EXPECT_EQ(tree_.Read("card/Other.mp3"), "O");
+}
+
+// One copy of the program's renames: each pair 'a_b N.mp3' and 'a b N.mp3'
+// aims at 'A B N.mp3', which only one of them can get; the other is a case
+// change on this mount.
+void RenamePairs(const std::string& folder, int pairs) {
+  PosixFileSystem file_system;
+  for (int n = 0; n < pairs; ++n) {
+    const std::string number = std::to_string(n);
+    const std::string target = folder + "/A B " + number + ".mp3";
+    file_system.RenameFile(folder + "/a_b " + number + ".mp3", target);
+    file_system.RenameFile(folder + "/a b " + number + ".mp3", target);
+  }
+}
+
+// Runs work in copies processes started at the same moment; true when all ended well.
+bool RunAtOnce(int copies, const std::function<void()>& work) {
+  int gate[2];
+  if (::pipe(gate) != 0) return false;
+  std::vector<pid_t> children;
+  for (int copy = 0; copy < copies; ++copy) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(gate[1]);
+      char byte;
+      (void)!::read(gate[0], &byte, 1);
+      work();
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  bool all_well = true;
+  for (const pid_t child : children) {
+    int status = 0;
+    all_well = all_well && child > 0 && ::waitpid(child, &status, 0) == child &&
+               WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  return all_well;
+}
+
+TEST_F(CaseInsensitiveMountTest, CopiesRenamingInOneFolderAtOnceLoseNothing) {
+  constexpr int kPairs = 60;
+  for (const int copies : {2, 10}) {
+    SCOPED_TRACE(copies);
+    const std::string folder = mount_point_ + "/run" + std::to_string(copies);
+    std::filesystem::create_directory(folder);
+    std::vector<std::string> contents;
+    for (int n = 0; n < kPairs; ++n) {
+      const std::string number = std::to_string(n);
+      contents.push_back("underscore " + number);
+      contents.push_back("blank " + number);
+      std::ofstream(folder + "/a_b " + number + ".mp3") << contents[contents.size() - 2];
+      std::ofstream(folder + "/a b " + number + ".mp3") << contents.back();
+    }
+    ASSERT_TRUE(RunAtOnce(copies, [&] { RenamePairs(folder, kPairs); }));
+    std::vector<std::string> found;
+    for (const std::string& name : Listing(folder)) {
+      EXPECT_EQ(name.find("tb-rename"), std::string::npos) << name;
+      std::ifstream in(folder + "/" + name);
+      found.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::sort(contents.begin(), contents.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, contents);
+  }
+}
+
+// TERM arriving inside a case change ends the program only after it.
+TEST_F(CaseInsensitiveMountTest, TerminationWaitsForACaseChangeToFinish) {
+  const std::string lower = Write("song.mp3", "S");
+  const std::string upper = mount_point_ + "/SONG.MP3";
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      PosixFileSystem file_system;
+      for (bool told = false;; told = true) {
+        file_system.RenameFile(lower, upper);
+        file_system.RenameFile(upper, lower);
+        if (!told) (void)!::write(ready[1], "r", 1);
+      }
+    }
+    char byte;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    const std::vector<std::string> listing = Listing(mount_point_);
+    ASSERT_EQ(listing.size(), 1u);
+    EXPECT_TRUE(listing[0] == "song.mp3" || listing[0] == "SONG.MP3") << listing[0];
+    EXPECT_EQ(tree_.Read("card/" + listing[0]), "S");
+  }
 }
 
 }  // namespace

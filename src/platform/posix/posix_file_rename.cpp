@@ -2,67 +2,171 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <utility>
+
+#include "platform/posix/posix_directory.h"
 
 namespace tb::posix {
+namespace {
 
-int MoveNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  const int code = errno;
-  return code == EINVAL || code == ENOSYS ? MoveNoReplaceWithoutFlag(from, to) : code;
+constexpr char kTemporaryMark[] = ".tb-rename-tmp-";
+
+volatile sig_atomic_t deferred_signal = 0;
+
+void Defer(int signal) {
+  deferred_signal = signal;
 }
 
-int MoveNoReplaceWithoutFlag(const std::string& from, const std::string& to) {
-  if (::link(from.c_str(), to.c_str()) == 0) {
-    if (::unlink(from.c_str()) == 0) return 0;
+// TERM, HUP and INT are held back while the object lives and delivered when
+// it goes, so that the program ends between two renames, never inside one.
+// A handler rather than a blocked mask: another thread of the process (a
+// toolkit's) would otherwise take the signal and end the program at once.
+class DeferredSignals {
+ public:
+  DeferredSignals() {
+    deferred_signal = 0;
+    struct sigaction defer {};
+    defer.sa_handler = Defer;
+    sigemptyset(&defer.sa_mask);
+    defer.sa_flags = SA_RESTART;
+    for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &defer, &saved_[i]);
+  }
+  ~DeferredSignals() {
+    for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &saved_[i], nullptr);
+    if (deferred_signal != 0) ::raise(deferred_signal);
+  }
+  DeferredSignals(const DeferredSignals&) = delete;
+  DeferredSignals& operator=(const DeferredSignals&) = delete;
+
+ private:
+  static constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
+  std::array<struct sigaction, 3> saved_{};
+};
+
+struct DirectoryCloser {
+  void operator()(DIR* directory) const { ::closedir(directory); }
+};
+
+// A path's folder and name; "." for a bare name.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// Whether the folder of path (relative to directory_fd) lists its name
+// spelled exactly so; true when the folder cannot be read.
+bool IsListed(int directory_fd, const std::string& path) {
+  const auto [folder, name] = SplitPath(path);
+  DirectoryHandle handle = OpenDirectory(folder, directory_fd);
+  if (!handle) return true;
+  const std::unique_ptr<DIR, DirectoryCloser> entries(::fdopendir(handle.Fd()));
+  if (!entries) return true;
+  handle.Release();
+  while (const dirent* entry = ::readdir(entries.get())) {
+    if (name == entry->d_name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int RenameNoReplace(const std::string& from, const std::string& to, bool case_only) {
+  const auto [from_folder, from_name] = SplitPath(from);
+  const auto [to_folder, to_name] = SplitPath(to);
+  const DirectoryHandle to_dir = OpenDirectory(to_folder, AT_FDCWD);
+  if (!to_dir) return errno;
+  DirectoryHandle other_dir;
+  if (from_folder != to_folder) {
+    other_dir = OpenDirectory(from_folder, AT_FDCWD);
+    if (!other_dir) return errno;
+  }
+  const int from_fd = other_dir ? other_dir.Fd() : to_dir.Fd();
+  const FolderLock lock(to_dir.Fd());
+  const int code = MoveNoReplace(from_fd, from_name, to_dir.Fd(), to_name);
+  if (code != EEXIST || !case_only) return code;
+  // A case change on a case-insensitive mount finds the source as its target.
+  if (!IsSameEntry(from_fd, from_name, to_dir.Fd(), to_name)) return code;
+  return MoveChangingCase(from_fd, from_name, to_dir.Fd(), to_name);
+}
+
+int MoveNoReplace(int from_dir, const std::string& from, int to_dir, const std::string& to) {
+  if (::renameat2(from_dir, from.c_str(), to_dir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  const int code = errno;
+  return code == EINVAL || code == ENOSYS ? MoveNoReplaceWithoutFlag(from_dir, from, to_dir, to)
+                                          : code;
+}
+
+int MoveNoReplaceWithoutFlag(int from_dir, const std::string& from, int to_dir,
+                             const std::string& to) {
+  if (::linkat(from_dir, from.c_str(), to_dir, to.c_str(), 0) == 0) {
+    if (::unlinkat(from_dir, from.c_str(), 0) == 0) return 0;
     const int code = errno;
-    ::unlink(to.c_str());
+    ::unlinkat(to_dir, to.c_str(), 0);
     return code;
   }
   const int code = errno;
   if (code != EPERM && code != EOPNOTSUPP && code != ENOSYS && code != EMLINK) return code;
-  // Without hard links a file created between these two calls could still be
-  // replaced; the window is as small as this file system allows.
-  struct stat info {};
-  if (::lstat(to.c_str(), &info) == 0) return EEXIST;
-  if (errno != ENOENT) return errno;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  return MoveOntoClaim(from_dir, from, to_dir, to);
 }
 
-bool IsSameEntry(const std::string& from, const std::string& to) {
+int MoveOntoClaim(int from_dir, const std::string& from, int to_dir, const std::string& to) {
+  // A missing source would otherwise leave the claim's empty file to clean up.
+  struct stat source {};
+  if (::fstatat(from_dir, from.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  const int claim =
+      ::openat(to_dir, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (claim < 0) return errno;
+  ::close(claim);
+  if (::renameat(from_dir, from.c_str(), to_dir, to.c_str()) == 0) return 0;
+  const int code = errno;
+  ::unlinkat(to_dir, to.c_str(), 0);
+  return code;
+}
+
+bool IsSameEntry(int from_dir, const std::string& from, int to_dir, const std::string& to) {
   struct stat source {
   }, target{};
-  if (::lstat(from.c_str(), &source) != 0 || ::lstat(to.c_str(), &target) != 0) return false;
-  if (source.st_dev == target.st_dev && source.st_ino == target.st_ino) return true;
-  const std::size_t slash = to.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : to.substr(0, slash + 1);
-  const std::string name = to.substr(slash == std::string::npos ? 0 : slash + 1);
-  DIR* entries = ::opendir(directory.c_str());
-  if (!entries) return false;
-  bool listed = false;
-  while (const dirent* entry = ::readdir(entries)) {
-    if (name == entry->d_name) listed = true;
+  if (::fstatat(from_dir, from.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0 ||
+      ::fstatat(to_dir, to.c_str(), &target, AT_SYMLINK_NOFOLLOW) != 0) {
+    return false;
   }
-  ::closedir(entries);
-  return !listed;
+  if (source.st_dev == target.st_dev && source.st_ino == target.st_ino) return true;
+  return !IsListed(to_dir, to);
 }
 
-int MoveChangingCase(const std::string& from, const std::string& to) {
-  static unsigned counter = 0;
-  const std::size_t slash = from.rfind('/');
-  const std::string directory = slash == std::string::npos ? "" : from.substr(0, slash + 1);
-  const std::string temporary =
-      directory + ".tb-rename-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-  if (const int code = MoveNoReplace(from, temporary)) return code;
-  if (const int code = MoveNoReplace(temporary, to)) {
-    MoveNoReplace(temporary, from);
+int MoveChangingCase(int from_dir, const std::string& from, int to_dir, const std::string& to) {
+  const std::string temporary = TemporaryName(from);
+  const DeferredSignals hold_back;
+  if (const int code = MoveNoReplace(from_dir, from, from_dir, temporary)) return code;
+  if (const int code = MoveNoReplace(from_dir, temporary, to_dir, to)) {
+    MoveNoReplace(from_dir, temporary, from_dir, from);
     return code;
   }
   return 0;
+}
+
+std::string TemporaryName(const std::string& name) {
+  return name + kTemporaryMark + std::to_string(::getpid());
+}
+
+std::string NameBeforeTemporary(const std::string& name) {
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  if (mark == std::string::npos || mark == 0 || name[0] == '.') return "";
+  const std::size_t digits = mark + sizeof kTemporaryMark - 1;
+  if (digits == name.size()) return "";
+  for (std::size_t i = digits; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return "";
+  }
+  return name.substr(0, mark);
 }
 
 }  // namespace tb::posix

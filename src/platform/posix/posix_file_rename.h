@@ -2,27 +2,50 @@
 
 #include <string>
 
-// Renames and moves that never replace an existing entry. Paths are the
-// system's (UTF-8); results are 0 or the errno of the failure.
+// Renames and moves that never replace an existing entry. Paths and names
+// are the system's (UTF-8); a name is relative to a directory handle
+// (AT_FDCWD: the current directory). Results are 0 or the errno of the failure.
 namespace tb::posix {
 
+// The file layer's rename of path from to path to: relative to handles of
+// their folders, so no path is too long, and under a lock on the target's
+// folder, so that copies of the program in one folder take turns. With
+// case_only (the two differ in letter case only), a target that is the
+// source itself seen through a case-insensitive mount is renamed through a
+// temporary name.
+int RenameNoReplace(const std::string& from, const std::string& to, bool case_only);
+
 // renameat2(RENAME_NOREPLACE), or the fallback where the file system refuses it.
-int MoveNoReplace(const std::string& from, const std::string& to);
+int MoveNoReplace(int from_dir, const std::string& from, int to_dir, const std::string& to);
 
 // The fallback: link() then unlink(), which fails atomically on an existing
-// target; where hard links are missing too (vfat), an existence check right
-// before a plain rename.
-int MoveNoReplaceWithoutFlag(const std::string& from, const std::string& to);
+// target; where hard links are missing too (vfat, exFAT), MoveOntoClaim.
+int MoveNoReplaceWithoutFlag(int from_dir, const std::string& from, int to_dir,
+                             const std::string& to);
+
+// Claims the target name with an exclusive create, then renames onto that
+// empty placeholder of ours; the placeholder goes again when the rename fails.
+// An existing target is never touched.
+int MoveOntoClaim(int from_dir, const std::string& from, int to_dir, const std::string& to);
 
 // Whether to, which differs from from only in letter case, reaches the same
 // entry: the same inode, or no entry spelled exactly like to in its directory
 // (some FUSE file systems report a new inode number per spelling).
-bool IsSameEntry(const std::string& from, const std::string& to);
+bool IsSameEntry(int from_dir, const std::string& from, int to_dir, const std::string& to);
 
 // A rename between two names of the same file that differ only in letter
 // case (a case-insensitive mount sees the target as existing, and a plain
-// rename of a name onto itself changes nothing): through a temporary name in
-// the same directory, moved back when the second step fails.
-int MoveChangingCase(const std::string& from, const std::string& to);
+// rename of a name onto itself changes nothing): through TemporaryName in
+// the source's directory, moved back when the second step fails. TERM, HUP
+// and INT wait until both steps are done.
+int MoveChangingCase(int from_dir, const std::string& from, int to_dir, const std::string& to);
+
+// The temporary name of a case change: visible, and telling whose file it is
+// ("Song.mp3.tb-rename-tmp-4242"). It ends in digits, so no mask ending in
+// an extension ("*.mp?") finds it as a file of its own.
+std::string TemporaryName(const std::string& name);
+
+// The name a temporary stands for, or "" when name is no temporary of ours.
+std::string NameBeforeTemporary(const std::string& name);
 
 }  // namespace tb::posix

@@ -8,15 +8,18 @@
 #include <cerrno>
 #include <optional>
 #include <utility>
+#include <vector>
 
-#include "core/windows1252.h"
 #include "core/paths.h"
+#include "core/windows1252.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_binary_file.h"
+#include "platform/posix/posix_directory.h"
 #include "platform/posix/posix_file_errors.h"
 #include "platform/posix/posix_file_mask.h"
 #include "platform/posix/posix_file_rename.h"
 #include "platform/posix/posix_text_file.h"
+#include "platform/posix/posix_working_directory.h"
 
 namespace tb {
 
@@ -110,6 +113,27 @@ void ForEachEntry(PosixFileSystem& file_system, Take take) {
   if (errno != 0) fail(errno);
 }
 
+// A case change cut short (the program killed between its two steps) left
+// files under temporary names: each goes back under its old name where that
+// is free. Under the folder's lock no copy of the program is inside a case
+// change here. Gives the names put back.
+std::vector<std::string> PutBackTemporaries(const std::vector<std::string>& temporaries) {
+  std::vector<std::string> restored;
+  if (temporaries.empty()) return restored;
+  const DirectoryHandle folder = OpenDirectory(".", AT_FDCWD);
+  if (!folder) return restored;
+  const FolderLock lock(folder.Fd());
+  for (const std::string& temporary : temporaries) {
+    std::string name = NameBeforeTemporary(temporary);
+    const OsPath os_temporary(temporary);
+    const OsPath os_name(name);
+    if (MoveNoReplace(folder.Fd(), *os_temporary, folder.Fd(), *os_name) == 0) {
+      restored.push_back(std::move(name));
+    }
+  }
+  return restored;
+}
+
 }  // namespace
 
 std::unique_ptr<BinaryFile> PosixFileSystem::OpenBinary(const std::string& path, OpenMode mode) {
@@ -159,10 +183,9 @@ bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to)
   const OsPath os_to(to);
   if (!os_from || !os_to) return false;
   if (from == to) return FileExists(from);
-  const int code = MoveNoReplace(*os_from, *os_to);
-  if (code != EEXIST || !EqualsIgnoreCase(from, to)) return code == 0;
-  // A case change on a case-insensitive mount finds the source as its target.
-  return IsSameEntry(*os_from, *os_to) && MoveChangingCase(*os_from, *os_to) == 0;
+  // A name starting with "." would hide the file from listings and every later search.
+  if (IsHiddenName(FileNamePart(to, Separator()))) return false;
+  return RenameNoReplace(*os_from, *os_to, EqualsIgnoreCase(from, to)) == 0;
 }
 
 void PosixFileSystem::ForceDirectoryPath(const std::string& dir) {
@@ -177,12 +200,10 @@ void PosixFileSystem::ForceDirectoryPath(const std::string& dir) {
 }
 
 std::string PosixFileSystem::CurrentDirectory() {
-  std::string buffer(256, '\0');
-  while (!::getcwd(buffer.data(), buffer.size())) {
-    if (errno != ERANGE) ThrowIoError(errno, "cannot read the current directory");
-    buffer.resize(buffer.size() * 2);
+  std::string buffer;
+  if (const int code = ReadWorkingDirectory(buffer)) {
+    ThrowIoError(code, "cannot read the current directory");
   }
-  buffer.resize(buffer.find('\0'));
   auto directory = Windows1252FromUtf8(buffer);
   if (!directory) {
     ThrowIoError(EILSEQ, "cannot use the current directory", "its name has no Windows-1252 form");
@@ -192,14 +213,22 @@ std::string PosixFileSystem::CurrentDirectory() {
 
 void PosixFileSystem::SetCurrentDirectory(const std::string& dir) {
   const std::string what = "cannot enter directory " + dir;
-  if (::chdir(RequireOsPath(dir, what).c_str()) != 0) ThrowIoError(errno, what);
+  if (const int code = ChangeWorkingDirectory(RequireOsPath(dir, what))) ThrowIoError(code, what);
 }
 
 std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
   std::vector<std::string> names;
+  std::vector<std::string> temporaries;
   ForEachEntry(*this, [&](std::string name, auto kind_of) {
-    if (MaskMatches(mask, name) && kind_of() == EntryKind::kFile) names.push_back(std::move(name));
+    if (!NameBeforeTemporary(name).empty() && kind_of() == EntryKind::kFile) {
+      temporaries.push_back(std::move(name));
+    } else if (MaskMatches(mask, name) && kind_of() == EntryKind::kFile) {
+      names.push_back(std::move(name));
+    }
   });
+  for (std::string& name : PutBackTemporaries(temporaries)) {
+    if (MaskMatches(mask, name)) names.push_back(std::move(name));
+  }
   return names;
 }
 

@@ -1,0 +1,79 @@
+#include "platform/posix/posix_directory.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace tb::posix {
+namespace {
+
+constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+}  // namespace
+
+DirectoryHandle::~DirectoryHandle() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+DirectoryHandle& DirectoryHandle::operator=(DirectoryHandle&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+int DirectoryHandle::Release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+DirectoryHandle OpenDirectory(const std::string& dir, int at) {
+  DirectoryHandle whole(::openat(at, dir.c_str(), kDirectoryFlags));
+  if (whole || errno != ENAMETOOLONG) return whole;
+  // Pieces that end at a separator and stay below PATH_MAX, each opened
+  // relative to the one before.
+  DirectoryHandle current;
+  std::size_t start = 0;
+  if (dir.front() == '/') {
+    current = DirectoryHandle(::open("/", kDirectoryFlags));
+    if (!current) return current;
+    start = 1;
+  }
+  while (start < dir.size()) {
+    if (dir[start] == '/') {
+      ++start;
+      continue;
+    }
+    std::size_t end = dir.size();
+    if (end - start >= PATH_MAX) {
+      end = dir.rfind('/', start + PATH_MAX - 1);
+      if (end == std::string::npos || end < start) {
+        errno = ENAMETOOLONG;
+        return DirectoryHandle();
+      }
+    }
+    const std::string piece = dir.substr(start, end - start);
+    DirectoryHandle next(::openat(current ? current.Fd() : at, piece.c_str(), kDirectoryFlags));
+    if (!next) return next;
+    current = std::move(next);
+    start = end + 1;
+  }
+  return current;
+}
+
+FolderLock::FolderLock(int directory_fd) : fd_(directory_fd) {
+  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+FolderLock::~FolderLock() {
+  ::flock(fd_, LOCK_UN);
+}
+
+}  // namespace tb::posix
