@@ -4,6 +4,7 @@
 #include "config/settings.h"
 #include "embedded_resource.h"
 #include "rename/normalize_file_name.h"
+#include "tb_version.h"
 
 namespace tb {
 
@@ -31,7 +32,7 @@ TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& regi
 }
 
 void TForm1::FormCreate() {
-  SetCaption("tarnBrooklet - rename v0.91.2");
+  SetCaption(std::string("tarnBrooklet - rename v") + kVersion);
   SetBounds({0, 0, ClientWidth(), 60});
   LogLine("Welcome to tarnBrooklet - rename");
   Options.recurseSub = ReadRecurseSub(RegistryEnhanced1);
