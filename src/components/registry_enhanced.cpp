@@ -73,9 +73,16 @@ RootHive TRegistryEnhanced::Hive() const {
 
 void TRegistryEnhanced::WriteValue(const std::string& name, Variant value) {
   if (key_.empty()) return;
-  const auto key = store_.OpenKey(Hive(), PathOf(name), true);
-  if (!key) return;
   const std::string value_name = ValueNameOf(name);
+  std::unique_ptr<RegistryKey> key;
+  try {
+    key = store_.OpenKey(Hive(), PathOf(name), true);
+  } catch (const ERegistryException& error) {
+    // A store that refuses to create the key refuses the write: the same
+    // text as a write into a key that exists.
+    throw ERegistryException("Failed to set data for '" + value_name + "': " + error.what());
+  }
+  if (!key) return;
   switch (value.Kind()) {
     case VariantKind::Integer:
     case VariantKind::Boolean:
