@@ -104,10 +104,19 @@ void TRegistryEnhanced::WriteValue(const std::string& name, Variant value) {
 
 void TRegistryEnhanced::ReadValue(const std::string& name, Variant& result) {
   if (key_.empty()) return;
-  // A plain value name, as nearly every caller gives, names no sub-key.
-  auto reading = name.find('\\') == std::string::npos
-                     ? store_.ReadValue(Hive(), key_path_, name)
-                     : store_.ReadValue(Hive(), PathOf(name), ValueNameOf(name));
+  std::optional<RegistryReading> reading;
+  try {
+    // A plain value name, as nearly every caller gives, names no sub-key.
+    reading = name.find('\\') == std::string::npos
+                  ? store_.ReadValue(Hive(), key_path_, name)
+                  : store_.ReadValue(Hive(), PathOf(name), ValueNameOf(name));
+  } catch (const ERegistryException&) {
+    // Data that do not fit their type (a DWORD of other than four bytes,
+    // made by hand) read as a missing value: a flag is then off, and the
+    // batch goes on.
+    result = Variant();
+    return;
+  }
   if (!reading) return;
   if (reading->type == reg::kSz) {
     result = Variant::String(std::move(reading->text));

@@ -281,6 +281,24 @@ TEST_F(RegFileStoreTest, ARefusedSettingsWriteSaysSoWhetherOrNotTheKeyExists) {
   }
 }
 
+// Only a hand-edited file holds a DWORD of other than four bytes.
+TEST_F(RegFileStoreTest, AMalformedDwordReadsAsAMissingFlag) {
+  WriteBytes(path_,
+             "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\tarnBrooklet\\tB-rename]\r\n"
+             "\"addspace\"=hex(4):01,00\r\n\"moveThe\"=dword:00000001\r\n");
+  auto store = MakeFileRegistryStore(path_);
+  TRegistryEnhanced registry(*store);
+  registry.SetRootKey(TRootKey::hkLocalMachine);
+  registry.SetKey(kSettingsKey);
+  Variant value = Variant::String("earlier");
+  registry.ReadValue("addspace", value);
+  EXPECT_EQ(value.Kind(), VariantKind::Unassigned);
+  RunOptions options;
+  LoadRunOptions(registry, options);
+  EXPECT_FALSE(options.addspace);
+  EXPECT_TRUE(options.moveThe);
+}
+
 TEST(RegFilePath, FollowsXdgConfigHome) {
   const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
   const char* saved = std::getenv("XDG_CONFIG_HOME");
