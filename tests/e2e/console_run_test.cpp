@@ -80,6 +80,19 @@ TEST_F(ConsoleRunTest, RelativeArgumentNamesAFileOfTheCurrentDirectory) {
             std::string::npos);
 }
 
+TEST_F(ConsoleRunTest, RelativeArgumentInADeletedWorkingFolderStillRuns) {
+  const fs::path gone = root_ / "gone";
+  fs::create_directories(gone);
+  const auto outcome = testing::RunChild(
+      "/bin/sh", {"-c", "rmdir \"$PWD\" && exec \"$0\" a_song.mp3", TB_RENAME_EXE}, gone.string(),
+      {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+      {{"XDG_CONFIG_HOME", (root_ / "config").string()}}, 60);
+  ASSERT_TRUE(outcome.endedByItself) << outcome.out << outcome.err;
+  EXPECT_FALSE(fs::exists(gone));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "Welcome to tarnBrooklet - rename\n   Renaming Files In: \n");
+}
+
 TEST_F(ConsoleRunTest, StoredSettingsChangeHowFilesAreRenamed) {
   fs::create_directories(root_ / "config" / "tb-rename");
   std::ofstream(root_ / "config" / "tb-rename" / "registry.reg", std::ios::binary)

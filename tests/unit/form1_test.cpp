@@ -116,6 +116,18 @@ TEST_F(Form1Test, RelativeArgumentIsTakenFromTheCurrentDirectory) {
   EXPECT_EQ(form->Memo1.Lines().back(), "   Renaming Files In: " + folder_.Dir());
 }
 
+TEST_F(Form1Test, RelativeArgumentInAWorkingFolderThatCannotBeUsedIsKeptAsGiven) {
+  Put("a_song.mp3");
+  std::filesystem::current_path(folder_.Dir());
+  FaultyFileSystem files(folder_.Files());
+  files.failAbsolutePath = true;
+  TForm1 form(application_, files, *registry_, {"a_song.mp3"});
+  form.FormCreate();
+  EXPECT_EQ(form.Memo1.Lines(), (Lines{kWelcome, "   Renaming Files In: "}));
+  EXPECT_EQ(Folder(), Names{"a_song.mp3=a_song.mp3"});
+  EXPECT_TRUE(form.Timer1.Enabled());
+}
+
 TEST_F(Form1Test, WithoutArgumentNothingIsRenamedAndTheButtonShows) {
   Put("a_song.mp3");
   std::filesystem::current_path(folder_.Dir());
