@@ -69,6 +69,7 @@ TEST_F(ConsoleRunTest, RunOnAFileRenamesItsFolderPrintsTheLogAndEnds) {
                             "notes.txt=notes.txt"}));
   EXPECT_EQ(outcome.out,
             "Welcome to tarnBrooklet - rename\n   Renaming Files In: " + music_.string() + "/\n");
+  EXPECT_EQ(outcome.err.find("needs a display"), std::string::npos) << outcome.err;
 }
 
 TEST_F(ConsoleRunTest, RelativeArgumentNamesAFileOfTheCurrentDirectory) {
@@ -111,6 +112,11 @@ TEST_F(ConsoleRunTest, WithoutArgumentItPrintsTheLogRenamesNothingAndEnds) {
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.out.rfind("Welcome to tarnBrooklet - rename\n", 0), 0u) << outcome.out;
   EXPECT_EQ(Music(), Names{"a_song.mp3=a_song.mp3"});
+  // The window would stay open for its settings; the console says why it does not.
+  const std::string note = "The settings dialog needs a display; the settings are kept in " +
+                           (root_ / "config" / "tb-rename" / "registry.reg").string() + "\n";
+  ASSERT_GE(outcome.err.size(), note.size()) << outcome.err;
+  EXPECT_EQ(outcome.err.substr(outcome.err.size() - note.size()), note) << outcome.err;
 }
 
 }  // namespace
