@@ -1,11 +1,27 @@
 #include "app/form1.h"
 
-#include "core/paths.h"
 #include "config/settings.h"
+#include "core/io_error.h"
+#include "core/paths.h"
 #include "embedded_resource.h"
 #include "rename/normalize_file_name.h"
+#include "tb_version.h"
 
 namespace tb {
+namespace {
+
+// A path typed in a terminal may be relative to where the user stands. When
+// that folder cannot be used (deleted, or its name has no Windows-1252 form)
+// the argument stays as given, and a bare name then finds nothing.
+std::string StartPath(FileSystem& files, const std::string& argument) {
+  try {
+    return files.AbsolutePath(argument);
+  } catch (const IoError&) {
+    return argument;
+  }
+}
+
+}  // namespace
 
 TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& registry,
                std::vector<std::string> arguments)
@@ -31,7 +47,7 @@ TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& regi
 }
 
 void TForm1::FormCreate() {
-  SetCaption("tarnBrooklet - rename v0.91.2");
+  SetCaption(std::string("tarnBrooklet - rename v") + kVersion);
   SetBounds({0, 0, ClientWidth(), 60});
   LogLine("Welcome to tarnBrooklet - rename");
   Options.recurseSub = ReadRecurseSub(RegistryEnhanced1);
@@ -40,8 +56,7 @@ void TForm1::FormCreate() {
 
   const bool onFile = !arguments_.empty();
   if (onFile) {
-    // A path typed in a terminal may be relative to where the user stands.
-    const std::string path = files_.AbsolutePath(arguments_.front());
+    const std::string path = StartPath(files_, arguments_.front());
     SelectStartDirectory(path);
     // Not through LogLine: this one line does not grow the window.
     Memo1.AddLine("   Renaming Files In: " + DirectoryPart(path, files_.Separator()));

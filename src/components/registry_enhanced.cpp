@@ -73,9 +73,16 @@ RootHive TRegistryEnhanced::Hive() const {
 
 void TRegistryEnhanced::WriteValue(const std::string& name, Variant value) {
   if (key_.empty()) return;
-  const auto key = store_.OpenKey(Hive(), PathOf(name), true);
-  if (!key) return;
   const std::string value_name = ValueNameOf(name);
+  std::unique_ptr<RegistryKey> key;
+  try {
+    key = store_.OpenKey(Hive(), PathOf(name), true);
+  } catch (const ERegistryException& error) {
+    // A store that refuses to create the key refuses the write: the same
+    // text as a write into a key that exists.
+    throw ERegistryException("Failed to set data for '" + value_name + "': " + error.what());
+  }
+  if (!key) return;
   switch (value.Kind()) {
     case VariantKind::Integer:
     case VariantKind::Boolean:
@@ -97,10 +104,19 @@ void TRegistryEnhanced::WriteValue(const std::string& name, Variant value) {
 
 void TRegistryEnhanced::ReadValue(const std::string& name, Variant& result) {
   if (key_.empty()) return;
-  // A plain value name, as nearly every caller gives, names no sub-key.
-  auto reading = name.find('\\') == std::string::npos
-                     ? store_.ReadValue(Hive(), key_path_, name)
-                     : store_.ReadValue(Hive(), PathOf(name), ValueNameOf(name));
+  std::optional<RegistryReading> reading;
+  try {
+    // A plain value name, as nearly every caller gives, names no sub-key.
+    reading = name.find('\\') == std::string::npos
+                  ? store_.ReadValue(Hive(), key_path_, name)
+                  : store_.ReadValue(Hive(), PathOf(name), ValueNameOf(name));
+  } catch (const ERegistryException&) {
+    // Data that do not fit their type (a DWORD of other than four bytes,
+    // made by hand) read as a missing value: a flag is then off, and the
+    // batch goes on.
+    result = Variant();
+    return;
+  }
   if (!reading) return;
   if (reading->type == reg::kSz) {
     result = Variant::String(std::move(reading->text));

@@ -19,10 +19,11 @@ void UnbracketLeading(std::string& text, char opening, char closing) {
   }
 }
 
-// "the" counts only as a word of its own, so "theatre - x" keeps its name.
+// "the" counts only as a word of its own, so "theatre - x" keeps its name;
+// any other character ends the word, as the dot of "the.cure-x" does.
 bool StartsWithArticle(const std::string& text) {
   if (text.size() < 3 || !EqualsIgnoreCase(text.substr(0, 3), "the")) return false;
-  return text.size() == 3 || IsBlank(text[3]) || text[3] == '-';
+  return text.size() == 3 || !IsLetterOrDigit(text[3]);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ constexpr const char* kLayout = R"(object Log: TLog
 end
 )";
 
+constexpr const char* kLeftOpenNote = "a window would stay open here";
+
 struct Console {
   std::ostringstream out;
   std::ostringstream err;
@@ -29,7 +31,7 @@ struct Console {
   TForm form{ParseLayout(kLayout), "TLog"};
 
   Console(const std::string& typed, bool interactive)
-      : in(typed), renderer(out, err, in, interactive) {
+      : in(typed), renderer(out, err, in, interactive, kLeftOpenNote) {
     application.AddForm(form);
   }
 };
@@ -63,6 +65,7 @@ TEST(ConsoleRendererTest, TheLogAppearsWhenTheFormIsShownThenLineByLine) {
   EXPECT_EQ(console.err.str(), "Information: error reading drive\n");
 }
 
+// Only a loop that ends with nothing left to wait for leaves the note.
 TEST(ConsoleRendererTest, TheLoopRunsTimersUntilTerminatedAndReturnsWhenNoneIsLeft) {
   Console console("", false);
   auto& timer = console.form.Find<TTimer>("Timer1");
@@ -73,10 +76,12 @@ TEST(ConsoleRendererTest, TheLoopRunsTimersUntilTerminatedAndReturnsWhenNoneIsLe
   timer.SetEnabled(true);
   console.application.Run();
   EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(console.err.str(), "");
 
   Console idle("", false);
   idle.application.Run();  // no enabled timer: nothing could ever happen
   EXPECT_FALSE(idle.application.Terminated());
+  EXPECT_EQ(idle.err.str(), std::string(kLeftOpenNote) + "\n");
 }
 
 }  // namespace

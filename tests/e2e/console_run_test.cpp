@@ -69,6 +69,7 @@ TEST_F(ConsoleRunTest, RunOnAFileRenamesItsFolderPrintsTheLogAndEnds) {
                             "notes.txt=notes.txt"}));
   EXPECT_EQ(outcome.out,
             "Welcome to tarnBrooklet - rename\n   Renaming Files In: " + music_.string() + "/\n");
+  EXPECT_EQ(outcome.err.find("needs a display"), std::string::npos) << outcome.err;
 }
 
 TEST_F(ConsoleRunTest, RelativeArgumentNamesAFileOfTheCurrentDirectory) {
@@ -78,6 +79,19 @@ TEST_F(ConsoleRunTest, RelativeArgumentNamesAFileOfTheCurrentDirectory) {
   EXPECT_EQ(Music(), Names{"A Song.mp3=a_song.mp3"});
   EXPECT_NE(outcome.out.find("   Renaming Files In: " + music_.string() + "/\n"),
             std::string::npos);
+}
+
+TEST_F(ConsoleRunTest, RelativeArgumentInADeletedWorkingFolderStillRuns) {
+  const fs::path gone = root_ / "gone";
+  fs::create_directories(gone);
+  const auto outcome = testing::RunChild(
+      "/bin/sh", {"-c", "rmdir \"$PWD\" && exec \"$0\" a_song.mp3", TB_RENAME_EXE}, gone.string(),
+      {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+      {{"XDG_CONFIG_HOME", (root_ / "config").string()}}, 60);
+  ASSERT_TRUE(outcome.endedByItself) << outcome.out << outcome.err;
+  EXPECT_FALSE(fs::exists(gone));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "Welcome to tarnBrooklet - rename\n   Renaming Files In: \n");
 }
 
 TEST_F(ConsoleRunTest, StoredSettingsChangeHowFilesAreRenamed) {
@@ -98,6 +112,11 @@ TEST_F(ConsoleRunTest, WithoutArgumentItPrintsTheLogRenamesNothingAndEnds) {
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.out.rfind("Welcome to tarnBrooklet - rename\n", 0), 0u) << outcome.out;
   EXPECT_EQ(Music(), Names{"a_song.mp3=a_song.mp3"});
+  // The window would stay open for its settings; the console says why it does not.
+  const std::string note = "The settings dialog needs a display; the settings are kept in " +
+                           (root_ / "config" / "tb-rename" / "registry.reg").string() + "\n";
+  ASSERT_GE(outcome.err.size(), note.size()) << outcome.err;
+  EXPECT_EQ(outcome.err.substr(outcome.err.size() - note.size()), note) << outcome.err;
 }
 
 }  // namespace

@@ -8,9 +8,10 @@
 #include <fstream>
 
 #include "app/program.h"
-#include "registry/tree_registry_store.h"
 #include "gui/qt/qt_renderer.h"
 #include "platform/platform.h"
+#include "registry/tree_registry_store.h"
+#include "tb_version.h"
 
 namespace tb {
 namespace {
@@ -39,7 +40,7 @@ class QtWindowTest : public ::testing::Test {
 
 QWidget* MainWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (widget->windowTitle() == "tarnBrooklet - rename v0.91.2") return widget;
+    if (widget->windowTitle() == QString("tarnBrooklet - rename v") + kVersion) return widget;
   }
   return nullptr;
 }

@@ -293,6 +293,47 @@ TEST_F(RegFileStoreTest, ACorruptFileIsReadAsFarAsPossibleAndNeverWritten) {
   EXPECT_EQ(ReadBytes(path_), corrupt);
 }
 
+// The settings as the program writes them: the key may not exist yet.
+TEST_F(RegFileStoreTest, ARefusedSettingsWriteSaysSoWhetherOrNotTheKeyExists) {
+  for (const std::string keyLine :
+       {"[HKEY_LOCAL_MACHINE\\Software\\tarnBrooklet\\tB-rename]\r\n", "[HKEY_USERS\\x]\r\n"}) {
+    const std::string corrupt = "REGEDIT4\r\n\r\n" + keyLine + "\"addspace\"=dword:1x\r\n";
+    WriteBytes(path_, corrupt);
+    auto store = MakeFileRegistryStore(path_);
+    TRegistryEnhanced registry(*store);
+    registry.SetRootKey(TRootKey::hkLocalMachine);
+    registry.SetKey(kSettingsKey);
+    try {
+      registry.WriteValue("moveThe", Variant::Boolean(true));
+      ADD_FAILURE() << "a write to a corrupt file succeeded: " << keyLine;
+    } catch (const ERegistryException& error) {
+      EXPECT_EQ(std::string(error.what())
+                    .rfind("Failed to set data for 'moveThe': " + path_.string() + ", line 4: ", 0),
+                0u)
+          << error.what();
+    }
+    EXPECT_EQ(ReadBytes(path_), corrupt);
+  }
+}
+
+// Only a hand-edited file holds a DWORD of other than four bytes.
+TEST_F(RegFileStoreTest, AMalformedDwordReadsAsAMissingFlag) {
+  WriteBytes(path_,
+             "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\tarnBrooklet\\tB-rename]\r\n"
+             "\"addspace\"=hex(4):01,00\r\n\"moveThe\"=dword:00000001\r\n");
+  auto store = MakeFileRegistryStore(path_);
+  TRegistryEnhanced registry(*store);
+  registry.SetRootKey(TRootKey::hkLocalMachine);
+  registry.SetKey(kSettingsKey);
+  Variant value = Variant::String("earlier");
+  registry.ReadValue("addspace", value);
+  EXPECT_EQ(value.Kind(), VariantKind::Unassigned);
+  RunOptions options;
+  LoadRunOptions(registry, options);
+  EXPECT_FALSE(options.addspace);
+  EXPECT_TRUE(options.moveThe);
+}
+
 TEST(RegFilePath, FollowsXdgConfigHome) {
   const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
   const char* saved = std::getenv("XDG_CONFIG_HOME");

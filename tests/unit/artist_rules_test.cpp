@@ -32,9 +32,13 @@ TEST(ArtistRules, MoveArticleOnlyForTheWholeWord) {
       {"the - song", ", the- song"},
       {"the-song", ", the-song"},
       {"THE\tband-x", "band, the-x"},
+      {"the.cure-a.forest", ".cure, the-a.forest"},  // any non-alphanumeric ends the word
+      {"the'x-y", "'x, the-y"},
       {"the beatles yesterday", "the beatles yesterday"},  // no separator
       {"theatre of tragedy - venus", "theatre of tragedy - venus"},
       {"them - x", "them - x"},
+      {"the2 - x", "the2 - x"},
+      {"the\xE9 - x", "the\xE9 - x"},  // Windows-1252 letters count as letters
       {"a the - x", "a the - x"},
       {"the", "the"},
       {"", ""},

@@ -16,6 +16,8 @@ class FaultyFileSystem : public FileSystem {
 
   bool failRename = false;
   bool failEnterDirectory = false;
+  // As when the working folder was deleted.
+  bool failAbsolutePath = false;
 
   char Separator() const override { return real_.Separator(); }
   std::unique_ptr<BinaryFile> OpenBinary(const std::string& path, OpenMode mode) override {
@@ -43,7 +45,10 @@ class FaultyFileSystem : public FileSystem {
     return real_.FindFiles(mask);
   }
   std::vector<std::string> FindSubdirectories() override { return real_.FindSubdirectories(); }
-  std::string AbsolutePath(const std::string& path) override { return real_.AbsolutePath(path); }
+  std::string AbsolutePath(const std::string& path) override {
+    if (failAbsolutePath) throw IoError(2, "cannot read the current directory");
+    return real_.AbsolutePath(path);
+  }
 
  private:
   FileSystem& real_;

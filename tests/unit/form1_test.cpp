@@ -9,10 +9,11 @@
 
 #include "app/program.h"
 #include "config/settings.h"
-#include "registry/tree_registry_store.h"
 #include "faulty_file_system.h"
 #include "recording_renderer.h"
+#include "registry/tree_registry_store.h"
 #include "scratch_folder.h"
+#include "tb_version.h"
 
 namespace tb {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(Form1Test, BatchOnAFileRenamesEveryMp3OfItsFolderAndLogs) {
   EXPECT_EQ(Folder("sub"), Names{"deep_file.mp3=5"});
   EXPECT_EQ(form->Memo1.Lines(), (Lines{kWelcome, "   Renaming Files In: " + folder_.Dir()}));
   EXPECT_EQ(form->CurrentFileDir, folder_.Dir());
-  EXPECT_EQ(form->Caption(), "tarnBrooklet - rename v0.91.2");
+  EXPECT_EQ(form->Caption(), std::string("tarnBrooklet - rename v") + kVersion);
   // 60, plus 8 for the welcome line; the "Renaming Files In:" line adds nothing.
   EXPECT_EQ(form->GetBounds(), (Bounds{0, 0, 330, 68}));
   EXPECT_TRUE(form->Timer1.Enabled());
@@ -113,6 +114,18 @@ TEST_F(Form1Test, RelativeArgumentIsTakenFromTheCurrentDirectory) {
   const auto form = StartWith({"a_song.mp3"});
   EXPECT_EQ(Folder(), Names{"A Song.mp3=a_song.mp3"});
   EXPECT_EQ(form->Memo1.Lines().back(), "   Renaming Files In: " + folder_.Dir());
+}
+
+TEST_F(Form1Test, RelativeArgumentInAWorkingFolderThatCannotBeUsedIsKeptAsGiven) {
+  Put("a_song.mp3");
+  std::filesystem::current_path(folder_.Dir());
+  FaultyFileSystem files(folder_.Files());
+  files.failAbsolutePath = true;
+  TForm1 form(application_, files, *registry_, {"a_song.mp3"});
+  form.FormCreate();
+  EXPECT_EQ(form.Memo1.Lines(), (Lines{kWelcome, "   Renaming Files In: "}));
+  EXPECT_EQ(Folder(), Names{"a_song.mp3=a_song.mp3"});
+  EXPECT_TRUE(form.Timer1.Enabled());
 }
 
 TEST_F(Form1Test, WithoutArgumentNothingIsRenamedAndTheButtonShows) {

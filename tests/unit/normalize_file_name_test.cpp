@@ -112,6 +112,7 @@ TEST_F(NormalizeWithSourcesTest, FirstRunOptions) {
   };
   const Case cases[] = {
       {"the_cure-a_forest.MP3", kUntagged, "Cure, the - A Forest.mp3"},
+      {"the.cure-a.forest.mp3", kUntagged, "Cure, the - A Forest.mp3"},
       {"x - the best of the rest.mp3", kUntagged, "X - The Best of the Rest.mp3"},
       {"(the cure) a forest (live).mp3", kUntagged, "Cure, the - A Forest (Live).mp3"},
       {"theatre of tragedy - venus.mp3", kUntagged, "Theatre of Tragedy - Venus.mp3"},

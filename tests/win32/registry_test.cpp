@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "components/registry_enhanced.h"
 #include "platform/platform.h"
 
 namespace tb {
@@ -58,6 +59,19 @@ TEST_F(Win32RegistryTest, WriteToAKeyDeletedSinceItWasOpenedIsRefused) {
   } catch (const ERegistryException& error) {
     EXPECT_STREQ(error.what(), "Failed to set data for 'addspace'");
   }
+}
+
+// Only a hand-edited registry holds a DWORD of other than four bytes.
+TEST_F(Win32RegistryTest, AMalformedDwordReadsAsAMissingValue) {
+  const WORD shortNumber = 1;
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, WideBase().c_str(), L"addspace", REG_DWORD,
+                            &shortNumber, sizeof shortNumber),
+            ERROR_SUCCESS);
+  TRegistryEnhanced registry(*store_);
+  registry.SetKey(Base());
+  Variant value = Variant::String("earlier");
+  registry.ReadValue("addspace", value);
+  EXPECT_EQ(value.Kind(), VariantKind::Unassigned);
 }
 
 TEST_F(Win32RegistryTest, PathsWithAnEmptyNameOpenNothingAndTheHiveIsNeverDeleted) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 #include "core/windows1252.h"
 #include "forms/application.h"
@@ -9,8 +10,12 @@
 namespace tb {
 
 ConsoleRenderer::ConsoleRenderer(std::ostream& out, std::ostream& err, std::istream& in,
-                                 bool interactive)
-    : out_(out), err_(err), in_(in), interactive_(interactive) {}
+                                 bool interactive, std::string leftOpenNote)
+    : out_(out),
+      err_(err),
+      in_(in),
+      interactive_(interactive),
+      leftOpenNote_(std::move(leftOpenNote)) {}
 
 void ConsoleRenderer::ComponentChanged(TComponent& component, Property property) {
   if (property == Property::Visible) {
@@ -85,6 +90,7 @@ void ConsoleRenderer::RunMessageLoop(TApplication& application) {
     application.HandleEvent([&] { timer.Fire(); });
   }
   running_ = false;
+  if (!quit_ && !leftOpenNote_.empty()) err_ << leftOpenNote_ << '\n' << std::flush;
 }
 
 void ConsoleRenderer::QuitMessageLoop() {

@@ -16,10 +16,13 @@ namespace tb {
 // goes to `out`, message boxes go to `err`, and a Yes/No question is read
 // from `in` when it is a terminal and answered No otherwise, so nothing ever
 // waits for a window that nobody sees. With no timer left there is nothing
-// to wait for, and the message loop returns.
+// to wait for, and the message loop returns; where a window would have
+// stayed open (no file given, or an error stopped the batch), leftOpenNote
+// then goes to `err` as one line, so the user learns why nothing more comes.
 class ConsoleRenderer : public Renderer {
  public:
-  ConsoleRenderer(std::ostream& out, std::ostream& err, std::istream& in, bool interactive);
+  ConsoleRenderer(std::ostream& out, std::ostream& err, std::istream& in, bool interactive,
+                  std::string leftOpenNote = "");
 
   void ComponentChanged(TComponent& component, Property property) override;
   void TitleChanged(const std::string& title) override;
@@ -39,6 +42,7 @@ class ConsoleRenderer : public Renderer {
   std::ostream& err_;
   std::istream& in_;
   bool interactive_;
+  std::string leftOpenNote_;
   bool running_ = false;
   bool quit_ = false;
   std::map<const TMemo*, std::size_t> linesPrinted_;

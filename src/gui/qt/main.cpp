@@ -7,6 +7,7 @@
 #include "gui/qt/qt_renderer.h"
 #include "platform/platform.h"
 #include "platform/posix/display_probe.h"
+#include "platform/posix/reg_file_store.h"
 
 namespace {
 
@@ -32,7 +33,9 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
   std::unique_ptr<tb::RegistryStore> registry = tb::MakePlatformRegistryStore();
   if (!DisplayReachable()) {
-    tb::ConsoleRenderer renderer(std::cout, std::cerr, std::cin, tb::StandardInputIsTerminal());
+    tb::ConsoleRenderer renderer(std::cout, std::cerr, std::cin, tb::StandardInputIsTerminal(),
+                                 "The settings dialog needs a display; the settings are kept in " +
+                                     tb::posix::DefaultRegistryFilePath());
     return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv));
   }
   tb::QtRenderer renderer(argc, argv);

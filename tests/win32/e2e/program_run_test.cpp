@@ -9,6 +9,7 @@
 #include "links_and_drives.h"
 #include "program_window.h"
 #include "scratch_dir.h"
+#include "tb_version.h"
 
 namespace tb {
 namespace {
@@ -86,7 +87,8 @@ TEST_F(ProgramRunTest, RunOnAFileRenamesEveryMpFileOfItsFolderShowsTheLogAndEnds
 
   // The window as it appeared: stay-on-top dialog frame without border icons, at the
   // top-left corner, its client area 330 wide and 60 high plus one log line.
-  EXPECT_EQ(run.caption, L"tarnBrooklet - rename v0.91.2");
+  const std::string version = kVersion;
+  EXPECT_EQ(run.caption, L"tarnBrooklet - rename v" + std::wstring(version.begin(), version.end()));
   EXPECT_EQ(run.frame.left, 0);
   EXPECT_EQ(run.frame.top, 0);
   EXPECT_EQ(run.client.right - run.client.left, 330);
@@ -156,8 +158,8 @@ TEST(ProgramFileTest, CarriesItsIconAndVersion) {
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT size = 0;
   ASSERT_TRUE(VerQueryValueW(version.data(), L"\\", reinterpret_cast<void**>(&fixed), &size));
-  EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(91, 0));
-  EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(0, 2));
+  EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(kVersionMinor, kVersionMajor));
+  EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(0, kVersionPatch));
 }
 
 }  // namespace
