@@ -71,10 +71,10 @@ RootHive TRegistryEnhanced::Hive() const {
   return RootHive::CurrentUser;
 }
 
-void TRegistryEnhanced::WriteValue(const std::string& name, Variant value) {
-  if (key_.empty()) return;
+bool TRegistryEnhanced::WriteValue(const std::string& name, Variant value) {
+  if (key_.empty()) return true;
   const auto key = store_.OpenKey(Hive(), PathOf(name), true);
-  if (!key) return;
+  if (!key) return false;
   const std::string value_name = ValueNameOf(name);
   switch (value.Kind()) {
     case VariantKind::Integer:
@@ -93,6 +93,7 @@ void TRegistryEnhanced::WriteValue(const std::string& name, Variant value) {
     default:
       break;
   }
+  return true;
 }
 
 void TRegistryEnhanced::ReadValue(const std::string& name, Variant& result) {
