@@ -50,6 +50,7 @@ void TForm1::FormCreate() {
   SetCaption(std::string("tarnBrooklet - rename v") + kVersion);
   SetBounds({0, 0, ClientWidth(), 60});
   LogLine("Welcome to tarnBrooklet - rename");
+  CheckSettingsStore();
   Options.recurseSub = ReadRecurseSub(RegistryEnhanced1);
   FileFind1.SetRecursive(Options.recurseSub);
   OfferDefaults(RegistryEnhanced1, application_);
@@ -81,6 +82,26 @@ void TForm1::Timer1Timer() {
   application_.Terminate();
 }
 
+// Settings that exist but cannot be understood must not pass for none: the
+// bare rules would rename every file, and that cannot be undone. Settings
+// that cannot be read at all read as none, as a missing key does, but the
+// user is told.
+void TForm1::CheckSettingsStore() {
+  const auto problem = RegistryEnhanced1.Store().Problem();
+  if (!problem) return;
+  if (problem->kind == RegistryStoreProblem::Kind::Damaged) {
+    throw ERegistryException("The settings cannot be read, so no file is renamed.\r\n" +
+                             problem->message);
+  }
+  application_.ShowInformation(problem->message + "\r\nEvery setting reads as off.");
+}
+
+// The error itself says what went wrong; this says what was left undone.
+void TForm1::LogStoppedEarly(std::size_t filesNotReached) {
+  LogLine("The batch stopped early: " + std::to_string(filesNotReached) +
+          (filesNotReached == 1 ? " file was" : " files were") + " not renamed.");
+}
+
 void TForm1::SelectStartDirectory(const std::string& path) {
   if (files_.FileExists(path)) FileFind1.SetStartDir(DirectoryPart(path, files_.Separator()));
 }
@@ -100,17 +121,23 @@ void TForm1::RenameFoundFiles() {
   NameContext context{Options, files_, wordLists_, {}};
   std::string name;
   const std::size_t count = FileFind1.FilesFound().size();
-  for (std::size_t index = 0; index < count; ++index) {
-    const std::string& path = FileFind1.FilesFound()[index];
-    const std::size_t nameStart = FileNameStart(path, separator);
-    CurrentFileDir.assign(path, 0, nameStart);
-    context.CurrentFileDir = CurrentFileDir;
-    name.assign(path, nameStart);
-    const std::string newName = NormalizeFileName(name, context);
-    // A name that came from a tag or a description must not move the file elsewhere.
-    if (!IsBareName(newName, separator)) continue;
-    // Fails silently when the name is taken: the rename never replaces a file.
-    files_.RenameFile(path, JoinPath(CurrentFileDir, newName));
+  std::size_t index = 0;
+  try {
+    for (; index < count; ++index) {
+      const std::string& path = FileFind1.FilesFound()[index];
+      const std::size_t nameStart = FileNameStart(path, separator);
+      CurrentFileDir.assign(path, 0, nameStart);
+      context.CurrentFileDir = CurrentFileDir;
+      name.assign(path, nameStart);
+      const std::string newName = NormalizeFileName(name, context);
+      // A name that came from a tag or a description must not move the file elsewhere.
+      if (!IsBareName(newName, separator)) continue;
+      // Fails silently when the name is taken: the rename never replaces a file.
+      files_.RenameFile(path, JoinPath(CurrentFileDir, newName));
+    }
+  } catch (...) {
+    LogStoppedEarly(count - index);
+    throw;
   }
 }
 

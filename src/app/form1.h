@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "core/file_system.h"
-#include "core/registry_store.h"
-#include "core/run_options.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
 #include "config/registry_word_lists.h"
+#include "core/file_system.h"
+#include "core/registry_store.h"
+#include "core/run_options.h"
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/form.h"
@@ -43,9 +43,11 @@ class TForm1 : public TForm {
   std::string CurrentFileDir;
 
  private:
+  void CheckSettingsStore();
   void SelectStartDirectory(const std::string& argument);
   void SearchFiles();
   void RenameFoundFiles();
+  void LogStoppedEarly(std::size_t filesNotReached);
 
   TApplication& application_;
   FileSystem& files_;

@@ -71,8 +71,8 @@ RootHive TRegistryEnhanced::Hive() const {
   return RootHive::CurrentUser;
 }
 
-void TRegistryEnhanced::WriteValue(const std::string& name, Variant value) {
-  if (key_.empty()) return;
+bool TRegistryEnhanced::WriteValue(const std::string& name, Variant value) {
+  if (key_.empty()) return true;
   const std::string value_name = ValueNameOf(name);
   std::unique_ptr<RegistryKey> key;
   try {
@@ -82,7 +82,7 @@ void TRegistryEnhanced::WriteValue(const std::string& name, Variant value) {
     // text as a write into a key that exists.
     throw ERegistryException("Failed to set data for '" + value_name + "': " + error.what());
   }
-  if (!key) return;
+  if (!key) return false;
   switch (value.Kind()) {
     case VariantKind::Integer:
     case VariantKind::Boolean:
@@ -100,6 +100,7 @@ void TRegistryEnhanced::WriteValue(const std::string& name, Variant value) {
     default:
       break;
   }
+  return true;
 }
 
 void TRegistryEnhanced::ReadValue(const std::string& name, Variant& result) {

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/registry_store.h"
 #include "components/brk_apart.h"
 #include "components/variant.h"
+#include "core/registry_store.h"
 
 namespace tb {
 
@@ -28,6 +28,7 @@ class TRegistryEnhanced {
  public:
   explicit TRegistryEnhanced(RegistryStore& store);
 
+  RegistryStore& Store() { return store_; }
   const std::string& Key() const { return key_; }
   void SetKey(std::string_view key);
   TRootKey RootKey() const { return root_key_; }
@@ -38,8 +39,9 @@ class TRegistryEnhanced {
   // Integer and Boolean become a DWORD (Boolean 0 or 1), String a REG_SZ,
   // Currency and Date 8 little-endian bytes of REG_BINARY; any other kind
   // writes nothing. The key path is created as needed; a key that cannot be
-  // created means no write. A refused write raises ERegistryException.
-  void WriteValue(const std::string& name, Variant value);
+  // created means no write and false (the store's CreateFailure says why).
+  // A refused write raises ERegistryException.
+  bool WriteValue(const std::string& name, Variant value);
   // REG_SZ reads as a string, REG_DWORD as an integer, anything else as
   // unassigned. When the key cannot be opened, result keeps what it held.
   void ReadValue(const std::string& name, Variant& result);

@@ -89,8 +89,18 @@ void OfferDefaults(TRegistryEnhanced& registry, UserDialogs& dialogs) {
   if (!dialogs.Confirm(kFirstRunQuestion)) return;
 
   registry.SetKey(kSettingsKey);
-  for (const char* name : kFirstRunFlags) registry.WriteValue(name, Variant::Boolean(true));
-  for (const auto& [name, text] : kFirstRunTexts) registry.WriteValue(name, Variant::String(text));
+  bool stored = true;
+  for (const char* name : kFirstRunFlags) {
+    stored = registry.WriteValue(name, Variant::Boolean(true)) && stored;
+  }
+  for (const auto& [name, text] : kFirstRunTexts) {
+    stored = registry.WriteValue(name, Variant::String(text)) && stored;
+  }
+  // Claiming success would leave the user wondering why every option is off.
+  if (!stored) {
+    dialogs.ShowMessage(kDefaultsNotStored + registry.Store().CreateFailure());
+    return;
+  }
   dialogs.ShowMessage(kDefaultsAdded);
 }
 

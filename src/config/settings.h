@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/run_options.h"
 #include "components/registry_enhanced.h"
+#include "core/run_options.h"
 #include "core/user_dialogs.h"
 
 // The settings key and the reads and writes of the start-up sequence. Every
@@ -14,6 +14,7 @@ inline constexpr char kSettingsKey[] = "Software\\tarnBrooklet\\tB-rename";
 inline constexpr char kFirstRunQuestion[] =
     "This is the first time you run this application,\r\ndo you wish to add default values?";
 inline constexpr char kDefaultsAdded[] = "Default Values has been added.";
+inline constexpr char kDefaultsNotStored[] = "The default values could not be stored: ";
 
 inline constexpr char kFirstRunLowercaseWordlist[] = "the,a,an,and,of,with,or,for,on,is";
 inline constexpr char kFirstRunUppercaseWordlist[] = "M.R,S.P.O.C.K,BBE,BT,DJ,TRN,P.M";
@@ -35,7 +36,8 @@ void LoadRunOptions(TRegistryEnhanced& registry, RunOptions& options);
 
 // Unless the context-menu verb of the .mp3 file type has a command, asks
 // whether to store the first-run values and, on Yes, stores them. A write
-// the registry refuses passes out and skips the rest.
+// the registry refuses passes out and skips the rest; a settings key that
+// cannot be created is reported instead of the success message.
 void OfferDefaults(TRegistryEnhanced& registry, UserDialogs& dialogs);
 
 }  // namespace tb

@@ -59,9 +59,25 @@ struct RegistryReading {
   std::uint32_t number = 0;
 };
 
+// What keeps a store from being used as it is. Unreadable: nothing could be
+// read, so every read finds nothing. Damaged: the data exist but part of them
+// could not be understood, so reads would see only the rest.
+struct RegistryStoreProblem {
+  enum class Kind { Unreadable, Damaged };
+  Kind kind;
+  std::string message;  // names the store
+};
+
 class RegistryStore {
  public:
   virtual ~RegistryStore() = default;
+
+  // Nothing when the store can be used as it is.
+  virtual std::optional<RegistryStoreProblem> Problem() { return std::nullopt; }
+
+  // Why the last OpenKey asked to create a key gave nothing, naming the store
+  // and the reason; empty when it gave a key.
+  virtual std::string CreateFailure() const { return {}; }
 
   // Opens path (a leading "\" is allowed; the empty path is the hive itself)
   // with full access; with create, every missing key along it is created

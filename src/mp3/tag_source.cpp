@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "core/io_error.h"
-#include "mp3/id3v1_record.h"
 #include "core/name_extension.h"
+#include "mp3/id3v1_record.h"
 
 namespace tb {
 namespace {
@@ -39,7 +39,8 @@ Id3v1Record ReadLastRecord(FileSystem& files, const std::string& path) {
   auto file = files.OpenBinary(path, OpenMode::ReadWrite);
   const std::int64_t size = file->Size();
   if (size < static_cast<std::int64_t>(Id3v1Record::kSize)) {
-    throw IoError(EINVAL, "the file is only " + std::to_string(size) + " bytes long");
+    throw IoError(EINVAL, "the file is only " + std::to_string(size) +
+                              (size == 1 ? " byte long" : " bytes long"));
   }
   file->Seek(size - static_cast<std::int64_t>(Id3v1Record::kSize));
   Id3v1Record record(file->ReadBytes(Id3v1Record::kSize));

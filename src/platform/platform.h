@@ -16,8 +16,8 @@ std::unique_ptr<FileSystem> MakePlatformFileSystem();
 // of the same model elsewhere.
 std::unique_ptr<RegistryStore> MakePlatformRegistryStore();
 
-// The command line after the program's name, as Windows-1252 texts. A
-// character the code page lacks becomes "?", so such a path names nothing.
+// The command line after the program's name, as Windows-1252 texts; what
+// the code page lacks travels as a path escape (core/path_escape.h).
 std::vector<std::string> ProgramArguments(int argc, char* argv[]);
 
 // Whether standard input is a terminal a user can answer from.

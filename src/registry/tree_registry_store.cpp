@@ -107,6 +107,7 @@ std::unique_ptr<RegistryKey> TreeRegistryStore::OpenKey(RootHive hive, const std
                                                         bool create) {
   auto names = SplitKeyPath(path);
   if (!names) return nullptr;
+  if (create) create_failure_.clear();
   if (backing_->Current().Find(hive, *names) == nullptr) {
     if (!create) return nullptr;
     try {
@@ -114,7 +115,8 @@ std::unique_ptr<RegistryKey> TreeRegistryStore::OpenKey(RootHive hive, const std
         tree.Create(hive, *names);
         return true;
       });
-    } catch (const ERegistryStoreUnwritable&) {
+    } catch (const ERegistryStoreUnwritable& error) {
+      create_failure_ = error.what();
       return nullptr;
     }
   }

@@ -30,6 +30,8 @@ class RegistryBacking {
   // returns true. Raises ERegistryException (or ERegistryStoreUnwritable)
   // when the result cannot be kept; then nothing changed.
   virtual void Modify(const std::function<bool(RegistryTree&)>& change) = 0;
+  // Nothing when the tree holds everything the backing keeps.
+  virtual std::optional<RegistryStoreProblem> Problem() { return std::nullopt; }
 
   // Counts the trees Current() has given: the same count, the same tree.
   std::uint64_t Version() const { return version_; }
@@ -50,6 +52,8 @@ class TreeRegistryStore : public RegistryStore {
   std::unique_ptr<RegistryKey> OpenKey(RootHive hive, const std::string& path,
                                        bool create) override;
   bool DeleteKeyTree(RootHive hive, const std::string& path) override;
+  std::optional<RegistryStoreProblem> Problem() override { return backing_->Problem(); }
+  std::string CreateFailure() const override { return create_failure_; }
   // One look at the backing's tree, without opening a key.
   std::optional<RegistryReading> ReadValue(RootHive hive, const std::string& path,
                                            const std::string& name) override;
@@ -57,6 +61,7 @@ class TreeRegistryStore : public RegistryStore {
  private:
   // Shared with the open keys, which may outlive the store.
   std::shared_ptr<RegistryBacking> backing_;
+  std::string create_failure_;
   std::optional<RegistryReading> LookUp(const RegistryTree& tree, RootHive hive,
                                         const std::string& path, const std::string& name);
 

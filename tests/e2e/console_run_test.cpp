@@ -105,6 +105,54 @@ TEST_F(ConsoleRunTest, StoredSettingsChangeHowFilesAreRenamed) {
   EXPECT_EQ(Music(), Names{"The_Cure_-_A_Forest.mp3=the cure - a forest.mp3"});
 }
 
+// Only bare file names need a Windows-1252 form: a folder named in another
+// script, or not in UTF-8 at all, is searched and logged as it is.
+TEST_F(ConsoleRunTest, FoldersWithoutAWindows1252NameAreRenamedInAndLoggedAsTheyAre) {
+  const fs::path folders[] = {
+      root_ / "\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0" / "Rock",  // Музыка/Rock
+      root_ / "caf\xE9",                                                    // Latin-1, not UTF-8
+  };
+  for (const fs::path& folder : folders) {
+    SCOPED_TRACE(folder.string());
+    music_ = folder;
+    fs::create_directories(music_);
+    Put("the_cure-a_forest.mp3");
+    const auto outcome = Run({(music_ / "the_cure-a_forest.mp3").string()});
+    ASSERT_TRUE(outcome.endedByItself) << outcome.out << outcome.err;
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    EXPECT_EQ(Music(), Names{"The Cure-A Forest.mp3=the_cure-a_forest.mp3"});
+    EXPECT_EQ(outcome.out,
+              "Welcome to tarnBrooklet - rename\n   Renaming Files In: " + music_.string() + "/\n");
+  }
+}
+
+// Settings that cannot be understood must not pass for none: the bare rules
+// would rename every file, which cannot be undone.
+TEST_F(ConsoleRunTest, SettingsThatCannotBeParsedStopTheBatchBeforeAnyRename) {
+  const std::string text =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\tarnBrooklet\\tB-rename]\r\n"
+      "\"addspace\"=dword:00000001\r\n";
+  std::string utf16le;
+  std::string utf16be;
+  for (char c : text) {
+    utf16le += std::string{c, '\0'};
+    utf16be += std::string{'\0', c};
+  }
+  const fs::path store = root_ / "config" / "tb-rename" / "registry.reg";
+  fs::create_directories(store.parent_path());
+  Put("a_song.mp3");
+  for (const std::string& bytes : {utf16le, "\xFE\xFF" + utf16be, std::string("\x7F\x45LF\x02")}) {
+    std::ofstream(store, std::ios::binary) << bytes;
+    const auto outcome = Run({(music_ / "a_song.mp3").string()});
+    ASSERT_TRUE(outcome.endedByItself) << outcome.out << outcome.err;
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(Music(), Names{"a_song.mp3=a_song.mp3"});
+    EXPECT_NE(outcome.err.find(store.string() + ", line 1: "), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("remove the file"), std::string::npos) << outcome.err;
+  }
+}
+
 TEST_F(ConsoleRunTest, WithoutArgumentItPrintsTheLogRenamesNothingAndEnds) {
   Put("a_song.mp3");
   const auto outcome = Run({});

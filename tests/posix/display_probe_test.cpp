@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "scratch_tree.h"
@@ -16,13 +19,15 @@
 namespace tb::posix {
 namespace {
 
-// A listening socket standing in for a display server; once stopped, its
+// A listening socket standing in for a display server, answering each
+// connection's first request with a byte unless silent; once stopped, its
 // address is what a stale display leaves behind.
 class Server {
  public:
-  Server(int family, const sockaddr* address, socklen_t length)
+  Server(int family, const sockaddr* address, socklen_t length, bool silent)
       : fd_(socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
     if (fd_ >= 0 && (bind(fd_, address, length) != 0 || listen(fd_, 4) != 0)) Stop();
+    if (fd_ >= 0 && !silent) answering_ = std::thread([this] { Answer(); });
   }
   ~Server() { Stop(); }
   Server(const Server&) = delete;
@@ -36,30 +41,47 @@ class Server {
     return ntohs(address.sin_port);
   }
   void Stop() {
+    stopping_ = true;
+    if (answering_.joinable()) answering_.join();
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
   }
 
  private:
+  void Answer() {
+    while (!stopping_) {
+      pollfd waiting = {fd_, POLLIN, 0};
+      if (poll(&waiting, 1, 20) != 1) continue;
+      const int client = accept(fd_, nullptr, nullptr);
+      if (client < 0) continue;
+      char request[64];
+      if (recv(client, request, sizeof request, 0) > 0) send(client, "\1", 1, MSG_NOSIGNAL);
+      close(client);
+    }
+  }
+
   int fd_;
+  std::atomic<bool> stopping_ = false;
+  std::thread answering_;
 };
 
-std::unique_ptr<Server> UnixServer(const std::string& path, bool abstract) {
+std::unique_ptr<Server> UnixServer(const std::string& path, bool abstract, bool silent = false) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   const std::size_t start = abstract ? 1 : 0;
   std::memcpy(address.sun_path + start, path.data(), path.size());
   const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + start + path.size());
-  return std::make_unique<Server>(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length);
+  return std::make_unique<Server>(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length,
+                                  silent);
 }
 
 // On a port the system picks, so no fixed port can clash with a real server.
-std::unique_ptr<Server> LoopbackServer() {
+std::unique_ptr<Server> LoopbackServer(bool silent = false) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   return std::make_unique<Server>(AF_INET, reinterpret_cast<const sockaddr*>(&address),
-                                  sizeof address);
+                                  sizeof address, silent);
 }
 
 // A local display number whose abstract socket nobody holds, held by the
@@ -108,7 +130,7 @@ TEST(DisplayProbeTest, DisplayNamesGiveWhereTheServerListens) {
   }
 }
 
-TEST(DisplayProbeTest, XDisplayIsReachableOnlyWhileItsServerListens) {
+TEST(DisplayProbeTest, XDisplayIsReachableOnlyWhileItsServerAnswers) {
   ScratchTree scratch;
   struct Case {
     std::string display;
@@ -136,7 +158,21 @@ TEST(DisplayProbeTest, XDisplayIsReachableOnlyWhileItsServerListens) {
   }
 }
 
-TEST(DisplayProbeTest, WaylandDisplayIsReachableOnlyWhileItsCompositorListens) {
+// A listener that accepts but never answers (a hung server, a port taken by
+// something else) would hang a client waiting for the connection setup.
+TEST(DisplayProbeTest, AListenerThatNeverAnswersIsNoDisplay) {
+  ScratchTree scratch;
+  const std::string socketFile = scratch / "silent:0";
+  const auto silentX = UnixServer(socketFile, false, true);
+  const auto silentTcp = LoopbackServer(true);
+  const auto silentCompositor = UnixServer(scratch / "wayland-0", false, true);
+  ASSERT_TRUE(silentX->Listening() && silentTcp->Listening() && silentCompositor->Listening());
+  EXPECT_FALSE(XDisplayReachable(socketFile));
+  EXPECT_FALSE(XDisplayReachable("127.0.0.1:" + std::to_string(silentTcp->Port() - 6000)));
+  EXPECT_FALSE(WaylandDisplayReachable("wayland-0", scratch.Root()));
+}
+
+TEST(DisplayProbeTest, WaylandDisplayIsReachableOnlyWhileItsCompositorAnswers) {
   ScratchTree scratch;
   auto compositor = UnixServer(scratch / "wayland-1", false);
   ASSERT_TRUE(compositor->Listening());

@@ -1,6 +1,7 @@
 #include "platform/posix/reg_file_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "components/registry_enhanced.h"
 #include "config/settings.h"
+#include "core/user_dialogs.h"
 #include "platform/posix/reg_atomic_file.h"
 
 namespace tb::posix {
@@ -332,6 +334,63 @@ TEST_F(RegFileStoreTest, AMalformedDwordReadsAsAMissingFlag) {
   LoadRunOptions(registry, options);
   EXPECT_FALSE(options.addspace);
   EXPECT_TRUE(options.moveThe);
+}
+
+// Something that is no regular file in the store's place must neither hang
+// the program (a FIFO) nor fill its memory (a link to an endless device).
+TEST_F(RegFileStoreTest, AStoreThatIsNoRegularFileReadsAsEmptyAndSaysWhy) {
+  const std::function<void()> replacements[] = {
+      [this] { ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0); },
+      [this] { fs::create_symlink("/dev/zero", path_); },
+      [this] {
+        WriteBytes(path_, "Windows Registry Editor Version 5.00\r\n");
+        fs::resize_file(path_, 17 * 1024 * 1024);
+      },
+  };
+  const char* reasons[] = {"it is not a regular file", "it is not a regular file",
+                           "it is larger than 16 MB"};
+  for (int i = 0; i < 3; ++i) {
+    fs::remove_all(path_.parent_path());
+    fs::create_directories(path_.parent_path());
+    replacements[i]();
+    auto store = MakeFileRegistryStore(path_);
+    EXPECT_EQ(ReadText(*store, "removeWordlist"), "<none>") << reasons[i];
+    const auto problem = store->Problem();
+    ASSERT_TRUE(problem) << reasons[i];
+    EXPECT_EQ(problem->kind, RegistryStoreProblem::Kind::Unreadable);
+    EXPECT_EQ(problem->message, "cannot read " + path_.string() + ": " + reasons[i]);
+  }
+}
+
+// Answers Yes and keeps what it was told.
+class AnsweringYes : public UserDialogs {
+ public:
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void ShowInformation(const std::string& text) override { messages.push_back(text); }
+  void ShowWarning(const std::string& text) override { messages.push_back(text); }
+  bool Confirm(const std::string&) override { return true; }
+  std::vector<std::string> messages;
+};
+
+TEST_F(RegFileStoreTest, DefaultsThatCannotBeStoredAreNotReportedAsAdded) {
+  const fs::path underAFile = dir_ / "file" / "tb-rename" / "registry.reg";
+  WriteBytes(dir_ / "file", "");
+  fs::create_directories(path_);  // the store's name taken by a folder
+  const struct {
+    fs::path store;
+    std::string reason;
+  } cases[] = {
+      {underAFile, "cannot create the folder of " + underAFile.string() + ": Not a directory"},
+      {path_, "cannot read " + path_.string() + ": it is not a regular file"},
+  };
+  for (const auto& [store, reason] : cases) {
+    auto registryStore = MakeFileRegistryStore(store);
+    TRegistryEnhanced registry(*registryStore);
+    registry.SetRootKey(TRootKey::hkLocalMachine);
+    AnsweringYes dialogs;
+    OfferDefaults(registry, dialogs);
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{kDefaultsNotStored + reason});
+  }
 }
 
 TEST(RegFilePath, FollowsXdgConfigHome) {

@@ -193,6 +193,12 @@ TEST_F(Form1Test, ErrorInTheBatchIsShownAndTheWindowStaysWithoutTimer) {
   }
   EXPECT_TRUE(shown);
   EXPECT_EQ(Folder(), Names{"x_y.mp3=x_y.mp3"});
+
+  // The log says how much the error left undone.
+  Put("z_z.mp3");
+  TForm1 form(application_, files, *registry_, {song});
+  EXPECT_ANY_THROW(form.FormCreate());
+  EXPECT_EQ(form.Memo1.Lines().back(), "The batch stopped early: 2 files were not renamed.");
 }
 
 TEST_F(Form1Test, SearchErrorIsReportedAndTheRunGoesOn) {

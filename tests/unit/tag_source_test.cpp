@@ -75,18 +75,20 @@ TEST_F(NameFromTagTest, ReadOnlyFileIsReadAndStaysReadOnly) {
 }
 
 TEST_F(NameFromTagTest, ShortFileEndsWithAMessageAndKeepsItsAttributes) {
-  const std::string path = folder_.Write("x.mp3", Audio(57));
-  FileSystem& files = folder_.Files();
-  ASSERT_TRUE(files.SetAttributes(path, attr::kReadOnly));
-  try {
-    NameOf("x.mp3");
-    FAIL() << "no error";
-  } catch (const IoError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Cannot read the ID3v1 tag of '" + path + "': the file is only 57 bytes long");
+  for (const auto& [size, length] : {std::pair{57, "57 bytes"}, std::pair{1, "1 byte"}}) {
+    const std::string path = folder_.Write("x.mp3", Audio(size));
+    FileSystem& files = folder_.Files();
+    ASSERT_TRUE(files.SetAttributes(path, attr::kReadOnly));
+    try {
+      NameOf("x.mp3");
+      FAIL() << "no error";
+    } catch (const IoError& error) {
+      EXPECT_EQ(std::string(error.what()), "Cannot read the ID3v1 tag of '" + path +
+                                               "': the file is only " + length + " long");
+    }
+    EXPECT_TRUE(files.GetAttributes(path) & attr::kReadOnly);
+    files.SetAttributes(path, attr::kArchive);
   }
-  EXPECT_TRUE(files.GetAttributes(path) & attr::kReadOnly);
-  files.SetAttributes(path, attr::kArchive);
 }
 
 TEST_F(NameFromTagTest, MissingFileEndsWithAMessageNamingIt) {

@@ -4,7 +4,7 @@
 #include <thread>
 #include <utility>
 
-#include "core/windows1252.h"
+#include "core/path_escape.h"
 #include "forms/application.h"
 
 namespace tb {
@@ -35,7 +35,7 @@ void ConsoleRenderer::TitleChanged(const std::string&) {}
 
 bool ConsoleRenderer::ShowMessageBox(MessageKind kind, const std::string& caption,
                                      const std::string& text) {
-  err_ << Utf8FromWindows1252(caption) << ": " << Utf8FromWindows1252(text);
+  err_ << Utf8OfCoreText(caption) << ": " << Utf8OfCoreText(text);
   if (kind != MessageKind::Confirmation) {
     err_ << '\n' << std::flush;
     return true;
@@ -59,7 +59,7 @@ void ConsoleRenderer::PrintForm(const TForm& form) {
 void ConsoleRenderer::PrintNewLines(const TMemo& memo) {
   std::size_t& printed = linesPrinted_[&memo];
   for (; printed < memo.Lines().size(); ++printed) {
-    out_ << Utf8FromWindows1252(memo.Lines()[printed]) << '\n';
+    out_ << Utf8OfCoreText(memo.Lines()[printed]) << '\n';
   }
   out_ << std::flush;
 }

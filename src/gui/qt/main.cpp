@@ -1,5 +1,8 @@
+#include <QCoreApplication>
+#include <QDir>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "app/program.h"
@@ -16,15 +19,37 @@ std::string Environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
-// Qt ends the program when it cannot open its display, so a stale DISPLAY (an
-// ended SSH session, a closed virtual display) or none at all (a service, CI)
-// means the console front end. A platform named on purpose (offscreen) is
-// trusted.
-bool DisplayReachable() {
-  if (!Environment("QT_QPA_PLATFORM").empty()) return true;
-  return tb::posix::WaylandDisplayReachable(Environment("WAYLAND_DISPLAY"),
-                                            Environment("XDG_RUNTIME_DIR")) ||
-         tb::posix::XDisplayReachable(Environment("DISPLAY"));
+// Whether Qt can load the platform plugin of that name ("xcb", "wayland"):
+// without it Qt ends the program instead of failing softly.
+bool PlatformPluginPresent(const std::string& name) {
+  const QString prefix = QString::fromStdString("libq" + name);
+  for (const QString& path : QCoreApplication::libraryPaths()) {
+    const QDir platforms(path + "/platforms");
+    if (!platforms.entryList({prefix + "*.so"}, QDir::Files).isEmpty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The window system Qt is to use, or nothing for the console. Qt ends the
+// program when it cannot open its display, and waits forever for one that
+// accepts but never answers, so a stale DISPLAY (an ended SSH session, a
+// closed virtual display), a hung server or none at all (a service, CI)
+// means the console front end, and so does a display whose plugin is not
+// installed. A platform named on purpose (offscreen) is trusted.
+std::optional<std::string> ChosenPlatform() {
+  const std::string named = Environment("QT_QPA_PLATFORM");
+  if (!named.empty()) return named;
+  if (PlatformPluginPresent("wayland") &&
+      tb::posix::WaylandDisplayReachable(Environment("WAYLAND_DISPLAY"),
+                                         Environment("XDG_RUNTIME_DIR"))) {
+    return "wayland";
+  }
+  if (PlatformPluginPresent("xcb") && tb::posix::XDisplayReachable(Environment("DISPLAY"))) {
+    return "xcb";
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -32,12 +57,15 @@ bool DisplayReachable() {
 int main(int argc, char* argv[]) {
   std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
   std::unique_ptr<tb::RegistryStore> registry = tb::MakePlatformRegistryStore();
-  if (!DisplayReachable()) {
+  const std::optional<std::string> platform = ChosenPlatform();
+  if (!platform) {
     tb::ConsoleRenderer renderer(std::cout, std::cerr, std::cin, tb::StandardInputIsTerminal(),
                                  "The settings dialog needs a display; the settings are kept in " +
                                      tb::posix::DefaultRegistryFilePath());
     return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv));
   }
+  // The plugin probed, not one Qt would pick by itself.
+  setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
   tb::QtRenderer renderer(argc, argv);
   return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv));
 }

@@ -1,12 +1,13 @@
 #include "gui/qt/qt_text.h"
 
-#include "core/windows1252.h"
+#include "core/path_escape.h"
 
 namespace tb {
 
 QString ToQString(const std::string& text) {
-  const std::u16string utf16 = Utf16FromWindows1252(text);
-  return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
+  // Through the system's bytes, so that a path escape shows the real name.
+  const std::string utf8 = Utf8OfCoreText(text);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 }  // namespace tb

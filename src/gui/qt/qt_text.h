@@ -5,7 +5,7 @@
 
 namespace tb {
 
-// Windows-1252 bytes as a QString.
+// A core text (Windows-1252 bytes, path escapes) as a QString.
 QString ToQString(const std::string& text);
 
 }  // namespace tb

@@ -8,7 +8,7 @@ namespace tb {
 
 namespace {
 
-using win32::ToWide;
+using win32::ToWidePath;
 
 DWORD StyleOf(const TForm& form) {
   DWORD style = WS_POPUP | WS_CLIPCHILDREN;
@@ -197,16 +197,16 @@ void Win32Renderer::PaintPanel(HWND window) {
 }
 
 void Win32Renderer::BuildWindow(TForm& form) {
-  const HWND window = CreateWindowExW(ExtendedStyleOf(form), kFormClass,
-                                      ToWide(form.Caption()).c_str(), StyleOf(form), form.Left(),
-                                      form.Top(), 0, 0, nullptr, nullptr, instance_, this);
+  const HWND window = CreateWindowExW(
+      ExtendedStyleOf(form), kFormClass, ToWidePath(form.Caption()).c_str(), StyleOf(form),
+      form.Left(), form.Top(), 0, 0, nullptr, nullptr, instance_, this);
   windows_[&form] = window;
   controls_[window] = &form;
   form_windows_.push_back(window);
   const HFONT font =
       CreateFontW(form.Font().height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                  DEFAULT_PITCH | FF_SWISS, ToWide(form.Font().name).c_str());
+                  DEFAULT_PITCH | FF_SWISS, ToWidePath(form.Font().name).c_str());
   fonts_.push_back(font);
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   PlaceWindow(form);
@@ -238,7 +238,7 @@ void Win32Renderer::BuildChildren(TControl& parent, HWND parent_window, HFONT fo
     if (!control->Enabled()) style |= WS_DISABLED;
     const Bounds& bounds = control->GetBounds();
     const HWND window =
-        CreateWindowExW(extended_style, window_class, ToWide(control->Caption()).c_str(), style,
+        CreateWindowExW(extended_style, window_class, ToWidePath(control->Caption()).c_str(), style,
                         bounds.left, bounds.top, bounds.width, bounds.height, parent_window,
                         nullptr, instance_, window_class == kPanelClass ? this : nullptr);
     windows_[control] = window;
@@ -270,7 +270,7 @@ void Win32Renderer::UpdateMemo(const TComponent& memo) {
     if (i > 0) text += "\r\n";
     text += lines[i];
   }
-  SetWindowTextW(windows_.at(&memo), ToWide(text).c_str());
+  SetWindowTextW(windows_.at(&memo), ToWidePath(text).c_str());
 }
 
 void Win32Renderer::UpdateTimer(TTimer& timer) {
@@ -300,7 +300,7 @@ void Win32Renderer::ComponentChanged(TComponent& component, Property property) {
   auto& control = static_cast<TControl&>(component);
   switch (property) {
     case Property::Caption:
-      SetWindowTextW(window, ToWide(control.Caption()).c_str());
+      SetWindowTextW(window, ToWidePath(control.Caption()).c_str());
       break;
     case Property::Bounds:
       if (form != nullptr) {
@@ -325,7 +325,7 @@ void Win32Renderer::ComponentChanged(TComponent& component, Property property) {
 }
 
 void Win32Renderer::TitleChanged(const std::string& title) {
-  SetWindowTextW(application_window_, ToWide(title).c_str());
+  SetWindowTextW(application_window_, ToWidePath(title).c_str());
 }
 
 bool Win32Renderer::ShowMessageBox(MessageKind kind, const std::string& caption,
@@ -335,7 +335,7 @@ bool Win32Renderer::ShowMessageBox(MessageKind kind, const std::string& caption,
   for (HWND window : form_windows_) {
     if (IsWindowVisible(window)) owner = window;
   }
-  const int answer = MessageBoxW(owner, ToWide(text).c_str(), ToWide(caption).c_str(),
+  const int answer = MessageBoxW(owner, ToWidePath(text).c_str(), ToWidePath(caption).c_str(),
                                  MessageBoxStyleOf(kind) | MB_SETFOREGROUND);
   return answer == IDOK || answer == IDYES;
 }

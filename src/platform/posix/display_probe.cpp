@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -30,9 +31,37 @@ std::optional<int> Digits(std::string_view text) {
   return value;
 }
 
+// A server whose socket accepts but which never answers (a hung server, a
+// port taken by something else) must not hold the program up either.
+constexpr int kAnswerTimeoutMs = 2000;
+
+// What a live server does with a fresh connection: answer a first request.
+using Greeting = bool (*)(int fd);
+
+bool AnswersWithin(int fd, const void* request, std::size_t size) {
+  if (send(fd, request, size, MSG_NOSIGNAL) != static_cast<ssize_t>(size)) return false;
+  pollfd waiting = {fd, POLLIN, 0};
+  char first = 0;
+  return poll(&waiting, 1, kAnswerTimeoutMs) == 1 && recv(fd, &first, 1, 0) == 1;
+}
+
+// The connection setup without authorization: any reply (success, failure
+// or a demand for authorization) comes from a live server.
+bool XServerAnswers(int fd) {
+  const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  return AnswersWithin(fd, setup, sizeof setup);
+}
+
+// wl_display.sync (object 1, request 0, a new callback 2), in the host's
+// byte order as the protocol wants; a compositor answers with the callback.
+bool CompositorAnswers(int fd) {
+  const std::uint32_t sync[3] = {1, 12u << 16, 2};
+  return AnswersWithin(fd, sync, sizeof sync);
+}
+
 // Non-blocking connect and a bounded wait: a host that drops the packets
 // must not hold the program up for the system's minutes-long timeout.
-bool Connects(int family, const sockaddr* address, socklen_t length) {
+bool Connects(int family, const sockaddr* address, socklen_t length, Greeting greeting) {
   const int fd = socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   bool connected = connect(fd, address, length) == 0;
@@ -43,34 +72,36 @@ bool Connects(int family, const sockaddr* address, socklen_t length) {
     connected = poll(&waiting, 1, kConnectTimeoutMs) == 1 &&
                 getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &errorLength) == 0 && error == 0;
   }
+  const bool answers = connected && greeting(fd);
   close(fd);
-  return connected;
+  return answers;
 }
 
 // An abstract name lives outside the file system (its first byte is NUL),
 // so a display still answers when /tmp was cleaned or is private.
-bool UnixSocketAccepts(const std::string& path, bool abstract) {
+bool UnixSocketAnswers(const std::string& path, bool abstract, Greeting greeting) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   const std::size_t start = abstract ? 1 : 0;
   if (path.empty() || start + path.size() >= sizeof address.sun_path) return false;
   std::memcpy(address.sun_path + start, path.data(), path.size());
   const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + start + path.size());
-  return Connects(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length);
+  return Connects(AF_UNIX, reinterpret_cast<const sockaddr*>(&address), length, greeting);
 }
 
-bool TcpPortAccepts(const std::string& host, int port) {
+bool TcpPortAnswers(const std::string& host, int port) {
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
   if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
-  bool accepts = false;
-  for (const addrinfo* candidate = found; candidate != nullptr && !accepts;
+  bool answers = false;
+  for (const addrinfo* candidate = found; candidate != nullptr && !answers;
        candidate = candidate->ai_next) {
-    accepts = Connects(candidate->ai_family, candidate->ai_addr, candidate->ai_addrlen);
+    answers =
+        Connects(candidate->ai_family, candidate->ai_addr, candidate->ai_addrlen, XServerAnswers);
   }
   freeaddrinfo(found);
-  return accepts;
+  return answers;
 }
 
 }  // namespace
@@ -107,17 +138,21 @@ bool XDisplayReachable(const std::string& display) {
   const std::optional<XDisplayEndpoint> endpoint = ParseXDisplay(display);
   if (!endpoint) return false;
   const std::string& path = endpoint->socketPath;
-  if (!path.empty() && (UnixSocketAccepts(path, true) || UnixSocketAccepts(path, false))) {
+  if (!path.empty() && (UnixSocketAnswers(path, true, XServerAnswers) ||
+                        UnixSocketAnswers(path, false, XServerAnswers))) {
     return true;
   }
   return !endpoint->tcpHost.empty() &&
-         TcpPortAccepts(endpoint->tcpHost, kFirstXPort + endpoint->number);
+         TcpPortAnswers(endpoint->tcpHost, kFirstXPort + endpoint->number);
 }
 
 bool WaylandDisplayReachable(const std::string& waylandDisplay, const std::string& runtimeDir) {
   if (waylandDisplay.empty()) return false;
-  if (waylandDisplay.front() == '/') return UnixSocketAccepts(waylandDisplay, false);
-  return !runtimeDir.empty() && UnixSocketAccepts(runtimeDir + "/" + waylandDisplay, false);
+  if (waylandDisplay.front() == '/') {
+    return UnixSocketAnswers(waylandDisplay, false, CompositorAnswers);
+  }
+  return !runtimeDir.empty() &&
+         UnixSocketAnswers(runtimeDir + "/" + waylandDisplay, false, CompositorAnswers);
 }
 
 }  // namespace tb::posix

@@ -18,12 +18,15 @@ struct XDisplayEndpoint {
 std::optional<XDisplayEndpoint> ParseXDisplay(const std::string& display);
 
 // Whether an X server answers on DISPLAY: its socket accepts a connection
-// (a remote one within about a second). A stale DISPLAY, such as one left
-// from an ended SSH session or a closed virtual display, is unreachable.
+// (a remote one within about a second) and the server replies to the
+// connection setup within a few seconds. A stale DISPLAY, such as one left
+// from an ended SSH session or a closed virtual display, is unreachable, and
+// so is a listener that never answers.
 bool XDisplayReachable(const std::string& display);
 
-// Whether a Wayland compositor accepts a connection on WAYLAND_DISPLAY: an
-// absolute path, or a name in the runtime directory ($XDG_RUNTIME_DIR).
+// Whether a Wayland compositor answers a first request on WAYLAND_DISPLAY, an
+// absolute path or a name in the runtime directory ($XDG_RUNTIME_DIR),
+// within a few seconds.
 bool WaylandDisplayReachable(const std::string& waylandDisplay, const std::string& runtimeDir);
 
 }  // namespace tb::posix

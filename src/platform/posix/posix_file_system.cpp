@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/path_escape.h"
 #include "core/paths.h"
 #include "core/windows1252.h"
 #include "platform/platform.h"
@@ -30,17 +31,18 @@ std::unique_ptr<FileSystem> MakePlatformFileSystem() {
 namespace posix {
 namespace {
 
-// The system's form of a core path; empty for a path holding a NUL byte,
-// which the system would silently cut short. An ASCII path, as nearly every
-// path is, is used in place instead of copied, so it must outlive this.
+// The system's form of a core path, escapes turned back; empty for a path
+// holding a NUL byte, which the system would silently cut short. An ASCII
+// path, as nearly every path is, is used in place instead of copied, so it
+// must outlive this.
 class OsPath {
  public:
   explicit OsPath(const std::string& path) {
     if (path.find('\0') != std::string::npos) return;
-    if (IsAscii(path)) {
+    if (IsAscii(path) && !HasPathEscape(path)) {
       path_ = &path;
     } else {
-      converted_ = Utf8FromWindows1252(path);
+      converted_ = Utf8OfCoreText(path);
       path_ = &converted_;
     }
   }
@@ -90,9 +92,9 @@ struct DirectoryCloser {
   void operator()(DIR* directory) const { ::closedir(directory); }
 };
 
-// Calls take(core_name, kind_of) for every visible, representable entry of
-// the current directory, in the system's order; kind_of() costs a stat for
-// some entries, so it is asked only when the name matters.
+// Calls take(system_name, kind_of) for every visible entry of the current
+// directory, in the system's order; kind_of() costs a stat for some
+// entries, so it is asked only when the name matters.
 template <typename Take>
 void ForEachEntry(PosixFileSystem& file_system, Take take) {
   const auto fail = [&file_system](int code) {
@@ -106,9 +108,7 @@ void ForEachEntry(PosixFileSystem& file_system, Take take) {
     const dirent* entry = ::readdir(directory.get());
     if (!entry) break;
     if (IsHiddenName(entry->d_name)) continue;
-    auto name = Windows1252FromUtf8(entry->d_name);
-    if (!name) continue;
-    take(std::move(*name), [&] { return KindOf(directory_fd, *entry); });
+    take(entry->d_name, [&] { return KindOf(directory_fd, *entry); });
   }
   if (errno != 0) fail(errno);
 }
@@ -204,11 +204,7 @@ std::string PosixFileSystem::CurrentDirectory() {
   if (const int code = ReadWorkingDirectory(buffer)) {
     ThrowIoError(code, "cannot read the current directory");
   }
-  auto directory = Windows1252FromUtf8(buffer);
-  if (!directory) {
-    ThrowIoError(EILSEQ, "cannot use the current directory", "its name has no Windows-1252 form");
-  }
-  return *directory;
+  return CoreTextOfUtf8(buffer);
 }
 
 void PosixFileSystem::SetCurrentDirectory(const std::string& dir) {
@@ -219,11 +215,15 @@ void PosixFileSystem::SetCurrentDirectory(const std::string& dir) {
 std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
   std::vector<std::string> names;
   std::vector<std::string> temporaries;
-  ForEachEntry(*this, [&](std::string name, auto kind_of) {
-    if (!NameBeforeTemporary(name).empty() && kind_of() == EntryKind::kFile) {
-      temporaries.push_back(std::move(name));
-    } else if (MaskMatches(mask, name) && kind_of() == EntryKind::kFile) {
-      names.push_back(std::move(name));
+  ForEachEntry(*this, [&](const char* system_name, auto kind_of) {
+    // Only a name the rules can spell is renamed; a marker in it would read
+    // as an escape.
+    auto name = Windows1252FromUtf8(system_name);
+    if (!name || HasPathEscape(*name)) return;
+    if (!NameBeforeTemporary(*name).empty() && kind_of() == EntryKind::kFile) {
+      temporaries.push_back(std::move(*name));
+    } else if (MaskMatches(mask, *name) && kind_of() == EntryKind::kFile) {
+      names.push_back(std::move(*name));
     }
   });
   for (std::string& name : PutBackTemporaries(temporaries)) {
@@ -234,8 +234,9 @@ std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
 
 std::vector<std::string> PosixFileSystem::FindSubdirectories() {
   std::vector<std::string> names;
-  ForEachEntry(*this, [&](std::string name, auto kind_of) {
-    if (kind_of() == EntryKind::kDirectory) names.push_back(std::move(name));
+  // A folder needs no Windows-1252 name: its files are searched all the same.
+  ForEachEntry(*this, [&](const char* system_name, auto kind_of) {
+    if (kind_of() == EntryKind::kDirectory) names.push_back(CoreTextOfUtf8(system_name));
   });
   return names;
 }

@@ -10,14 +10,18 @@
 #include <cstring>
 #include <filesystem>
 
-#include "registry/reg_text.h"
-#include "registry/tree_registry_store.h"
 #include "platform/platform.h"
 #include "platform/posix/reg_atomic_file.h"
 #include "platform/posix/reg_file_watch.h"
+#include "registry/reg_text.h"
+#include "registry/tree_registry_store.h"
 
 namespace tb::posix {
 namespace {
+
+// Far more than any settings file holds; a link to a device or a huge file
+// must not fill the memory.
+constexpr off_t kLargestStoreFile = 16 * 1024 * 1024;
 
 std::string SystemReason(int code) {
   const char* reason = strerrordesc_np(code);
@@ -63,8 +67,7 @@ class FileBacking : public RegistryBacking {
     Refresh(true);
     if (!unreadable_.empty()) throw ERegistryStoreUnwritable(unreadable_);
     if (parsed_.problem) {
-      throw ERegistryException(path_ + ", line " + std::to_string(parsed_.problem->line) + ": " +
-                               parsed_.problem->message +
+      throw ERegistryException(ProblemLine() +
                                "; the file is left unchanged until it is corrected");
     }
     RegistryTree changed = parsed_.tree;
@@ -79,7 +82,25 @@ class FileBacking : public RegistryBacking {
     stamp_ = StampOf();
   }
 
+  std::optional<RegistryStoreProblem> Problem() override {
+    Refresh(false);
+    if (!unreadable_.empty()) {
+      return RegistryStoreProblem{RegistryStoreProblem::Kind::Unreadable, unreadable_};
+    }
+    if (!parsed_.problem) return std::nullopt;
+    return RegistryStoreProblem{
+        RegistryStoreProblem::Kind::Damaged,
+        ProblemLine() +
+            ". Correct that line (the file is UTF-16LE with a byte-order mark, "
+            "UTF-8, or REGEDIT4), or remove the file to start again without settings."};
+  }
+
  private:
+  std::string ProblemLine() const {
+    return path_ + ", line " + std::to_string(parsed_.problem->line) + ": " +
+           parsed_.problem->message;
+  }
+
   FileStamp StampOf() const {
     struct stat info {};
     if (stat(path_.c_str(), &info) != 0) return {};
@@ -116,10 +137,20 @@ class FileBacking : public RegistryBacking {
     parsed_ = ParseRegText(bytes);
   }
 
+  // Non-blocking, so that a FIFO put in the file's place cannot hold the
+  // program up; only a regular file is read.
   bool ReadWholeFile(std::string& bytes) {
-    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
       unreadable_ = "cannot read " + path_ + ": " + SystemReason(errno);
+      return false;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kLargestStoreFile) {
+      unreadable_ =
+          "cannot read " + path_ + ": " +
+          (S_ISREG(info.st_mode) ? "it is larger than 16 MB" : "it is not a regular file");
+      close(fd);
       return false;
     }
     char buffer[65536];
@@ -133,6 +164,12 @@ class FileBacking : public RegistryBacking {
       }
       if (count == 0) break;
       bytes.append(buffer, static_cast<std::size_t>(count));
+      // It may still be growing.
+      if (bytes.size() > static_cast<std::size_t>(kLargestStoreFile)) {
+        unreadable_ = "cannot read " + path_ + ": it is larger than 16 MB";
+        close(fd);
+        return false;
+      }
     }
     close(fd);
     return true;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "core/path_escape.h"
+
 namespace tb::win32 {
 
 namespace {
@@ -40,6 +42,15 @@ std::string FromWideLossy(const std::wstring& text) {
   WideCharToMultiByte(kCodePage, WC_NO_BEST_FIT_CHARS, text.data(), size, narrow.data(), length,
                       nullptr, nullptr);
   return narrow;
+}
+
+std::wstring ToWidePath(const std::string& text) {
+  const std::u16string units = Utf16OfCoreText(text);
+  return std::wstring(units.begin(), units.end());
+}
+
+std::string FromWidePath(const std::wstring& text) {
+  return CoreTextOfUtf16(std::u16string(text.begin(), text.end()));
 }
 
 }  // namespace tb::win32

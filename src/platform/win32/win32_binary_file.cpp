@@ -105,7 +105,7 @@ std::unique_ptr<BinaryFile> OpenBinaryFile(const std::string& path, OpenMode mod
   // A file being rewritten is not shared with other writers.
   const DWORD access = write ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
   const DWORD share = write ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
-  const HANDLE handle = CreateFileW(ToWide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+  const HANDLE handle = CreateFileW(ToWidePath(path).c_str(), access, share, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     ThrowLastError("cannot open " + path + (write ? " for writing" : " for reading"));

@@ -14,7 +14,7 @@ std::vector<std::string> ProgramArguments(int, char*[]) {
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide == nullptr) return arguments;
-  for (int i = 1; i < count; ++i) arguments.push_back(win32::FromWideLossy(wide[i]));
+  for (int i = 1; i < count; ++i) arguments.push_back(win32::FromWidePath(wide[i]));
   LocalFree(wide);
   return arguments;
 }

@@ -6,9 +6,7 @@
 
 namespace tb::win32 {
 
-namespace {
-
-std::string SystemText(DWORD code) {
+std::string SystemText(unsigned long code) {
   wchar_t* buffer = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -22,6 +20,8 @@ std::string SystemText(DWORD code) {
   if (text.empty()) return "error " + std::to_string(code);
   return FromWideLossy(text);
 }
+
+namespace {
 
 IoErrorKind KindOf(DWORD code) {
   switch (code) {

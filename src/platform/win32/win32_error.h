@@ -6,6 +6,9 @@
 
 namespace tb::win32 {
 
+// The system's text for an error code, without its closing period.
+std::string SystemText(unsigned long code);
+
 // The I/O error "<what>: <system text>" for GetLastError(), where what names
 // the operation and the path ("cannot open C:\MP3\x.mp3 for reading").
 [[noreturn]] void ThrowLastError(const std::string& what);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/path_escape.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_error.h"
 #include "platform/win32/win32_file_mask.h"
@@ -29,11 +30,11 @@ struct SearchHandle {
   ~SearchHandle() { FindClose(handle); }
 };
 
-// Calls visit with each representable entry matching mask in the current
-// directory, in enumeration order. No match is no failure.
+// Calls visit with each entry matching mask in the current directory, in
+// enumeration order. No match is no failure.
 void Enumerate(FileSystem& fs, const std::string& mask,
-               const std::function<void(const std::string&, DWORD)>& visit) {
-  const std::wstring wide_mask = ToWide(mask);
+               const std::function<void(const wchar_t*, DWORD)>& visit) {
+  const std::wstring wide_mask = ToWidePath(mask);
   WIN32_FIND_DATAW entry;
   const HANDLE handle = FindFirstFileExW(wide_mask.c_str(), FindExInfoBasic, &entry,
                                          FindExSearchNameMatch, nullptr, 0);
@@ -46,7 +47,7 @@ void Enumerate(FileSystem& fs, const std::string& mask,
   const std::wstring name_mask = wide_mask.substr(wide_mask.find_last_of(L"\\/:") + 1);
   do {
     if (!MaskMatches(name_mask, entry.cFileName)) continue;
-    if (const auto name = FromWide(entry.cFileName)) visit(*name, entry.dwFileAttributes);
+    visit(entry.cFileName, entry.dwFileAttributes);
   } while (FindNextFileW(search.handle, &entry));
   const DWORD code = GetLastError();
   if (code != ERROR_NO_MORE_FILES) {
@@ -105,7 +106,7 @@ std::unique_ptr<TextFile> Win32FileSystem::OpenText(const std::string& path) {
 }
 
 std::int64_t Win32FileSystem::GetAttributes(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(ToWidePath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return -1;
   return attributes;
 }
@@ -113,17 +114,17 @@ std::int64_t Win32FileSystem::GetAttributes(const std::string& path) {
 bool Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
   DWORD settable = attributes & kSettableAttributes;
   if (settable == 0) settable = FILE_ATTRIBUTE_NORMAL;
-  return SetFileAttributesW(ToWide(path).c_str(), settable) != 0;
+  return SetFileAttributesW(ToWidePath(path).c_str(), settable) != 0;
 }
 
 bool Win32FileSystem::FileExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(ToWide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(ToWidePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to) {
-  const std::wstring source = ToWide(from);
-  const std::wstring target = ToWide(to);
+  const std::wstring source = ToWidePath(from);
+  const std::wstring target = ToWidePath(to);
   // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
   if (!MoveFileW(source.c_str(), target.c_str())) return false;
   if (source == target || !EqualIgnoringCase(source, target)) return true;
@@ -151,7 +152,7 @@ void Win32FileSystem::ForceDirectoryPath(const std::string& dir) {
   for (std::size_t end = root; end <= path.size(); ++end) {
     if (end != path.size() && !IsSeparator(path[end])) continue;
     if (end == root) continue;
-    const std::wstring prefix = ToWide(path.substr(0, end));
+    const std::wstring prefix = ToWidePath(path.substr(0, end));
     if (!IsDirectory(prefix)) CreateDirectoryW(prefix.c_str(), nullptr);
   }
 }
@@ -162,21 +163,21 @@ std::string Win32FileSystem::CurrentDirectory() {
   const DWORD written = GetCurrentDirectoryW(length, wide.data());
   if (written == 0 || written >= length) ThrowLastError("cannot read the current directory");
   wide.resize(written);
-  const auto narrow = FromWide(wide);
-  // A directory name the core cannot hold would make every path built on it wrong.
-  if (!narrow) ThrowError(ERROR_NO_UNICODE_TRANSLATION, "cannot use the current directory");
-  return *narrow;
+  return FromWidePath(wide);
 }
 
 void Win32FileSystem::SetCurrentDirectory(const std::string& dir) {
-  if (!SetCurrentDirectoryW(ToWide(dir).c_str())) ThrowLastError("cannot enter directory " + dir);
+  if (!SetCurrentDirectoryW(ToWidePath(dir).c_str()))
+    ThrowLastError("cannot enter directory " + dir);
 }
 
 std::vector<std::string> Win32FileSystem::FindFiles(const std::string& mask) {
   std::vector<std::string> names;
-  Enumerate(*this, mask, [&](const std::string& name, DWORD attributes) {
-    if (!Skipped(attributes) && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-      names.push_back(name);
+  Enumerate(*this, mask, [&](const wchar_t* system_name, DWORD attributes) {
+    if (Skipped(attributes) || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
+    // Only a name the rules can spell is renamed.
+    if (auto name = FromWide(system_name); name && !HasPathEscape(*name)) {
+      names.push_back(std::move(*name));
     }
   });
   return names;
@@ -184,7 +185,9 @@ std::vector<std::string> Win32FileSystem::FindFiles(const std::string& mask) {
 
 std::vector<std::string> Win32FileSystem::FindSubdirectories() {
   std::vector<std::string> names;
-  Enumerate(*this, "*", [&](const std::string& name, DWORD attributes) {
+  // A folder needs no Windows-1252 name: its files are searched all the same.
+  Enumerate(*this, "*", [&](const wchar_t* system_name, DWORD attributes) {
+    const std::string name = FromWidePath(system_name);
     const bool enterable = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
                            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
                            !Skipped(attributes) && name != "." && name != "..";
@@ -196,16 +199,14 @@ std::vector<std::string> Win32FileSystem::FindSubdirectories() {
 std::string Win32FileSystem::AbsolutePath(const std::string& path) {
   if (path.size() >= 3 && path[1] == ':' && IsSeparator(path[2])) return path;
   if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) return path;
-  const std::wstring wide = ToWide(path);
+  const std::wstring wide = ToWidePath(path);
   const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (length == 0) ThrowLastError("cannot resolve " + path);
   std::wstring full(length, L'\0');
   const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
   if (written == 0 || written >= length) ThrowLastError("cannot resolve " + path);
   full.resize(written);
-  const auto narrow = FromWide(full);
-  if (!narrow) ThrowError(ERROR_NO_UNICODE_TRANSLATION, "cannot resolve " + path);
-  return *narrow;
+  return FromWidePath(full);
 }
 
 }  // namespace tb::win32

@@ -2,9 +2,10 @@
 
 #include <windows.h>
 
-#include "registry/registry_tree.h"
 #include "platform/platform.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_error.h"
+#include "registry/registry_tree.h"
 
 namespace tb::win32 {
 namespace {
@@ -131,13 +132,23 @@ class Win32RegistryStore : public RegistryStore {
     const auto wide = WidePath(path);
     if (!wide) return nullptr;
     HKEY key = nullptr;
+    if (create) create_failure_.clear();
     const LSTATUS status =
         create ? RegCreateKeyExW(HiveHandle(hive), wide->c_str(), 0, nullptr,
                                  REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr)
                : RegOpenKeyExW(HiveHandle(hive), wide->c_str(), 0, KEY_ALL_ACCESS, &key);
-    if (status != ERROR_SUCCESS) return nullptr;
+    if (status != ERROR_SUCCESS) {
+      if (create) {
+        create_failure_ = "cannot create " + HiveName(hive) + "\\" +
+                          (path.starts_with('\\') ? path.substr(1) : path) + ": " +
+                          SystemText(status);
+      }
+      return nullptr;
+    }
     return std::make_unique<Win32RegistryKey>(key);
   }
+
+  std::string CreateFailure() const override { return create_failure_; }
 
   bool DeleteKeyTree(RootHive hive, const std::string& path) override {
     const auto wide = WidePath(path);
@@ -145,6 +156,9 @@ class Win32RegistryStore : public RegistryStore {
     if (!wide || wide->empty()) return false;
     return RegDeleteTreeW(HiveHandle(hive), wide->c_str()) == ERROR_SUCCESS;
   }
+
+ private:
+  std::string create_failure_;
 };
 
 }  // namespace

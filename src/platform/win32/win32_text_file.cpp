@@ -72,8 +72,8 @@ class Win32TextFile : public TextFile {
 
 std::unique_ptr<TextFile> OpenTextFile(const std::string& path) {
   const HANDLE handle =
-      CreateFileW(ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+      CreateFileW(ToWidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle == INVALID_HANDLE_VALUE) ThrowLastError("cannot open " + path + " for reading");
   return std::make_unique<Win32TextFile>(handle, path);
 }
