@@ -10,6 +10,7 @@
 
 #include "components/file_find.h"
 #include "core/io_error.h"
+#include "core/path_escape.h"
 #include "platform/posix/posix_file_errors.h"
 #include "platform/posix/posix_file_system.h"
 #include "scratch_tree.h"
@@ -62,7 +63,8 @@ TEST_F(FileFindPosixTest, LinksToDirectoriesAreNeverEnteredButLinksToFilesAreFol
   EXPECT_EQ(Sorted(finder_.FilesFound()), Sorted({song, tree_ / "music/link.mp3"}));
 }
 
-TEST_F(FileFindPosixTest, NamesWithoutAWindows1252FormAreNotFoundAndStayUntouched) {
+// Only a file's own name needs a Windows-1252 form; its folder's need not.
+TEST_F(FileFindPosixTest, NamesWithoutAWindows1252FormAreNotFoundButTheirFoldersAreSearched) {
   const std::string kept = tree_.Write("caf\xC3\xA9.mp3", "1252");  // é is in Windows-1252
   tree_.Write("bad\xFF.mp3", "invalid");
   tree_.Write("\xE4\xB8\xAD.mp3", "cjk");
@@ -71,13 +73,16 @@ TEST_F(FileFindPosixTest, NamesWithoutAWindows1252FormAreNotFoundAndStayUntouche
   finder_.SetFilePattern("*.*");
   finder_.Execute();
   const std::string root = file_system_.CurrentDirectory();
-  EXPECT_EQ(finder_.FilesFound(), Paths{root + "/caf\xE9.mp3"});
+  const std::string escapedFolder = root + "/" + kPathEscape + "4E2D";
+  EXPECT_EQ(finder_.FilesFound(), (Paths{root + "/caf\xE9.mp3", escapedFolder + "/inside.mp3"}));
   EXPECT_EQ(tree_.Read("bad\xFF.mp3"), "invalid");
   EXPECT_EQ(tree_.Read("\xE4\xB8\xAD.mp3"), "cjk");
   EXPECT_EQ(tree_.Read("caf\xC3\xA9.mp3"), "1252");
   // The found Windows-1252 name reaches the UTF-8 file.
   EXPECT_TRUE(file_system_.RenameFile(finder_.FilesFound()[0], root + "/D\xE9j\xE0.mp3"));
   EXPECT_EQ(tree_.Read("D\xC3\xA9j\xC3\xA0.mp3"), "1252");
+  EXPECT_TRUE(file_system_.RenameFile(finder_.FilesFound()[1], escapedFolder + "/In.mp3"));
+  EXPECT_EQ(tree_.Read("\xE4\xB8\xAD/In.mp3"), "cjk dir");
 }
 
 TEST_F(FileFindPosixTest, ALockedSubdirectoryStopsTheSearchWithTheIoError) {

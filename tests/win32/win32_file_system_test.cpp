@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/io_error.h"
+#include "core/path_escape.h"
 #include "platform/platform.h"
 #include "scratch_dir.h"
 
@@ -11,6 +12,9 @@ namespace {
 
 using test::ScratchDir;
 using test::SetAttributesOrFail;
+
+// The folder name "\u4e2d" as the core holds it.
+const std::string kEscapedHan = std::string(1, kPathEscape) + "4E2D";
 
 class Win32FileSystemTest : public ::testing::Test {
  protected:
@@ -61,7 +65,24 @@ TEST_F(Win32FileSystemTest, SubdirectoriesSkipHiddenSystemAndDots) {
   dir.MakeDir(L"\u4e2d");
   dir.WriteFile(L"file");
 
-  EXPECT_EQ(Sorted(fs->FindSubdirectories()), (std::vector<std::string>{"plain", "\xC4rzte"}));
+  EXPECT_EQ(Sorted(fs->FindSubdirectories()),
+            (std::vector<std::string>{kEscapedHan, "plain", "\xC4rzte"}));
+}
+
+// Only bare file names need a Windows-1252 form; a folder's name travels as
+// an escape that names exactly that folder.
+TEST_F(Win32FileSystemTest, AFolderWithoutAWindows1252NameIsEnteredSearchedAndRenamedIn) {
+  dir.MakeDir(L"\u4e2d");
+  dir.WriteFile(L"\u4e2d\\a_b.mp3", "kept");
+  const std::vector<std::string> folders = fs->FindSubdirectories();
+  ASSERT_EQ(folders, std::vector<std::string>{kEscapedHan});
+  fs->SetCurrentDirectory(folders[0]);
+  const std::string folder = dir.Path() + "\\" + kEscapedHan;
+  EXPECT_EQ(fs->CurrentDirectory(), folder);
+  EXPECT_EQ(fs->FindFiles("*.mp3"), std::vector<std::string>{"a_b.mp3"});
+  EXPECT_TRUE(fs->FileExists(folder + "\\a_b.mp3"));
+  EXPECT_TRUE(fs->RenameFile(folder + "\\a_b.mp3", folder + "\\A B.mp3"));
+  EXPECT_EQ(dir.ReadFile(L"\u4e2d\\A B.mp3"), "kept");
 }
 
 TEST_F(Win32FileSystemTest, RenameNeverReplacesButChangesLetterCase) {
