@@ -1,9 +1,12 @@
 #include "app/form1.h"
 
-#include "core/paths.h"
+#include "app/artist_dir_pass.h"
+#include "app/rename_pass.h"
 #include "config/settings.h"
+#include "core/paths.h"
 #include "embedded_resource.h"
-#include "rename/normalize_file_name.h"
+#include "mp3/low_bitrate_pass.h"
+#include "mp3/tag_passes.h"
 
 namespace tb {
 
@@ -19,8 +22,14 @@ TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& regi
       RegistryEnhanced1(registry),
       application_(application),
       files_(files),
-      wordLists_(RegistryEnhanced1),
-      arguments_(std::move(arguments)) {
+      arguments_(std::move(arguments)),
+      batch_{.finder = FileFind1,
+             .files = files_,
+             .options = Options,
+             .registry = RegistryEnhanced1,
+             .dialogs = application_,
+             .logLine = [this](const std::string& text) { LogLine(text); },
+             .currentFileDir = CurrentFileDir} {
   FileFind1.SetFilePattern("*.mp?");
   FileFind1.SetMatchEnabled(false);
   FileFind1.SetMatchCaseSensitive(false);
@@ -50,9 +59,12 @@ void TForm1::FormCreate() {
     Panel2.SetVisible(true);
   }
 
-  SearchFiles();
-  if (!FileFind1.FilesFound().empty()) LoadRunOptions(RegistryEnhanced1, Options);
-  RenameFoundFiles();
+  SearchFiles(batch_);
+  if (!FileFind1.FilesFound().empty()) {
+    LoadRunOptions(RegistryEnhanced1, Options);
+    RenameFoundFiles(batch_);
+  }
+  RunPasses();
 
   if (onFile) Timer1.SetEnabled(true);
 }
@@ -70,33 +82,13 @@ void TForm1::SelectStartDirectory(const std::string& path) {
   if (files_.FileExists(path)) FileFind1.SetStartDir(DirectoryPart(path, files_.Separator()));
 }
 
-void TForm1::SearchFiles() {
-  try {
-    FileFind1.Execute();
-  } catch (...) {
-    application_.ShowInformation("error reading drive");
-  }
-}
-
-void TForm1::RenameFoundFiles() {
-  const char separator = files_.Separator();
-  // One context and one name for the whole batch: each file's parts go into
-  // the storage of the file before instead of new strings.
-  NameContext context{Options, files_, wordLists_, {}};
-  std::string name;
-  const std::size_t count = FileFind1.FilesFound().size();
-  for (std::size_t index = 0; index < count; ++index) {
-    const std::string& path = FileFind1.FilesFound()[index];
-    const std::size_t nameStart = FileNameStart(path, separator);
-    CurrentFileDir.assign(path, 0, nameStart);
-    context.CurrentFileDir = CurrentFileDir;
-    name.assign(path, nameStart);
-    const std::string newName = NormalizeFileName(name, context);
-    // A name that came from a tag or a description must not move the file elsewhere.
-    if (!IsBareName(newName, separator)) continue;
-    // Fails silently when the name is taken: the rename never replaces a file.
-    files_.RenameFile(path, JoinPath(CurrentFileDir, newName));
-  }
+// Each pass searches afresh, so it sees the names the passes before it left.
+// An I/O error of one ends the batch: no later pass runs.
+void TForm1::RunPasses() {
+  if (Options.BatchID3Comment || Options.BatchID3Tag) TagPass(batch_);
+  if (Options.I_HATE_ID3) StripTagsPass(batch_);
+  if (Options.lessThan128 || Options.addBitrateInfo) LowBitratePass(batch_);
+  if (Options.moveToArtistDir) ArtistDirPass(batch_);
 }
 
 }  // namespace tb

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "components/file_find.h"
+#include "components/registry_enhanced.h"
 #include "core/file_system.h"
 #include "core/registry_store.h"
 #include "core/run_options.h"
-#include "components/file_find.h"
-#include "components/registry_enhanced.h"
-#include "config/registry_word_lists.h"
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/timer.h"
+#include "mp3/batch_context.h"
 
 namespace tb {
 
@@ -44,13 +44,12 @@ class TForm1 : public TForm {
 
  private:
   void SelectStartDirectory(const std::string& argument);
-  void SearchFiles();
-  void RenameFoundFiles();
+  void RunPasses();
 
   TApplication& application_;
   FileSystem& files_;
-  RegistryWordLists wordLists_;
   std::vector<std::string> arguments_;
+  BatchContext batch_;
 };
 
 }  // namespace tb
