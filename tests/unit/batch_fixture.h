@@ -11,6 +11,7 @@
 
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
+#include "config/settings.h"
 #include "core/run_options.h"
 #include "forms/application.h"
 #include "mp3/batch_context.h"
@@ -19,8 +20,6 @@
 #include "scratch_folder.h"
 
 namespace tb::testing {
-
-inline constexpr char kSettingsKeyForTests[] = "Software\\tarnBrooklet\\tB-rename";
 
 // A batch over a scratch folder as the main window sets it up: the finder on
 // "*.mp?" in the folder, the settings in memory with their key set, message
@@ -32,7 +31,7 @@ class BatchFixture {
     finder.SetRecursive(false);
     SearchIn("");
     registry.SetRootKey(TRootKey::hkLocalMachine);
-    registry.SetKey(kSettingsKeyForTests);
+    registry.SetKey(kSettingsKey);
   }
   // The finder leaves the process in the folder searched last, which goes.
   ~BatchFixture() { std::filesystem::current_path(std::filesystem::temp_directory_path()); }

@@ -145,7 +145,7 @@ TEST(LowBitratePassTest, AFolderNamedLikeTheExtensionIsNotEdited) {
 
 TEST(LowBitratePassTest, AFileTooShortToProbeEndsThePass) {
   BatchFixture batch;
-  const std::string path = batch.folder.Write("x.mp3", "\xFF\xFB");
+  batch.folder.Write("x.mp3", "\xFF\xFB");
   batch.options.lessThan128 = true;
   EXPECT_THROW(LowBitratePass(batch.Context()), IoError);
   EXPECT_TRUE(batch.Exists("x.mp3"));
