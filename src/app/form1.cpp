@@ -1,10 +1,13 @@
 #include "app/form1.h"
 
+#include "app/artist_dir_pass.h"
+#include "app/rename_pass.h"
 #include "config/settings.h"
 #include "core/io_error.h"
 #include "core/paths.h"
 #include "embedded_resource.h"
-#include "rename/normalize_file_name.h"
+#include "mp3/low_bitrate_pass.h"
+#include "mp3/tag_passes.h"
 #include "tb_version.h"
 
 namespace tb {
@@ -35,8 +38,14 @@ TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& regi
       RegistryEnhanced1(registry),
       application_(application),
       files_(files),
-      wordLists_(RegistryEnhanced1),
-      arguments_(std::move(arguments)) {
+      arguments_(std::move(arguments)),
+      batch_{.finder = FileFind1,
+             .files = files_,
+             .options = Options,
+             .registry = RegistryEnhanced1,
+             .dialogs = application_,
+             .logLine = [this](const std::string& text) { LogLine(text); },
+             .currentFileDir = CurrentFileDir} {
   FileFind1.SetFilePattern("*.mp?");
   FileFind1.SetMatchEnabled(false);
   FileFind1.SetMatchCaseSensitive(false);
@@ -66,9 +75,12 @@ void TForm1::FormCreate() {
     Panel2.SetVisible(true);
   }
 
-  SearchFiles();
-  if (!FileFind1.FilesFound().empty()) LoadRunOptions(RegistryEnhanced1, Options);
-  RenameFoundFiles();
+  SearchFiles(batch_);
+  if (!FileFind1.FilesFound().empty()) {
+    LoadRunOptions(RegistryEnhanced1, Options);
+    RenameFoundFiles(batch_);
+  }
+  RunPasses();
 
   if (onFile) Timer1.SetEnabled(true);
 }
@@ -96,49 +108,17 @@ void TForm1::CheckSettingsStore() {
   application_.ShowInformation(problem->message + "\r\nEvery setting reads as off.");
 }
 
-// The error itself says what went wrong; this says what was left undone.
-void TForm1::LogStoppedEarly(std::size_t filesNotReached) {
-  LogLine("The batch stopped early: " + std::to_string(filesNotReached) +
-          (filesNotReached == 1 ? " file was" : " files were") + " not renamed.");
-}
-
 void TForm1::SelectStartDirectory(const std::string& path) {
   if (files_.FileExists(path)) FileFind1.SetStartDir(DirectoryPart(path, files_.Separator()));
 }
 
-void TForm1::SearchFiles() {
-  try {
-    FileFind1.Execute();
-  } catch (...) {
-    application_.ShowInformation("error reading drive");
-  }
-}
-
-void TForm1::RenameFoundFiles() {
-  const char separator = files_.Separator();
-  // One context and one name for the whole batch: each file's parts go into
-  // the storage of the file before instead of new strings.
-  NameContext context{Options, files_, wordLists_, {}};
-  std::string name;
-  const std::size_t count = FileFind1.FilesFound().size();
-  std::size_t index = 0;
-  try {
-    for (; index < count; ++index) {
-      const std::string& path = FileFind1.FilesFound()[index];
-      const std::size_t nameStart = FileNameStart(path, separator);
-      CurrentFileDir.assign(path, 0, nameStart);
-      context.CurrentFileDir = CurrentFileDir;
-      name.assign(path, nameStart);
-      const std::string newName = NormalizeFileName(name, context);
-      // A name that came from a tag or a description must not move the file elsewhere.
-      if (!IsBareName(newName, separator)) continue;
-      // Fails silently when the name is taken: the rename never replaces a file.
-      files_.RenameFile(path, JoinPath(CurrentFileDir, newName));
-    }
-  } catch (...) {
-    LogStoppedEarly(count - index);
-    throw;
-  }
+// Each pass searches afresh, so it sees the names the passes before it left.
+// An I/O error of one ends the batch: no later pass runs.
+void TForm1::RunPasses() {
+  if (Options.BatchID3Comment || Options.BatchID3Tag) TagPass(batch_);
+  if (Options.I_HATE_ID3) StripTagsPass(batch_);
+  if (Options.lessThan128 || Options.addBitrateInfo) LowBitratePass(batch_);
+  if (Options.moveToArtistDir) ArtistDirPass(batch_);
 }
 
 }  // namespace tb

@@ -5,7 +5,6 @@
 
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
-#include "config/registry_word_lists.h"
 #include "core/file_system.h"
 #include "core/registry_store.h"
 #include "core/run_options.h"
@@ -13,6 +12,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/timer.h"
+#include "mp3/batch_context.h"
 
 namespace tb {
 
@@ -45,14 +45,12 @@ class TForm1 : public TForm {
  private:
   void CheckSettingsStore();
   void SelectStartDirectory(const std::string& argument);
-  void SearchFiles();
-  void RenameFoundFiles();
-  void LogStoppedEarly(std::size_t filesNotReached);
+  void RunPasses();
 
   TApplication& application_;
   FileSystem& files_;
-  RegistryWordLists wordLists_;
   std::vector<std::string> arguments_;
+  BatchContext batch_;
 };
 
 }  // namespace tb

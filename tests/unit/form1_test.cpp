@@ -216,5 +216,51 @@ TEST_F(Form1Test, SearchErrorIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(Folder(), Names{"x_y.mp3=x_y.mp3"});
 }
 
+// A file beginning with a frame header whose 2nd and 3rd bytes sum to a
+// low-bitrate label ("96kbps,mono") or to none (not low).
+const std::string kLowAudio = "\xFF\xFB\x70" + std::string(300, '\0');
+const std::string kGoodAudio = "\xFF\xFB\x90" + std::string(300, '\0');
+
+TEST_F(Form1Test, StoredPassOptionsRunEveryPassInOrderOnTheNewNames) {
+  auto settings = registry_->OpenKey(RootHive::LocalMachine, kSettingsKey, true);
+  for (const char* flag : {"BatchID3Tag", "I_HATE_ID3", "addBitrateInfo", "moveToArtistDir"}) {
+    settings->WriteDword(flag, 1);
+  }
+  settings->WriteString("bitDisplay", "@bitrate,stereo");
+  const std::string tag = "TAG" + std::string(125, 'x');
+  const std::string first = Put("cure-forest.mp3", kLowAudio);
+  Put("abc-def.mp3", kGoodAudio + tag);
+
+  const auto form = StartWith({first});
+
+  // Tagged, then stripped: each file ends without a tag.
+  EXPECT_EQ(Folder("Cure"), Names{"Cure-Forest@96kbps,mono.mp3=" + kLowAudio});
+  EXPECT_EQ(Folder("Abc"), Names{"Abc-Def.mp3=" + kGoodAudio});
+  EXPECT_EQ(
+      form->Memo1.Lines(),
+      (Lines{kWelcome, "   Renaming Files In: " + folder_.Dir(),
+             "   Adding the ID3TAG (Artist + Song)", "   Batch Removing All ID3TAGS..",
+             "   ADDING Bitvalue to Lowquality files", "   Moving files to Artist Directory"}));
+  EXPECT_EQ(form->ClientHeight(), 60 + 5 * 8);
+  EXPECT_TRUE(form->Timer1.Enabled());
+}
+
+TEST_F(Form1Test, AnIoErrorOfAPassEndsTheBatchThere) {
+  auto settings = registry_->OpenKey(RootHive::LocalMachine, kSettingsKey, true);
+  settings->WriteDword("BatchID3Tag", 1);
+  settings->WriteDword("moveToArtistDir", 1);
+  const std::string song = Put("a-b.mp3", "too short");
+  RecordingRenderer renderer;
+
+  EXPECT_EQ(RunProgram(renderer, folder_.Files(), *registry_, {song}), 1);
+
+  const auto notices = renderer.Notices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].text,
+            "cannot tag '" + folder_.Dir() + "A-B.mp3': the file is only 9 bytes long");
+  EXPECT_TRUE(renderer.timersEnabledAtLoop.empty());
+  EXPECT_EQ(Folder(), Names{"A-B.mp3=too short"});
+}
+
 }  // namespace
 }  // namespace tb

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/io_error.h"
+#include "faulty_file_system.h"
 #include "scratch_folder.h"
 
 namespace tb {
@@ -65,20 +66,29 @@ TEST_F(NameFromTagTest, ReadsATagWrittenByAnIndependentTool) {
   EXPECT_EQ(NameOf("x.mp3"), "Cure, the - A Forest (a title longer than.mp3");
 }
 
-TEST_F(NameFromTagTest, ReadOnlyFileIsReadAndStaysReadOnly) {
+// A read-only medium, where opening for writing and changing attributes fail.
+class ReadOnlyMedium : public testing::FaultyFileSystem {
+ public:
+  using FaultyFileSystem::FaultyFileSystem;
+  std::unique_ptr<BinaryFile> OpenBinary(const std::string& path, OpenMode mode) override {
+    if (mode != OpenMode::ReadOnly) throw IoError(30, "cannot open " + path + " for writing");
+    return FaultyFileSystem::OpenBinary(path, mode);
+  }
+  bool SetAttributes(const std::string&, std::uint32_t) override {
+    ADD_FAILURE() << "attributes changed";
+    return false;
+  }
+};
+
+TEST_F(NameFromTagTest, ReadingANameOpensForReadingOnlyAndChangesNoAttribute) {
   const std::string path = folder_.Write("x.mp3", Audio(10) + Tag("A", "B"));
-  FileSystem& files = folder_.Files();
-  ASSERT_TRUE(files.SetAttributes(path, attr::kReadOnly));
-  EXPECT_EQ(NameOf("x.mp3"), "A - B.mp3");
-  EXPECT_TRUE(files.GetAttributes(path) & attr::kReadOnly);
-  files.SetAttributes(path, attr::kArchive);
+  ReadOnlyMedium medium(folder_.Files());
+  EXPECT_EQ(NameFromTag(medium, folder_.Dir(), "x.mp3"), "A - B.mp3");
 }
 
-TEST_F(NameFromTagTest, ShortFileEndsWithAMessageAndKeepsItsAttributes) {
+TEST_F(NameFromTagTest, ShortFileEndsWithAMessageGivingItsSize) {
   for (const auto& [size, length] : {std::pair{57, "57 bytes"}, std::pair{1, "1 byte"}}) {
     const std::string path = folder_.Write("x.mp3", Audio(size));
-    FileSystem& files = folder_.Files();
-    ASSERT_TRUE(files.SetAttributes(path, attr::kReadOnly));
     try {
       NameOf("x.mp3");
       FAIL() << "no error";
@@ -86,8 +96,6 @@ TEST_F(NameFromTagTest, ShortFileEndsWithAMessageAndKeepsItsAttributes) {
       EXPECT_EQ(std::string(error.what()), "Cannot read the ID3v1 tag of '" + path +
                                                "': the file is only " + length + " long");
     }
-    EXPECT_TRUE(files.GetAttributes(path) & attr::kReadOnly);
-    files.SetAttributes(path, attr::kArchive);
   }
 }
 

@@ -1,0 +1,31 @@
+#include "app/artist_dir_pass.h"
+
+#include "core/paths.h"
+#include "core/windows1252.h"
+
+namespace tb {
+
+std::string ArtistFolderName(const std::string& name, char separator) {
+  const std::size_t dash = name.find('-');
+  if (dash == std::string::npos) return "";
+  std::string artist = Trim(name.substr(0, dash));
+  return IsBareName(artist, separator) ? artist : "";
+}
+
+void ArtistDirPass(BatchContext& batch) {
+  batch.logLine("   Moving files to Artist Directory");
+  SearchFiles(batch);
+  const char separator = batch.files.Separator();
+  for (const std::string& path : batch.finder.FilesFound()) {
+    const std::size_t nameStart = FileNameStart(path, separator);
+    const std::string name = path.substr(nameStart);
+    const std::string artist = ArtistFolderName(name, separator);
+    if (artist.empty()) continue;
+    const std::string folder = path.substr(0, nameStart) + artist;
+    batch.files.ForceDirectoryPath(folder);
+    // Fails silently when the name is taken: a move never replaces a file.
+    batch.files.RenameFile(path, folder + separator + name);
+  }
+}
+
+}  // namespace tb

@@ -1,0 +1,46 @@
+#include "app/rename_pass.h"
+
+#include "config/registry_word_lists.h"
+#include "core/paths.h"
+#include "rename/normalize_file_name.h"
+
+namespace tb {
+namespace {
+
+// The error itself says what went wrong; this says what was left undone.
+void LogStoppedEarly(BatchContext& batch, std::size_t filesNotReached) {
+  batch.logLine("The batch stopped early: " + std::to_string(filesNotReached) +
+                (filesNotReached == 1 ? " file was" : " files were") + " not renamed.");
+}
+
+}  // namespace
+
+void RenameFoundFiles(BatchContext& batch) {
+  const char separator = batch.files.Separator();
+  RegistryWordLists wordLists(batch.registry);
+  // One context and one name for the whole batch: each file's parts go into
+  // the storage of the file before instead of new strings.
+  NameContext context{batch.options, batch.files, wordLists, {}};
+  std::string name;
+  const std::size_t count = batch.finder.FilesFound().size();
+  std::size_t index = 0;
+  try {
+    for (; index < count; ++index) {
+      const std::string& path = batch.finder.FilesFound()[index];
+      const std::size_t nameStart = FileNameStart(path, separator);
+      batch.currentFileDir.assign(path, 0, nameStart);
+      context.CurrentFileDir = batch.currentFileDir;
+      name.assign(path, nameStart);
+      const std::string newName = NormalizeFileName(name, context);
+      // A name that came from a tag or a description must not move the file elsewhere.
+      if (!IsBareName(newName, separator)) continue;
+      // Fails silently when the name is taken: the rename never replaces a file.
+      batch.files.RenameFile(path, JoinPath(batch.currentFileDir, newName));
+    }
+  } catch (...) {
+    LogStoppedEarly(batch, count - index);
+    throw;
+  }
+}
+
+}  // namespace tb

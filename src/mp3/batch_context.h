@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "components/file_find.h"
+#include "components/registry_enhanced.h"
+#include "core/file_system.h"
+#include "core/run_options.h"
+#include "core/user_dialogs.h"
+
+namespace tb {
+
+// What the renaming loop and the passes of a batch work with; the main
+// window owns all of it. Every pass has the form void Pass(BatchContext&).
+struct BatchContext {
+  TFileFind& finder;
+  FileSystem& files;
+  const RunOptions& options;
+  // The settings, its key set by the options' load.
+  TRegistryEnhanced& registry;
+  UserDialogs& dialogs;
+  std::function<void(const std::string&)> logLine;
+  // Directory of the file being renamed, with its trailing separator.
+  std::string& currentFileDir;
+};
+
+// The finder's search; when it fails, "error reading drive" is shown and the
+// batch goes on with what was found until then.
+void SearchFiles(BatchContext& batch);
+
+}  // namespace tb

@@ -1,0 +1,55 @@
+#include "mp3/low_bitrate_pass.h"
+
+#include "core/name_extension.h"
+#include "core/paths.h"
+#include "mp3/bitrate_probe.h"
+
+namespace tb {
+namespace {
+
+void EraseFirst(std::string& text, const std::string& piece) {
+  const std::size_t at = text.find(piece);
+  if (!piece.empty() && at != std::string::npos) text.erase(at, piece.size());
+}
+
+std::string MarkOf(const std::string& text, const std::string& bitDisplay) {
+  if (bitDisplay == "[bitrate,stereo]") return "[" + text + "]";
+  if (bitDisplay == "@bitrate,stereo") return "@" + text;
+  return "(" + text + ")";
+}
+
+}  // namespace
+
+std::string MarkedName(const std::string& name, const std::string& text,
+                       const std::string& bitDisplay) {
+  const std::string extension = ExtensionWithDot(name);
+  const std::string mark = MarkOf(text, bitDisplay) + extension;
+  std::string marked = name;
+  EraseFirst(marked, mark);
+  EraseFirst(marked, extension);
+  return marked + mark;
+}
+
+void LowBitratePass(BatchContext& batch) {
+  const RunOptions& options = batch.options;
+  batch.logLine("   ADDING Bitvalue to Lowquality files");
+  SearchFiles(batch);
+  const char separator = batch.files.Separator();
+  for (const std::string& path : batch.finder.FilesFound()) {
+    const std::string text = ProbeBitrate(batch.files, path);
+    if (text == kNotLowBitrate) continue;
+    const std::size_t nameStart = FileNameStart(path, separator);
+    std::string folder = path.substr(0, nameStart);
+    std::string name = path.substr(nameStart);
+    if (options.lessThan128) {
+      folder += "lowbitrate" + std::string(1, separator) + text + separator;
+      batch.files.ForceDirectoryPath(folder);
+    }
+    if (options.addBitrateInfo) name = MarkedName(name, text, options.bitDisplay);
+    const std::string target = JoinPath(folder, name);
+    // Fails silently when the name is taken: a move never replaces a file.
+    if (target != path) batch.files.RenameFile(path, target);
+  }
+}
+
+}  // namespace tb

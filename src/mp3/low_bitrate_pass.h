@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "mp3/batch_context.h"
+
+namespace tb {
+
+// name with the mark of text in the form bitDisplay selects, "[text]",
+// "(text)" or "@text", placed before the extension: a mark already there
+// and the extension are taken out first, so a name is never marked twice.
+// Any other bitDisplay (missing, edited by hand) counts as "(bitrate,stereo)",
+// the form the dialog shows for it.
+std::string MarkedName(const std::string& name, const std::string& text,
+                       const std::string& bitDisplay);
+
+// Probes every file found and sets apart each one that is not
+// kNotLowBitrate: with lessThan128 it moves into "lowbitrate/<text>/" beside
+// it, with addBitrateInfo its name is marked. Only the file-name part is
+// edited, never the folder's. A move that fails leaves the file; an I/O
+// error of the probe ends the pass there.
+void LowBitratePass(BatchContext& batch);
+
+}  // namespace tb

@@ -1,0 +1,89 @@
+#include "mp3/tag_passes.h"
+
+#include "components/variant.h"
+#include "core/io_error.h"
+#include "core/paths.h"
+#include "core/windows1252.h"
+#include "mp3/id3v1_file.h"
+#include "mp3/writable_while_open.h"
+
+namespace tb {
+namespace {
+
+std::string ReadComment(TRegistryEnhanced& registry) {
+  Variant value;
+  registry.ReadValue("ID3TagComment", value);
+  return VariantToText(value);
+}
+
+// Every occurrence, searching again from the start after each removal, so
+// that one formed by a removal goes too.
+void RemoveEvery(std::string& text, const std::string& piece) {
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece)) {
+    text.erase(at, piece.size());
+  }
+}
+
+// Opens path for writing with its read-only bit cleared meanwhile, runs work
+// on it and closes it; a failure names the file and what was being done.
+template <typename Work>
+void WithTagOf(FileSystem& files, const std::string& path, const std::string& doing, Work work) {
+  try {
+    WritableWhileOpen writable(files, path);
+    Id3v1File file(files, path, OpenMode::ReadWrite);
+    work(file);
+    file.Close();
+  } catch (const IoError& error) {
+    throw IoError(error.Code(), "cannot " + doing + " '" + path + "': " + error.what());
+  }
+}
+
+}  // namespace
+
+TagTexts TagTextsFromName(const std::string& name) {
+  const std::size_t dash = name.find('-');
+  TagTexts texts;
+  if (dash == std::string::npos) {
+    texts.title = Trim(name);
+  } else {
+    texts.title = Trim(name.substr(dash + 1));
+    texts.artist = name.substr(0, dash);
+  }
+  RemoveEvery(texts.title, ".mp3");
+  return texts;
+}
+
+void TagPass(BatchContext& batch) {
+  const RunOptions& options = batch.options;
+  std::string comment;
+  if (options.BatchID3Comment) {
+    comment = ReadComment(batch.registry);
+    batch.logLine("   Adding the ID3TAGComment: " + comment);
+  }
+  if (options.BatchID3Tag) batch.logLine("   Adding the ID3TAG (Artist + Song)");
+
+  SearchFiles(batch);
+  const char separator = batch.files.Separator();
+  for (const std::string& path : batch.finder.FilesFound()) {
+    WithTagOf(batch.files, path, "tag", [&](Id3v1File& file) {
+      Id3v1Record record = file.HasTag() ? file.LastRecord() : Id3v1Record();
+      if (options.BatchID3Comment) record.SetField(Id3v1Record::kComment, comment);
+      if (options.BatchID3Tag) {
+        const TagTexts texts = TagTextsFromName(FileNamePart(path, separator));
+        record.SetField(Id3v1Record::kTitle, texts.title);
+        record.SetField(Id3v1Record::kArtist, texts.artist);
+      }
+      file.Write(record);
+    });
+  }
+}
+
+void StripTagsPass(BatchContext& batch) {
+  batch.logLine("   Batch Removing All ID3TAGS..");
+  SearchFiles(batch);
+  for (const std::string& path : batch.finder.FilesFound()) {
+    WithTagOf(batch.files, path, "remove the tag of", [](Id3v1File& file) { file.CutTag(); });
+  }
+}
+
+}  // namespace tb

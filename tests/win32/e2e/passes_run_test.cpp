@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "fresh_settings_test.h"
+#include "links_and_drives.h"
+#include "program_window.h"
+#include "scratch_dir.h"
+
+namespace tb {
+namespace {
+
+// Made by lame from 0.05 s of a sine: "lame --cbr -b 128 -t" (begins FF FB 90,
+// not low) and "lame --cbr -b 64 --resample 22.05 -t" (FF F3 80, "64kbps,stereo").
+std::string Fixture(const char* name) {
+  std::ifstream in(std::string(TB_FIXTURES_DIR "/mp3/") + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string Padded(std::string text) {
+  text.resize(30, ' ');
+  return text;
+}
+
+// Title, artist and comment of the ID3v1 tag that ends bytes.
+std::string TagOf(const std::string& bytes) {
+  if (bytes.size() < 128 || bytes.compare(bytes.size() - 128, 3, "TAG") != 0) return "no tag";
+  const std::string tag = bytes.substr(bytes.size() - 128);
+  return tag.substr(3, 30) + "|" + tag.substr(33, 30) + "|" + tag.substr(97, 30);
+}
+
+class PassesRunTest : public test::FreshSettingsTest {
+ protected:
+  static void Store(const wchar_t* name, DWORD value) {
+    ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kKey, name, REG_DWORD, &value, sizeof value),
+              ERROR_SUCCESS);
+  }
+  static void Store(const wchar_t* name, const std::wstring& text) {
+    ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kKey, name, REG_SZ, text.c_str(),
+                              static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+  }
+
+  static constexpr const wchar_t* kKey = L"Software\\tarnBrooklet\\tB-rename";
+  test::ScratchDir music{test::HostTempFolder()};
+};
+
+TEST_F(PassesRunTest, TagsSetsApartAndSortsAFolderOfRealFiles) {
+  for (const wchar_t* flag : {L"BatchID3Tag", L"BatchID3Comment", L"lessThan128", L"addBitrateInfo",
+                              L"moveToArtistDir"}) {
+    Store(flag, 1);
+  }
+  Store(L"ID3TagComment", L"[renamed with tb-rename]");
+  Store(L"bitDisplay", L"(bitrate,stereo)");
+  const std::string good = Fixture("cbr128_44k_stereo.mp3");
+  const std::string low = Fixture("cbr64_22k_stereo.mp3");
+  ASSERT_GT(good.size(), 128u);
+  ASSERT_GT(low.size(), 128u);
+  music.WriteFile(L"cure-forest.mp3", good);
+  music.WriteFile(L"abc-low song.mp3", low);
+  test::SetAttributesOrFail(music.WriteFile(L"intro.mp3", good), FILE_ATTRIBUTE_READONLY);
+
+  const test::ProgramRun run = test::RunAndWatch(
+      {test::ProgramPath(), {music.Wide(L"cure-forest.mp3")}, music.Wide(), false, 60000, false});
+
+  ASSERT_TRUE(run.windowShown);
+  EXPECT_TRUE(run.endedByItself);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(run.log, L"Welcome to tarnBrooklet - rename\r\n   Renaming Files In: " + music.Wide() +
+                         L"\\\r\n   Adding the ID3TAGComment: [renamed with tb-rename]\r\n"
+                         L"   Adding the ID3TAG (Artist + Song)\r\n"
+                         L"   ADDING Bitvalue to Lowquality files\r\n"
+                         L"   Moving files to Artist Directory");
+  const std::string comment = Padded("[renamed with tb-rename]");
+  const std::string forest = music.ReadFile(L"Cure\\Cure-Forest.mp3");
+  EXPECT_EQ(forest.substr(0, good.size()), good);
+  EXPECT_EQ(TagOf(forest), Padded("Forest") + "|" + Padded("Cure") + "|" + comment);
+  EXPECT_EQ(TagOf(music.ReadFile(L"lowbitrate\\64kbps,stereo\\Abc-Low Song(64kbps,stereo).mp3")),
+            Padded("Low Song") + "|" + Padded("Abc") + "|" + comment);
+  EXPECT_EQ(TagOf(music.ReadFile(L"Intro.mp3")),
+            Padded("Intro") + "|" + Padded("") + "|" + comment);
+  EXPECT_NE(GetFileAttributesW(music.Wide(L"Intro.mp3").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+}
+
+}  // namespace
+}  // namespace tb
