@@ -1,14 +1,14 @@
 #include "app/form1.h"
 
-#include "core/paths.h"
 #include "config/settings.h"
+#include "core/paths.h"
 #include "embedded_resource.h"
 #include "rename/normalize_file_name.h"
 
 namespace tb {
 
 TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& registry,
-               std::vector<std::string> arguments)
+               std::vector<std::string> arguments, const TPreviousInstance& previousInstance)
     : TForm(ParseLayout(EmbeddedResource("form1.dfm")), "TForm1"),
       Panel1(Find<TPanel>("Panel1")),
       Memo1(Find<TMemo>("Memo1")),
@@ -17,8 +17,11 @@ TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& regi
       Timer1(Find<TTimer>("Timer1")),
       FileFind1(files),
       RegistryEnhanced1(registry),
+      JustOne321(previousInstance, application.Title(),
+                 [&application] { application.Terminate(); }),
       application_(application),
       files_(files),
+      instance_(previousInstance.Services()),
       wordLists_(RegistryEnhanced1),
       arguments_(std::move(arguments)) {
   FileFind1.SetFilePattern("*.mp?");
@@ -38,6 +41,11 @@ void TForm1::FormCreate() {
   FileFind1.SetRecursive(Options.recurseSub);
   OfferDefaults(RegistryEnhanced1, application_);
 
+  // Held from the check of the argument to the end of the passes, so that
+  // copies started together (one per selected file) run as if one after
+  // another: otherwise two could both see the same tag, cut it twice or race
+  // each other's moves.
+  const auto fileWork = instance_.WaitForFileWork();
   const bool onFile = !arguments_.empty();
   if (onFile) {
     // A path typed in a terminal may be relative to where the user stands.

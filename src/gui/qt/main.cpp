@@ -7,6 +7,7 @@
 #include "gui/qt/qt_renderer.h"
 #include "platform/platform.h"
 #include "platform/posix/display_probe.h"
+#include "platform/posix/posix_instance.h"
 
 namespace {
 
@@ -29,12 +30,23 @@ bool DisplayReachable() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Before the program names itself: the lock carries the executable's name.
+  tb::posix::PosixInstanceServices instance(tb::kApplicationTitle);
+  tb::TPreviousInstance previousInstance(instance);
+  previousInstance.DetectPrevious(tb::DefaultApplicationTitle(tb::ExecutablePath()));
+
   std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
   std::unique_ptr<tb::RegistryStore> registry = tb::MakePlatformRegistryStore();
   if (!DisplayReachable()) {
     tb::ConsoleRenderer renderer(std::cout, std::cerr, std::cin, tb::StandardInputIsTerminal());
-    return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv));
+    return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv),
+                          previousInstance);
   }
   tb::QtRenderer renderer(argc, argv);
-  return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv));
+  if (instance.ActivationSocket() >= 0) {
+    renderer.BringForwardWhenAsked(instance.ActivationSocket(),
+                                   [&instance] { return instance.TakeActivationRequests(); });
+  }
+  return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv),
+                        previousInstance);
 }

@@ -1,3 +1,4 @@
+#include <limits.h>
 #include <unistd.h>
 
 #include "core/windows1252.h"
@@ -30,6 +31,15 @@ std::vector<std::string> ProgramArguments(int argc, char* argv[]) {
     arguments.push_back(converted ? *converted : AsciiWithQuestionMarks(argument));
   }
   return arguments;
+}
+
+std::string ExecutablePath() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  if (length <= 0) return {};
+  const std::string utf8(path, static_cast<std::size_t>(length));
+  std::optional<std::string> converted = Windows1252FromUtf8(utf8);
+  return converted ? *converted : AsciiWithQuestionMarks(utf8);
 }
 
 bool StandardInputIsTerminal() {
