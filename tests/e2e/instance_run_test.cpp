@@ -28,7 +28,7 @@ class InstanceRunTest : public ::testing::Test {
             ("tb_instance_" +
              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
-    for (const char* folder : {"music", "alone", "config", "runtime"}) {
+    for (const char* folder : {"music", "config", "runtime"}) {
       fs::create_directories(root_ / folder);
     }
   }
@@ -115,33 +115,37 @@ TEST_F(InstanceRunTest, ASecondCopyEndsAfterItsStartUpAndACopyAfterTheFirstIsThe
 }
 
 TEST_F(InstanceRunTest, TenCopiesStartedAtOnceLeaveTheFolderAsOneRunAfterAnotherWould) {
-  // A change list that moves a counter on by one per run: a file renamed by
-  // two copies, or missed, shows.
+  // A change list that moves a counter on by one per run: a file that two
+  // copies renamed from the same name, or that one copy missed, shows.
   std::string changes = "\"changeWordlist\"=\"";
   for (int n = 9; n >= 0; --n) {
     changes += "#" + std::to_string(n) + "#=#" + std::to_string(n + 1) + "#,";
   }
   WriteSettings("\"changeWords\"=dword:00000001\r\n" + changes + "\"\r\n");
-  std::vector<std::string> songs;
-  for (int n = 0; n < 10; ++n) {
-    const std::string name = "song_" + std::to_string(n) + "_#0#.mp3";
-    for (const char* folder : {"music", "alone"}) {
-      std::ofstream(root_ / folder / name) << name;
-    }
-    songs.push_back((root_ / "music" / name).string());
+  // Its name stays as it is, so every copy finds it and does its whole batch.
+  const std::string selected = (root_ / "music" / "Anchor.mp3").string();
+  std::ofstream(selected) << "Anchor.mp3";
+  std::set<std::string> contents = {"Anchor.mp3"};
+  for (int n = 0; n < 300; ++n) {
+    const std::string name = "song " + std::to_string(n) + " #0#.mp3";
+    std::ofstream(root_ / "music" / name) << name;
+    contents.insert(name);
   }
 
   // One copy per selected file, as the shell starts them.
   std::vector<std::unique_ptr<testing::RunningChild>> copies;
-  for (const std::string& song : songs) copies.push_back(Start({song}, false));
+  for (int copy = 0; copy < 10; ++copy) copies.push_back(Start({selected}, false));
   for (auto& copy : copies) EXPECT_TRUE(copy->Wait(120).endedByItself);
-  ASSERT_TRUE(
-      Start({(root_ / "alone" / "song_0_#0#.mp3").string()}, false)->Wait(60).endedByItself);
 
-  const Names alone = Files("alone");
-  EXPECT_EQ(alone.size(), 10u);
-  for (const std::string& name : alone) EXPECT_NE(name.find("#1#.mp3="), std::string::npos) << name;
-  EXPECT_EQ(Files("music"), alone);
+  std::set<std::string> contentsAfter;
+  for (const std::string& file : Files("music")) {
+    const std::size_t separator = file.find(".mp3=");
+    contentsAfter.insert(file.substr(separator + 5));
+    if (file != "Anchor.mp3=Anchor.mp3") {
+      EXPECT_NE(file.find(" #10#.mp3="), std::string::npos) << file;
+    }
+  }
+  EXPECT_EQ(contentsAfter, contents) << "nothing lost";
 }
 
 }  // namespace

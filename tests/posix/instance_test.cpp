@@ -78,14 +78,17 @@ TEST_F(PosixInstanceTest, ACopyStartedAfterTheFirstEndedIsTheFirst) {
   EXPECT_GE(services.ActivationSocket(), 0);
 }
 
-TEST_F(PosixInstanceTest, ALongNameStillGetsASocket) {
+TEST_F(PosixInstanceTest, ALongNameStillGetsALockAndASocket) {
   const std::string name(255, 'n');
   PosixInstanceServices services(kTitle);
   TPreviousInstance first(services);
   first.DetectPrevious(name);
   EXPECT_FALSE(first.PreviousExists);
   EXPECT_GE(services.ActivationSocket(), 0);
-  EXPECT_LT(InstanceSocketPath(name).size(), 108u);
+  PosixInstanceServices laterServices(kTitle);
+  TPreviousInstance later(laterServices);
+  later.DetectPrevious(name);
+  EXPECT_TRUE(later.PreviousExists);
 }
 
 TEST_F(PosixInstanceTest, FileWorkIsHeldUntilTheGuardEnds) {

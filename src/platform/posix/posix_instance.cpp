@@ -37,7 +37,15 @@ std::string RuntimePath(const std::string& base, const std::string& extension) {
   return runtime.folder + "/" + base + runtime.suffix + extension;
 }
 
-// Files are named after fixed texts only, never after a path.
+// A long program name does not fit a file name or a socket address; its
+// hash does.
+constexpr std::size_t kMaxFileNameLength = 255;
+
+std::string HashedName(const std::string& name) {
+  return "tb-rename-" + std::to_string(std::hash<std::string>{}(name));
+}
+
+// A link planted under the name in a shared temp folder is not followed.
 int OpenLockFile(const std::string& path) {
   return open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
@@ -72,14 +80,15 @@ class FlockHeld : public InstanceServices::HeldLock {
 }  // namespace
 
 std::string InstanceLockPath(const std::string& name) {
-  return RuntimePath(Utf8FromWindows1252(name), ".lock");
+  const std::string path = RuntimePath(Utf8FromWindows1252(name), ".lock");
+  if (path.size() - path.rfind('/') - 1 <= kMaxFileNameLength) return path;
+  return RuntimePath(HashedName(name), ".lock");
 }
 
 std::string InstanceSocketPath(const std::string& name) {
   const std::string path = RuntimePath(Utf8FromWindows1252(name), ".sock");
   if (path.size() < sizeof(sockaddr_un::sun_path)) return path;
-  // A long program name does not fit a socket address; its hash does.
-  return RuntimePath("tb-rename-" + std::to_string(std::hash<std::string>{}(name)), ".sock");
+  return RuntimePath(HashedName(name), ".sock");
 }
 
 PosixInstanceServices::PosixInstanceServices(std::string applicationTitle)
