@@ -27,7 +27,7 @@ std::string StartPath(FileSystem& files, const std::string& argument) {
 }  // namespace
 
 TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& registry,
-               std::vector<std::string> arguments)
+               std::vector<std::string> arguments, const TPreviousInstance& previousInstance)
     : TForm(ParseLayout(EmbeddedResource("form1.dfm")), "TForm1"),
       Panel1(Find<TPanel>("Panel1")),
       Memo1(Find<TMemo>("Memo1")),
@@ -36,8 +36,11 @@ TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& regi
       Timer1(Find<TTimer>("Timer1")),
       FileFind1(files),
       RegistryEnhanced1(registry),
+      JustOne321(previousInstance, application.Title(),
+                 [&application] { application.Terminate(); }),
       application_(application),
       files_(files),
+      instance_(previousInstance.Services()),
       arguments_(std::move(arguments)),
       batch_{.finder = FileFind1,
              .files = files_,
@@ -64,6 +67,11 @@ void TForm1::FormCreate() {
   FileFind1.SetRecursive(Options.recurseSub);
   OfferDefaults(RegistryEnhanced1, application_);
 
+  // Held from the check of the argument to the end of the passes, so that
+  // copies started together (one per selected file) run as if one after
+  // another: otherwise two could both see the same tag, cut it twice or race
+  // each other's moves.
+  const auto fileWork = instance_.WaitForFileWork();
   const bool onFile = !arguments_.empty();
   if (onFile) {
     const std::string path = StartPath(files_, arguments_.front());

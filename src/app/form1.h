@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "components/file_find.h"
+#include "components/just_one32.h"
 #include "components/registry_enhanced.h"
 #include "core/file_system.h"
 #include "core/registry_store.h"
@@ -21,8 +22,10 @@ namespace tb {
 class TForm1 : public TForm {
  public:
   // arguments: the command line after the program's name, as Windows-1252 texts.
+  // previousInstance: what start-up learned about other copies of the program.
   TForm1(TApplication& application, FileSystem& files, RegistryStore& registry,
-         std::vector<std::string> arguments);
+         std::vector<std::string> arguments,
+         const TPreviousInstance& previousInstance = LonePreviousInstance());
 
   void FormCreate();
   // Grows the window by the font's point size, then appends text to the log.
@@ -37,6 +40,7 @@ class TForm1 : public TForm {
   TFileFind FileFind1;
   // The settings, under hkLocalMachine.
   TRegistryEnhanced RegistryEnhanced1;
+  TJustOne32 JustOne321;
 
   RunOptions Options;
   // Directory of the file being renamed, with its trailing separator.
@@ -49,6 +53,7 @@ class TForm1 : public TForm {
 
   TApplication& application_;
   FileSystem& files_;
+  InstanceServices& instance_;
   std::vector<std::string> arguments_;
   BatchContext batch_;
 };

@@ -6,10 +6,11 @@
 namespace tb {
 
 int RunProgram(Renderer& renderer, FileSystem& files, RegistryStore& registry,
-               const std::vector<std::string>& arguments) {
+               const std::vector<std::string>& arguments,
+               const TPreviousInstance& previousInstance) {
   TApplication application(renderer);
   application.SetTitle(kApplicationTitle);
-  TForm1 form1(application, files, registry, arguments);
+  TForm1 form1(application, files, registry, arguments, previousInstance);
   // An error escaping the batch is shown; the window still appears and stays.
   // The exit code tells a script that the batch stopped short.
   int exitCode = 0;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "components/just_one32.h"
 #include "core/file_system.h"
 #include "core/registry_store.h"
 #include "forms/renderer.h"
@@ -14,9 +15,11 @@ inline constexpr const char* kApplicationTitle = "tarnBrooklet - rename";
 // The program: sets the application title, creates the main window, runs its
 // start-up batch, shows the window and runs the message loop until the
 // program ends. arguments: the command line after the program's name, as
-// Windows-1252 texts. Returns the process exit code: 1 when an error
-// stopped the batch, otherwise 0.
+// Windows-1252 texts; previousInstance: what start-up learned about other
+// copies. Returns the process exit code: 1 when an error stopped the batch,
+// otherwise 0.
 int RunProgram(Renderer& renderer, FileSystem& files, RegistryStore& registry,
-               const std::vector<std::string>& arguments);
+               const std::vector<std::string>& arguments,
+               const TPreviousInstance& previousInstance = LonePreviousInstance());
 
 }  // namespace tb

@@ -20,6 +20,10 @@ std::unique_ptr<RegistryStore> MakePlatformRegistryStore();
 // the code page lacks travels as a path escape (core/path_escape.h).
 std::vector<std::string> ProgramArguments(int argc, char* argv[]);
 
+// The running executable's path as a Windows-1252 text; a character the
+// code page lacks becomes "?".
+std::string ExecutablePath();
+
 // Whether standard input is a terminal a user can answer from.
 bool StandardInputIsTerminal();
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -95,6 +96,52 @@ ChildOutcome RunChild(const std::string& program, const std::vector<std::string>
   int status = 0;
   waitpid(child, &status, 0);
   outcome.endedByItself = !killed;
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+RunningChild::RunningChild(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& directory, const std::vector<std::string>& unset,
+                           const std::map<std::string, std::string>& set) {
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> envp = ChildEnvironment(unset, set);
+  std::vector<char*> argvPointers = Pointers(argv);
+  std::vector<char*> envpPointers = Pointers(envp);
+  pid_ = fork();
+  if (pid_ == 0) {
+    const int nothing = open("/dev/null", O_RDWR);
+    dup2(nothing, STDIN_FILENO);
+    dup2(nothing, STDOUT_FILENO);
+    dup2(nothing, STDERR_FILENO);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    execve(program.c_str(), argvPointers.data(), envpPointers.data());
+    _exit(127);
+  }
+}
+
+RunningChild::~RunningChild() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+}
+
+ChildOutcome RunningChild::Wait(int hangLimitSeconds) {
+  ChildOutcome outcome;
+  if (pid_ <= 0) return outcome;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(hangLimitSeconds);
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      pid_ = -1;
+      return outcome;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  pid_ = -1;
+  outcome.endedByItself = true;
   outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return outcome;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -20,5 +22,24 @@ struct ChildOutcome {
 ChildOutcome RunChild(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& directory, const std::vector<std::string>& unset,
                       const std::map<std::string, std::string>& set, int hangLimitSeconds);
+
+// A child left running while the test goes on, its output discarded; killed
+// when destroyed if it has not ended.
+class RunningChild {
+ public:
+  RunningChild(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& directory, const std::vector<std::string>& unset,
+               const std::map<std::string, std::string>& set);
+  ~RunningChild();
+  RunningChild(const RunningChild&) = delete;
+  RunningChild& operator=(const RunningChild&) = delete;
+
+  // Waits for the end; a child still running after hangLimitSeconds is
+  // killed (endedByItself false).
+  ChildOutcome Wait(int hangLimitSeconds);
+
+ private:
+  pid_t pid_ = -1;
+};
 
 }  // namespace tb::testing

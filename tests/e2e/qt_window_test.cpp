@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "app/program.h"
 #include "gui/qt/qt_renderer.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_instance.h"
 #include "registry/tree_registry_store.h"
 #include "tb_version.h"
 
@@ -95,6 +99,43 @@ TEST_F(QtWindowTest, RunOnAFileEndsByItsTimer) {
   EXPECT_FALSE(hung);
   EXPECT_TRUE(std::filesystem::exists(folder / "X Y.mp3"));
   std::filesystem::remove_all(folder);
+}
+
+TEST_F(QtWindowTest, AMinimizedFirstCopyComesBackWhenALaterCopyStarts) {
+  const auto runtime =
+      std::filesystem::temp_directory_path() / ("tb_qt_instance_" + std::to_string(getpid()));
+  std::filesystem::create_directories(runtime);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  posix::PosixInstanceServices firstServices("tarnBrooklet - rename");
+  TPreviousInstance first(firstServices);
+  first.DetectPrevious("tb-rename");
+  ASSERT_FALSE(first.PreviousExists);
+  renderer_.BringForwardWhenAsked(firstServices.ActivationSocket(),
+                                  [&] { return firstServices.TakeActivationRequests(); });
+
+  posix::PosixInstanceServices secondServices("tarnBrooklet - rename");
+  TPreviousInstance second(secondServices);
+  bool restored = false;
+  std::function<void(int)> checkRestored = [&](int attemptsLeft) {
+    restored = !MainWindow()->isMinimized();
+    if (restored || attemptsLeft == 0) {
+      QCoreApplication::exit(0);
+    } else {
+      QTimer::singleShot(20, [&, attemptsLeft] { checkRestored(attemptsLeft - 1); });
+    }
+  };
+  QTimer::singleShot(0, [&] {
+    ASSERT_NE(MainWindow(), nullptr);
+    MainWindow()->showMinimized();
+    second.DetectPrevious("tb-rename");
+    EXPECT_TRUE(second.PreviousExists);
+    TJustOne32 guard(second, "tarnBrooklet - rename", [] {});
+    checkRestored(500);
+  });
+  RunProgram(renderer_, *files_, *registry_, {}, first);
+  EXPECT_TRUE(restored);
+  unsetenv("XDG_RUNTIME_DIR");
+  std::filesystem::remove_all(runtime);
 }
 
 }  // namespace

@@ -192,5 +192,18 @@ TEST_F(TFileFindTest, ContentFilterKeepsFilesWithAMatchingLineWhateverTheirPathH
   EXPECT_EQ(finder_.FilesFound().size(), 3u);
 }
 
+TEST_F(TFileFindTest, ContentFilterTestsTheFirst255CharactersOfEachCarriageReturnLine) {
+  MakeFiles({"ends_at_255.mp3"}, std::string(249, '-') + "needle");
+  MakeFiles({"runs_past_255.mp3"}, std::string(250, '-') + "needle");
+  MakeFiles({"line_feeds_only.mp3"}, std::string(250, '-') + "\nneedle\n");
+  MakeFiles({"carriage_return.mp3"}, std::string(250, '-') + "\r\nneedle\r\n");
+  finder_.SetStartDir(Dir(""));
+  finder_.SetFilePattern("*.mp3");
+  finder_.SetMatchEnabled(true);
+  finder_.SetMatchString("n??dle");
+  finder_.Execute();
+  ExpectGroups(finder_.FilesFound(), {{"ends_at_255.mp3", "carriage_return.mp3"}});
+}
+
 }  // namespace
 }  // namespace tb

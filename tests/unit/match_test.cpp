@@ -13,9 +13,11 @@ namespace tb {
 namespace {
 
 TEST(TMatchTest, TextContainsARunMatchingThePattern) {
+  // Plain backtracking would try every split of this text among the stars.
+  const std::string manyAs(4000, 'a');
   const struct {
-    const char* pattern;
-    const char* text;
+    std::string pattern;
+    std::string text;
     bool case_sensitive;
     bool matches;
   } cases[] = {
@@ -35,10 +37,14 @@ TEST(TMatchTest, TextContainsARunMatchingThePattern) {
       {"a?", "x?", false, false},
       {"x?", "a?x?", true, true},
       {"a*b*c", "a-c-b", false, false},
+      {"a*a*a*a*a*a*a*b", manyAs, false, false},
+      {"a*a*a*a*a*a*a*b", manyAs + "b" + manyAs, false, true},
+      {"a*?", "xa", false, false},   // "?" never matches the end
+      {"b*b", "abab", false, true},  // shortest "*" first, then wider
   };
   auto file_system = MakePlatformFileSystem();
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.pattern) + " in " + c.text);
+    SCOPED_TRACE(c.pattern + " in " + c.text.substr(0, 40));
     TMatch match(*file_system);
     match.SetCaseSensitive(c.case_sensitive);
     match.SetPattern(c.pattern);

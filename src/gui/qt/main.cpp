@@ -10,6 +10,7 @@
 #include "gui/qt/qt_renderer.h"
 #include "platform/platform.h"
 #include "platform/posix/display_probe.h"
+#include "platform/posix/posix_instance.h"
 #include "platform/posix/reg_file_store.h"
 
 namespace {
@@ -55,6 +56,11 @@ std::optional<std::string> ChosenPlatform() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Before the program names itself: the lock carries the executable's name.
+  tb::posix::PosixInstanceServices instance(tb::kApplicationTitle);
+  tb::TPreviousInstance previousInstance(instance);
+  previousInstance.DetectPrevious(tb::DefaultApplicationTitle(tb::ExecutablePath()));
+
   std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
   std::unique_ptr<tb::RegistryStore> registry = tb::MakePlatformRegistryStore();
   const std::optional<std::string> platform = ChosenPlatform();
@@ -62,10 +68,16 @@ int main(int argc, char* argv[]) {
     tb::ConsoleRenderer renderer(std::cout, std::cerr, std::cin, tb::StandardInputIsTerminal(),
                                  "The settings dialog needs a display; the settings are kept in " +
                                      tb::posix::DefaultRegistryFilePath());
-    return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv));
+    return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv),
+                          previousInstance);
   }
   // The plugin probed, not one Qt would pick by itself.
   setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
   tb::QtRenderer renderer(argc, argv);
-  return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv));
+  if (instance.ActivationSocket() >= 0) {
+    renderer.BringForwardWhenAsked(instance.ActivationSocket(),
+                                   [&instance] { return instance.TakeActivationRequests(); });
+  }
+  return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv),
+                        previousInstance);
 }

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -215,6 +216,23 @@ bool QtRenderer::ShowMessageBox(MessageKind kind, const std::string& caption,
   QMessageBox box(icon, ToQString(caption), ToQString(text),
                   question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
   return box.exec() == (question ? QMessageBox::Yes : QMessageBox::Ok);
+}
+
+void QtRenderer::BringForwardWhenAsked(int socket, std::function<bool()> takeRequests) {
+  activation_ = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+  QObject::connect(activation_.get(), &QSocketNotifier::activated,
+                   [this, takeRequests = std::move(takeRequests)] {
+                     if (takeRequests()) BringForward();
+                   });
+}
+
+void QtRenderer::BringForward() {
+  for (auto& [component, widget] : widgets_) {
+    if (!widget->isWindow() || !widget->isVisible()) continue;
+    if (widget->isMinimized()) widget->showNormal();
+    widget->raise();
+    widget->activateWindow();
+  }
 }
 
 void QtRenderer::RunMessageLoop(TApplication& application) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "forms/timer.h"
 
 class QApplication;
+class QSocketNotifier;
 class QTimer;
 class QWidget;
 
@@ -33,6 +35,12 @@ class QtRenderer : public Renderer {
   // The widget built for a form or control; null before its form was shown.
   QWidget* WidgetOf(const TComponent& component) const;
 
+  // Another copy of the program asks this one to come forward by making
+  // socket readable; takeRequests consumes what is waiting and tells whether
+  // it was such a request. The shown windows are then restored and raised.
+  void BringForwardWhenAsked(int socket, std::function<bool()> takeRequests);
+  void BringForward();
+
  private:
   void BuildWindow(TForm& form);
   void BuildChildren(TControl& parent, QWidget* parentWidget);
@@ -44,6 +52,7 @@ class QtRenderer : public Renderer {
   TApplication* application_ = nullptr;
   std::map<const TComponent*, QWidget*> widgets_;
   std::map<TTimer*, QTimer*> timers_;
+  std::unique_ptr<QSocketNotifier> activation_;
 };
 
 }  // namespace tb

@@ -1,3 +1,4 @@
+#include <limits.h>
 #include <unistd.h>
 
 #include "core/path_escape.h"
@@ -11,6 +12,13 @@ std::vector<std::string> ProgramArguments(int argc, char* argv[]) {
     arguments.push_back(CoreTextOfUtf8(argv[i]));
   }
   return arguments;
+}
+
+std::string ExecutablePath() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  if (length <= 0) return {};
+  return CoreTextOfUtf8(std::string(path, static_cast<std::size_t>(length)));
 }
 
 bool StandardInputIsTerminal() {

@@ -19,6 +19,13 @@ std::vector<std::string> ProgramArguments(int, char*[]) {
   return arguments;
 }
 
+std::string ExecutablePath() {
+  std::wstring path(32768, L'\0');
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  path.resize(length);
+  return win32::FromWidePath(path);
+}
+
 bool StandardInputIsTerminal() {
   const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   return input != nullptr && input != INVALID_HANDLE_VALUE && GetFileType(input) == FILE_TYPE_CHAR;

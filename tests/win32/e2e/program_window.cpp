@@ -150,7 +150,10 @@ ProgramRun RunAndWatch(const RunSettings& settings) {
   std::set<HWND> answered;
   const ULONGLONG started = GetTickCount64();
   while (!run.windowShown && GetTickCount64() - started < kWindowTimeoutMs) {
-    if (WaitForSingleObject(process.hProcess, kPollMs) == WAIT_OBJECT_0) break;
+    if (WaitForSingleObject(process.hProcess, kPollMs) == WAIT_OBJECT_0) {
+      run.endedByItself = true;
+      break;
+    }
     Scan(process.dwProcessId, settings, answered, run);
   }
   if (run.windowShown) {

@@ -24,6 +24,7 @@ struct ProgramRun {
   bool applicationWindowFound = false;
   // Bringing that window to the top, as another copy does, brought the main window forward.
   bool broughtForward = false;
+  // Also when it ended before any window appeared.
   bool endedByItself = false;
   DWORD exitCode = 0;
 };

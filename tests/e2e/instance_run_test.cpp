@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "child_process.h"
+
+namespace tb {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::set<std::string>;
+
+// Copies of tb-rename started side by side, meeting in a runtime folder of
+// the test's own.
+class InstanceRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("tb_instance_" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(root_);
+    for (const char* folder : {"music", "config", "runtime"}) {
+      fs::create_directories(root_ / folder);
+    }
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  // The verb counts as registered, so that no copy asks the first-run
+  // question, which a window would wait on.
+  void WriteSettings(const std::string& values) const {
+    fs::create_directories(root_ / "config" / "tb-rename");
+    std::ofstream(root_ / "config" / "tb-rename" / "registry.reg", std::ios::binary)
+        << "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.mp3]\r\n@=\"mp3file\"\r\n\r\n"
+           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\mp3file\\shell\\tB-rename\\command]\r\n"
+           "@=\"tb-rename \\\"%1\\\"\"\r\n\r\n"
+           "[HKEY_LOCAL_MACHINE\\Software\\tarnBrooklet\\tB-rename]\r\n"
+        << values;
+  }
+
+  std::map<std::string, std::string> Environment(bool window) const {
+    std::map<std::string, std::string> set = {{"XDG_CONFIG_HOME", (root_ / "config").string()},
+                                              {"XDG_RUNTIME_DIR", (root_ / "runtime").string()}};
+    if (window) set["QT_QPA_PLATFORM"] = "offscreen";
+    return set;
+  }
+  // window: the Qt front end (offscreen), whose window stays up without an
+  // argument; otherwise the console front end.
+  std::unique_ptr<testing::RunningChild> Start(const std::vector<std::string>& arguments,
+                                               bool window) const {
+    return std::make_unique<testing::RunningChild>(
+        TB_RENAME_EXE, arguments, root_.string(),
+        std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+        Environment(window));
+  }
+
+  // Whether a first copy answers on its socket; waits for one to start.
+  bool FirstCopyListens() const {
+    const std::string path = (root_ / "runtime" / "tb-rename.sock").string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    for (int attempt = 0; attempt < 600; ++attempt) {
+      const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      const bool connected =
+          connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+      close(fd);
+      if (connected) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  // Each name with its content, so a lost or swapped file shows.
+  Names Files(const std::string& folder) const {
+    Names names;
+    for (const auto& entry : fs::directory_iterator(root_ / folder)) {
+      std::ifstream in(entry.path());
+      std::string content;
+      std::getline(in, content);
+      names.insert(entry.path().filename().string() + "=" + content);
+    }
+    return names;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(InstanceRunTest, ASecondCopyEndsAfterItsStartUpAndACopyAfterTheFirstIsTheFirst) {
+  WriteSettings("");
+  auto first = Start({}, true);
+  ASSERT_TRUE(FirstCopyListens());
+
+  // Without an argument its window would stay up; as a second copy it asks
+  // the first to come forward and ends once its start-up is done.
+  std::ofstream(root_ / "music" / "a_song.mp3") << "a_song.mp3";
+  const auto second = Start({(root_ / "music" / "a_song.mp3").string()}, true)->Wait(60);
+  EXPECT_TRUE(second.endedByItself);
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(Files("music"), Names{"A Song.mp3=a_song.mp3"}) << "its batch still ran";
+  const auto third = Start({}, true)->Wait(60);
+  EXPECT_TRUE(third.endedByItself);
+
+  first.reset();  // killed: its lock goes with it, its socket file stays behind
+  auto next = Start({}, true);
+  EXPECT_TRUE(FirstCopyListens());
+}
+
+TEST_F(InstanceRunTest, TenCopiesStartedAtOnceLeaveTheFolderAsOneRunAfterAnotherWould) {
+  // A change list that moves a counter on by one per run: a file that two
+  // copies renamed from the same name, or that one copy missed, shows.
+  std::string changes = "\"changeWordlist\"=\"";
+  for (int n = 9; n >= 0; --n) {
+    changes += "#" + std::to_string(n) + "#=#" + std::to_string(n + 1) + "#,";
+  }
+  WriteSettings("\"changeWords\"=dword:00000001\r\n" + changes + "\"\r\n");
+  // Its name stays as it is, so every copy finds it and does its whole batch.
+  const std::string selected = (root_ / "music" / "Anchor.mp3").string();
+  std::ofstream(selected) << "Anchor.mp3";
+  std::set<std::string> contents = {"Anchor.mp3"};
+  for (int n = 0; n < 300; ++n) {
+    const std::string name = "song " + std::to_string(n) + " #0#.mp3";
+    std::ofstream(root_ / "music" / name) << name;
+    contents.insert(name);
+  }
+
+  // One copy per selected file, as the shell starts them.
+  std::vector<std::unique_ptr<testing::RunningChild>> copies;
+  for (int copy = 0; copy < 10; ++copy) copies.push_back(Start({selected}, false));
+  for (auto& copy : copies) EXPECT_TRUE(copy->Wait(120).endedByItself);
+
+  std::set<std::string> contentsAfter;
+  for (const std::string& file : Files("music")) {
+    const std::size_t separator = file.find(".mp3=");
+    contentsAfter.insert(file.substr(separator + 5));
+    if (file != "Anchor.mp3=Anchor.mp3") {
+      EXPECT_NE(file.find(" #10#.mp3="), std::string::npos) << file;
+    }
+  }
+  EXPECT_EQ(contentsAfter, contents) << "nothing lost";
+}
+
+}  // namespace
+}  // namespace tb
