@@ -7,22 +7,17 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
-#include "registry/reg_text.h"
-#include "registry/tree_registry_store.h"
 #include "platform/platform.h"
+#include "platform/posix/posix_file_errors.h"
 #include "platform/posix/reg_atomic_file.h"
 #include "platform/posix/reg_file_watch.h"
+#include "registry/reg_text.h"
+#include "registry/tree_registry_store.h"
 
 namespace tb::posix {
 namespace {
-
-std::string SystemReason(int code) {
-  const char* reason = strerrordesc_np(code);
-  return reason ? reason : "error " + std::to_string(code);
-}
 
 // What tells one version of the file from the next without reading it.
 struct FileStamp {
@@ -119,7 +114,7 @@ class FileBacking : public RegistryBacking {
   bool ReadWholeFile(std::string& bytes) {
     const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-      unreadable_ = "cannot read " + path_ + ": " + SystemReason(errno);
+      unreadable_ = "cannot read " + path_ + ": " + SystemErrorText(errno);
       return false;
     }
     char buffer[65536];
@@ -127,7 +122,7 @@ class FileBacking : public RegistryBacking {
       const ssize_t count = read(fd, buffer, sizeof buffer);
       if (count < 0 && errno == EINTR) continue;
       if (count < 0) {
-        unreadable_ = "cannot read " + path_ + ": " + SystemReason(errno);
+        unreadable_ = "cannot read " + path_ + ": " + SystemErrorText(errno);
         close(fd);
         return false;
       }
