@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "scratch_tree.h"
+#include "scratch_folder.h"
 
 namespace tb::posix {
 namespace {
@@ -109,7 +109,7 @@ TEST(DisplayProbeTest, DisplayNamesGiveWhereTheServerListens) {
 }
 
 TEST(DisplayProbeTest, XDisplayIsReachableOnlyWhileItsServerListens) {
-  ScratchTree scratch;
+  testing::ScratchFolder scratch;
   struct Case {
     std::string display;
     std::unique_ptr<Server> server;
@@ -137,7 +137,7 @@ TEST(DisplayProbeTest, XDisplayIsReachableOnlyWhileItsServerListens) {
 }
 
 TEST(DisplayProbeTest, WaylandDisplayIsReachableOnlyWhileItsCompositorListens) {
-  ScratchTree scratch;
+  testing::ScratchFolder scratch;
   auto compositor = UnixServer(scratch / "wayland-1", false);
   ASSERT_TRUE(compositor->Listening());
   EXPECT_TRUE(WaylandDisplayReachable("wayland-1", scratch.Root()));

@@ -5,10 +5,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include "platform/posix/posix_file_system.h"
-#include "scratch_tree.h"
+#include "scratch_folder.h"
 
 namespace tb::posix {
 namespace {
@@ -39,50 +40,50 @@ const struct {
 TEST(FileRenameTest, RenamesAndMovesButNeverReplaces) {
   for (const auto& renamer : kRenamers) {
     SCOPED_TRACE(renamer.name);
-    ScratchTree tree;
-    tree.Write("a.mp3", "A");
-    tree.Write("b.mp3", "B");
+    testing::ScratchFolder tree;
+    tree.WriteNative("a.mp3", "A");
+    tree.WriteNative("b.mp3", "B");
     tree.MakeDir("sub");
     EXPECT_FALSE(renamer.rename(tree / "a.mp3", tree / "b.mp3"));
-    EXPECT_EQ(tree.Read("a.mp3"), "A");
-    EXPECT_EQ(tree.Read("b.mp3"), "B");
+    EXPECT_EQ(tree.ReadNative("a.mp3"), "A");
+    EXPECT_EQ(tree.ReadNative("b.mp3"), "B");
     EXPECT_TRUE(renamer.rename(tree / "a.mp3", tree / "c.mp3"));
     EXPECT_TRUE(renamer.rename(tree / "c.mp3", tree / "sub/c.mp3"));
     EXPECT_FALSE(renamer.rename(tree / "b.mp3", tree / "missing/b.mp3"));
     EXPECT_FALSE(renamer.rename(tree / "gone.mp3", tree / "d.mp3"));
     EXPECT_EQ(Listing(tree.Root()), (std::vector<std::string>{"b.mp3", "sub"}));
-    EXPECT_EQ(tree.Read("sub/c.mp3"), "A");
+    EXPECT_EQ(tree.ReadNative("sub/c.mp3"), "A");
   }
 }
 
 TEST(FileRenameTest, ChangesOnlyTheLetterCaseOrKeepsTheSameName) {
-  ScratchTree tree;
-  tree.Write("Song.MP3", "S");
+  testing::ScratchFolder tree;
+  tree.WriteNative("Song.MP3", "S");
   PosixFileSystem file_system;
   EXPECT_TRUE(file_system.RenameFile(tree / "Song.MP3", tree / "song.mp3"));
   EXPECT_TRUE(file_system.RenameFile(tree / "song.mp3", tree / "song.mp3"));
   EXPECT_EQ(Listing(tree.Root()), std::vector<std::string>{"song.mp3"});
-  EXPECT_EQ(tree.Read("song.mp3"), "S");
+  EXPECT_EQ(tree.ReadNative("song.mp3"), "S");
 }
 
 // Two spellings of one file on a case-sensitive mount are two links: the
 // case change must not drop either, and no temporary name may stay behind.
 TEST(FileRenameTest, CaseChangeOntoAnotherLinkOfTheSameFileIsRefused) {
-  ScratchTree tree;
-  tree.Write("Song.mp3", "S");
+  testing::ScratchFolder tree;
+  tree.WriteNative("Song.mp3", "S");
   ASSERT_EQ(::link((tree / "Song.mp3").c_str(), (tree / "song.mp3").c_str()), 0);
   EXPECT_FALSE(PosixFileSystem().RenameFile(tree / "Song.mp3", tree / "song.mp3"));
   EXPECT_EQ(Listing(tree.Root()), (std::vector<std::string>{"Song.mp3", "song.mp3"}));
 }
 
 TEST(FileRenameTest, CaseChangeOntoADifferentFileIsRefused) {
-  ScratchTree tree;
-  tree.Write("Song.mp3", "S");
-  tree.Write("song.mp3", "s");
+  testing::ScratchFolder tree;
+  tree.WriteNative("Song.mp3", "S");
+  tree.WriteNative("song.mp3", "s");
   EXPECT_FALSE(IsSameEntry(tree / "Song.mp3", tree / "song.mp3"));
   EXPECT_FALSE(PosixFileSystem().RenameFile(tree / "Song.mp3", tree / "song.mp3"));
-  EXPECT_EQ(tree.Read("Song.mp3"), "S");
-  EXPECT_EQ(tree.Read("song.mp3"), "s");
+  EXPECT_EQ(tree.ReadNative("Song.mp3"), "S");
+  EXPECT_EQ(tree.ReadNative("song.mp3"), "s");
 }
 
 // Runs a command, giving its first output line.
@@ -132,7 +133,7 @@ class CaseInsensitiveMountTest : public ::testing::Test {
     return mount_point_ + "/" + name;
   }
 
-  ScratchTree tree_;
+  testing::ScratchFolder tree_;
   std::string mount_point_;
   std::string device_;
   bool mounted_ = false;
@@ -147,8 +148,8 @@ TEST_F(CaseInsensitiveMountTest, CaseChangeTakesEffectAndNothingIsReplaced) {
   EXPECT_FALSE(file_system_.RenameFile(mount_point_ + "/song.mp3", mount_point_ + "/OTHER.MP3"));
   EXPECT_TRUE(file_system_.RenameFile(mount_point_ + "/song.mp3", mount_point_ + "/new.mp3"));
   EXPECT_EQ(Listing(mount_point_), (std::vector<std::string>{"Other.mp3", "new.mp3"}));
-  EXPECT_EQ(tree_.Read("card/new.mp3"), "S");
-  EXPECT_EQ(tree_.Read("card/Other.mp3"), "O");
+  EXPECT_EQ(tree_.ReadNative("card/new.mp3"), "S");
+  EXPECT_EQ(tree_.ReadNative("card/Other.mp3"), "O");
 }
 
 }  // namespace
