@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/windows1252.h"
-#include "registry/tree_registry_store.h"
+#include "registry/value_codec.h"
 
 namespace tb {
 namespace {
@@ -13,15 +13,6 @@ const std::u16string kVersion4 = u"REGEDIT4";
 
 bool HasPrefix(const std::string& bytes, const std::string& prefix) {
   return bytes.compare(0, prefix.size(), prefix) == 0;
-}
-
-std::u16string DecodeUtf16Le(const std::string& bytes) {
-  std::u16string text;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                         static_cast<unsigned char>(bytes[i + 1]) << 8));
-  }
-  return text;
 }
 
 // Nothing when bytes are not valid UTF-8.
@@ -139,7 +130,7 @@ class Parser {
 
  private:
   std::u16string Decode(const std::string& bytes) {
-    if (HasPrefix(bytes, "\xFF\xFE")) return DecodeUtf16Le(bytes.substr(2));
+    if (HasPrefix(bytes, "\xFF\xFE")) return Utf16OfLeBytes(std::string_view(bytes).substr(2));
     if (HasPrefix(bytes, "\xEF\xBB\xBF")) {
       if (auto text = Utf16FromUtf8(bytes.substr(3))) return *text;
     }
@@ -253,9 +244,7 @@ class Parser {
     } else if (StartsWithNoCase(data, u"dword:")) {
       auto number = ParseHexNumber(TrimRight(data.substr(6)), 8);
       if (!number) return Problem(index, "a dword: value that is not 1 to 8 hex digits");
-      std::string bytes;
-      for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(*number >> (8 * i) & 0xFF));
-      key_->SetValue(name, reg::kDword, bytes);
+      key_->SetValue(name, reg::kDword, RegistryDwordData(*number));
     } else if (StartsWithNoCase(data, u"hex")) {
       ParseHex(index, name, data);
     } else {
@@ -293,14 +282,7 @@ class Parser {
       start = end + 1;
     }
     // REGEDIT4 keeps text data in the ANSI code page; the registry keeps UTF-16.
-    if (ansi_data_ && IsTextType(type)) {
-      std::u16string text = Utf16FromWindows1252(bytes);
-      bytes.clear();
-      for (char16_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-      }
-    }
+    if (ansi_data_ && IsTextType(type)) bytes = Utf16LeBytes(Utf16FromWindows1252(bytes));
     key_->SetValue(name, type, bytes);
   }
 
@@ -344,9 +326,10 @@ void AppendValue(std::u16string& out, const RegistryValue& value) {
     out += line + u"\"" + Escaped(TextOfRegistryData(value.data)) + u"\"\r\n";
     return;
   }
-  if (value.type == reg::kDword && value.data.size() == 4) {
+  const auto number = value.type == reg::kDword ? DwordOfRegistryData(value.data) : std::nullopt;
+  if (number) {
     line += u"dword:";
-    for (int i = 3; i >= 0; --i) line += HexByte(static_cast<unsigned char>(value.data[i]));
+    for (int shift = 24; shift >= 0; shift -= 8) line += HexByte(*number >> shift & 0xFF);
     out += line + u"\r\n";
     return;
   }
@@ -396,12 +379,7 @@ std::string FormatRegText(const RegistryTree& tree) {
   for (RootHive hive : kAllHives) {
     AppendKey(text, Utf16FromWindows1252(HiveName(hive)), tree.Hive(hive), true);
   }
-  std::string bytes = "\xFF\xFE";
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
-  }
-  return bytes;
+  return "\xFF\xFE" + Utf16LeBytes(text);
 }
 
 }  // namespace tb

@@ -1,21 +1,15 @@
 #include "registry/tree_registry_store.h"
 
 #include "core/windows1252.h"
+#include "registry/value_codec.h"
 
 namespace tb {
 namespace {
 
-std::string Quoted(const std::string& format, const std::string& name) {
-  return format + " '" + name + "'";
-}
-
 std::uint32_t DwordOf(const RegistryValue& value, const std::string& name) {
-  if (value.type != reg::kDword || value.data.size() != 4) {
-    throw ERegistryException(Quoted("Invalid data type for", name));
-  }
-  std::uint32_t number = 0;
-  for (int i = 3; i >= 0; --i) number = number << 8 | static_cast<unsigned char>(value.data[i]);
-  return number;
+  const auto number = value.type == reg::kDword ? DwordOfRegistryData(value.data) : std::nullopt;
+  if (!number) throw InvalidDataType(name);
+  return *number;
 }
 
 class TreeRegistryKey : public RegistryKey {
@@ -33,7 +27,7 @@ class TreeRegistryKey : public RegistryKey {
   std::string ReadString(const std::string& name) override {
     const RegistryValue& value = Get(name);
     if (value.type != reg::kSz && value.type != reg::kExpandSz) {
-      throw ERegistryException(Quoted("Invalid data type for", name));
+      throw InvalidDataType(name);
     }
     return Windows1252OfRegistryData(value.data);
   }
@@ -45,9 +39,7 @@ class TreeRegistryKey : public RegistryKey {
   }
 
   void WriteDword(const std::string& name, std::uint32_t value) override {
-    std::string data;
-    for (int i = 0; i < 4; ++i) data.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
-    Write(name, reg::kDword, data);
+    Write(name, reg::kDword, RegistryDwordData(value));
   }
 
   void WriteBinary(const std::string& name, const std::string& bytes) override {
@@ -62,12 +54,12 @@ class TreeRegistryKey : public RegistryKey {
 
   const RegistryValue& Get(const std::string& name) {
     const RegistryValue* value = Find(name);
-    if (value == nullptr) throw ERegistryException(Quoted("Failed to get data for", name));
+    if (value == nullptr) throw FailedToGetData(name);
     return *value;
   }
 
   void Write(const std::string& name, std::uint32_t type, const std::string& data) {
-    const std::string failure = Quoted("Failed to set data for", name);
+    const std::string failure = FailedToSetData(name).what();
     try {
       backing_->Modify([&](RegistryTree& tree) {
         // A key deleted since it was opened takes no values.
@@ -176,42 +168,6 @@ std::optional<RegistryReading> TreeRegistryStore::LookUp(const RegistryTree& tre
 
 std::unique_ptr<RegistryStore> MakeMemoryRegistryStore() {
   return std::make_unique<TreeRegistryStore>(std::make_shared<MemoryBacking>());
-}
-
-std::string RegistryTextData(const std::u16string& text) {
-  std::string data;
-  data.reserve(2 * text.size() + 2);
-  for (char16_t c : text) {
-    data.push_back(static_cast<char>(c & 0xFF));
-    data.push_back(static_cast<char>(c >> 8));
-  }
-  data.append(2, '\0');
-  return data;
-}
-
-std::u16string TextOfRegistryData(const std::string& data) {
-  std::u16string text;
-  for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
-    const char16_t c = static_cast<char16_t>(static_cast<unsigned char>(data[i]) |
-                                             static_cast<unsigned char>(data[i + 1]) << 8);
-    if (c == 0) break;
-    text.push_back(c);
-  }
-  return text;
-}
-
-std::string Windows1252OfRegistryData(const std::string& data) {
-  std::string text(data.size() / 2, '\0');
-  std::size_t length = 0;
-  for (; length < text.size(); ++length) {
-    const char16_t c = static_cast<char16_t>(static_cast<unsigned char>(data[2 * length]) |
-                                             static_cast<unsigned char>(data[2 * length + 1]) << 8);
-    if (c == 0) break;
-    // Word lists are mostly ASCII, read on every file renamed.
-    text[length] = c < 0x80 ? static_cast<char>(c) : Windows1252FromUtf16(c);
-  }
-  text.resize(length);
-  return text;
 }
 
 }  // namespace tb

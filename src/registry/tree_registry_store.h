@@ -82,11 +82,4 @@ class TreeRegistryStore : public RegistryStore {
 
 std::unique_ptr<RegistryStore> MakeMemoryRegistryStore();
 
-// REG_SZ data as the registry keeps them: UTF-16LE with a closing NUL.
-std::string RegistryTextData(const std::u16string& text);
-// The text of REG_SZ data up to the first NUL.
-std::u16string TextOfRegistryData(const std::string& data);
-// The same in Windows-1252.
-std::string Windows1252OfRegistryData(const std::string& data);
-
 }  // namespace tb

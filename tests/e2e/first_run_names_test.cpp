@@ -62,8 +62,8 @@ class FirstRunNamesTest : public ::testing::Test {
 
 TEST_F(FirstRunNamesTest, FolderOfAwkwardNames) {
   Files expected;
-  for (const test::AwkwardName& name : test::kAwkwardNames) {
-    std::ofstream(music_ / name.original, std::ios::binary) << test::AwkwardNameContent(name);
+  for (const testing::AwkwardName& name : testing::kAwkwardNames) {
+    std::ofstream(music_ / name.original, std::ios::binary) << testing::AwkwardNameContent(name);
     expected[name.renamed] = name.original;
   }
 

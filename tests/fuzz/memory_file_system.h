@@ -1,13 +1,14 @@
 #pragma once
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "core/file_system.h"
 #include "core/io_error.h"
+#include "core/line_reader.h"
 
-namespace tb::fuzzing {
+namespace tb::testing {
 
 // A file layer over two texts held in memory: every path in the directory
 // reads as the same audio file, and "descript.ion" as the description file
@@ -79,24 +80,17 @@ class MemoryFileSystem : public FileSystem {
     std::size_t position_ = 0;
   };
 
-  // CR ends a line and takes an LF right after it along; Ctrl-Z ends the file.
+  // The whole text as one chunk, split into lines by the real layer's rule.
   class MemoryTextFile : public TextFile {
    public:
-    explicit MemoryTextFile(const std::string& text)
-        : text_(text.substr(0, std::min(text.find('\x1A'), text.size()))) {}
-    bool Eof() override { return position_ >= text_.size(); }
-    std::string ReadLine() override {
-      const std::size_t end = std::min(text_.find('\r', position_), text_.size());
-      std::string line = text_.substr(position_, end - position_);
-      position_ = end + 1;
-      if (position_ < text_.size() && text_[position_] == '\n') ++position_;
-      return line;
-    }
+    explicit MemoryTextFile(std::string text)
+        : lines_([text = std::move(text)]() mutable { return std::exchange(text, {}); }) {}
+    bool Eof() override { return lines_.Eof(); }
+    std::string ReadLine() override { return lines_.ReadLine(); }
     void Close() override {}
 
    private:
-    std::string text_;
-    std::size_t position_ = 0;
+    LineReader lines_;
   };
 
   std::string audio_;
@@ -106,4 +100,4 @@ class MemoryFileSystem : public FileSystem {
   std::string current_ = "/";
 };
 
-}  // namespace tb::fuzzing
+}  // namespace tb::testing

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "memory_file_system.h"
 #include "core/windows1252.h"
+#include "memory_file_system.h"
 #include "rename/memory_word_lists.h"
 #include "rename/normalize_file_name.h"
 
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   }
   const std::string name = data.ConsumeRandomLengthString(256);
   const std::string description = data.ConsumeRandomLengthString(512);
-  tb::fuzzing::MemoryFileSystem files(data.ConsumeRemainingBytesAsString(), description,
+  tb::testing::MemoryFileSystem files(data.ConsumeRemainingBytesAsString(), description,
                                       hasDescription, readOnly);
   const std::uint32_t attributesBefore = files.Attributes();
 

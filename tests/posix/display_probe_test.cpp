@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "scratch_tree.h"
+#include "scratch_folder.h"
 
 namespace tb::posix {
 namespace {
@@ -131,7 +131,7 @@ TEST(DisplayProbeTest, DisplayNamesGiveWhereTheServerListens) {
 }
 
 TEST(DisplayProbeTest, XDisplayIsReachableOnlyWhileItsServerAnswers) {
-  ScratchTree scratch;
+  testing::ScratchFolder scratch;
   struct Case {
     std::string display;
     std::unique_ptr<Server> server;
@@ -161,7 +161,7 @@ TEST(DisplayProbeTest, XDisplayIsReachableOnlyWhileItsServerAnswers) {
 // A listener that accepts but never answers (a hung server, a port taken by
 // something else) would hang a client waiting for the connection setup.
 TEST(DisplayProbeTest, AListenerThatNeverAnswersIsNoDisplay) {
-  ScratchTree scratch;
+  testing::ScratchFolder scratch;
   const std::string socketFile = scratch / "silent:0";
   const auto silentX = UnixServer(socketFile, false, true);
   const auto silentTcp = LoopbackServer(true);
@@ -173,7 +173,7 @@ TEST(DisplayProbeTest, AListenerThatNeverAnswersIsNoDisplay) {
 }
 
 TEST(DisplayProbeTest, WaylandDisplayIsReachableOnlyWhileItsCompositorAnswers) {
-  ScratchTree scratch;
+  testing::ScratchFolder scratch;
   auto compositor = UnixServer(scratch / "wayland-1", false);
   ASSERT_TRUE(compositor->Listening());
   EXPECT_TRUE(WaylandDisplayReachable("wayland-1", scratch.Root()));

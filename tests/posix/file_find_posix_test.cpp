@@ -7,13 +7,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 
 #include "components/file_find.h"
 #include "core/io_error.h"
 #include "core/path_escape.h"
 #include "platform/posix/posix_file_errors.h"
 #include "platform/posix/posix_file_system.h"
-#include "scratch_tree.h"
+#include "scratch_folder.h"
 #include "unprivileged.h"
 
 namespace tb::posix {
@@ -35,23 +36,23 @@ class FileFindPosixTest : public ::testing::Test {
     return Sorted(finder_.FilesFound());
   }
 
-  ScratchTree tree_;
+  testing::ScratchFolder tree_;
   PosixFileSystem file_system_;
   TFileFind finder_{file_system_};
 };
 
 TEST_F(FileFindPosixTest, HiddenFilesAndDirectoriesAreSkipped) {
-  const std::string visible = tree_.Write("a.mp3");
-  tree_.Write(".b.mp3");
-  tree_.Write(".hidden/c.mp3");
-  const std::string deep = tree_.Write("sub/d.mp3");
-  tree_.Write("sub/.cache/e.mp3");
+  const std::string visible = tree_.WriteNative("a.mp3");
+  tree_.WriteNative(".b.mp3");
+  tree_.WriteNative(".hidden/c.mp3");
+  const std::string deep = tree_.WriteNative("sub/d.mp3");
+  tree_.WriteNative("sub/.cache/e.mp3");
   EXPECT_EQ(FindAll(), Sorted({visible, deep}));
 }
 
 TEST_F(FileFindPosixTest, LinksToDirectoriesAreNeverEnteredButLinksToFilesAreFollowed) {
-  const std::string song = tree_.Write("music/a.mp3");
-  const std::string outside = tree_.Write("outside/b.mp3");
+  const std::string song = tree_.WriteNative("music/a.mp3");
+  const std::string outside = tree_.WriteNative("outside/b.mp3");
   ASSERT_EQ(::symlink("..", (tree_ / "music/loop").c_str()), 0);
   ASSERT_EQ(::symlink((tree_ / "outside").c_str(), (tree_ / "music/away").c_str()), 0);
   ASSERT_EQ(::symlink(outside.c_str(), (tree_ / "music/link.mp3").c_str()), 0);
@@ -65,31 +66,31 @@ TEST_F(FileFindPosixTest, LinksToDirectoriesAreNeverEnteredButLinksToFilesAreFol
 
 // Only a file's own name needs a Windows-1252 form; its folder's need not.
 TEST_F(FileFindPosixTest, NamesWithoutAWindows1252FormAreNotFoundButTheirFoldersAreSearched) {
-  const std::string kept = tree_.Write("caf\xC3\xA9.mp3", "1252");  // é is in Windows-1252
-  tree_.Write("bad\xFF.mp3", "invalid");
-  tree_.Write("\xE4\xB8\xAD.mp3", "cjk");
-  tree_.Write("\xE4\xB8\xAD/inside.mp3", "cjk dir");
+  const std::string kept = tree_.WriteNative("caf\xC3\xA9.mp3", "1252");  // é is in Windows-1252
+  tree_.WriteNative("bad\xFF.mp3", "invalid");
+  tree_.WriteNative("\xE4\xB8\xAD.mp3", "cjk");
+  tree_.WriteNative("\xE4\xB8\xAD/inside.mp3", "cjk dir");
   finder_.SetStartDir(tree_.Root());
   finder_.SetFilePattern("*.*");
   finder_.Execute();
   const std::string root = file_system_.CurrentDirectory();
   const std::string escapedFolder = root + "/" + kPathEscape + "4E2D";
   EXPECT_EQ(finder_.FilesFound(), (Paths{root + "/caf\xE9.mp3", escapedFolder + "/inside.mp3"}));
-  EXPECT_EQ(tree_.Read("bad\xFF.mp3"), "invalid");
-  EXPECT_EQ(tree_.Read("\xE4\xB8\xAD.mp3"), "cjk");
-  EXPECT_EQ(tree_.Read("caf\xC3\xA9.mp3"), "1252");
+  EXPECT_EQ(tree_.ReadNative("bad\xFF.mp3"), "invalid");
+  EXPECT_EQ(tree_.ReadNative("\xE4\xB8\xAD.mp3"), "cjk");
+  EXPECT_EQ(tree_.ReadNative("caf\xC3\xA9.mp3"), "1252");
   // The found Windows-1252 name reaches the UTF-8 file.
   EXPECT_TRUE(file_system_.RenameFile(finder_.FilesFound()[0], root + "/D\xE9j\xE0.mp3"));
-  EXPECT_EQ(tree_.Read("D\xC3\xA9j\xC3\xA0.mp3"), "1252");
+  EXPECT_EQ(tree_.ReadNative("D\xC3\xA9j\xC3\xA0.mp3"), "1252");
   EXPECT_TRUE(file_system_.RenameFile(finder_.FilesFound()[1], escapedFolder + "/In.mp3"));
-  EXPECT_EQ(tree_.Read("\xE4\xB8\xAD/In.mp3"), "cjk dir");
+  EXPECT_EQ(tree_.ReadNative("\xE4\xB8\xAD/In.mp3"), "cjk dir");
 }
 
 TEST_F(FileFindPosixTest, ALockedSubdirectoryStopsTheSearchWithTheIoError) {
   ASSERT_EQ(::chmod(tree_.Root().c_str(), 0755), 0);
-  const std::string found = tree_.Write("a.mp3");
+  const std::string found = tree_.WriteNative("a.mp3");
   ASSERT_EQ(::chmod(tree_.MakeDir("locked").c_str(), 0), 0);
-  EXPECT_TRUE(PassesUnprivileged([&] {
+  EXPECT_TRUE(testing::PassesUnprivileged([&] {
     try {
       FindAll();
     } catch (const IoError& error) {
@@ -173,7 +174,7 @@ class OutOfHandles : public PosixFileSystem {
 };
 
 TEST_F(FileFindPosixTest, ContentFilterRunningOutOfHandlesIsOutOfResources) {
-  tree_.Write("a.mp3");
+  tree_.WriteNative("a.mp3");
   for (const int code : {EMFILE, EACCES}) {
     OutOfHandles file_system(code);
     TFileFind finder(file_system);

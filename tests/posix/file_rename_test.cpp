@@ -8,11 +8,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include "platform/posix/posix_file_mask.h"
 #include "platform/posix/posix_file_system.h"
-#include "scratch_tree.h"
+#include "scratch_folder.h"
 
 namespace tb::posix {
 namespace {
@@ -47,56 +48,56 @@ const struct {
 TEST(FileRenameTest, RenamesAndMovesButNeverReplaces) {
   for (const auto& renamer : kRenamers) {
     SCOPED_TRACE(renamer.name);
-    ScratchTree tree;
-    tree.Write("a.mp3", "A");
-    tree.Write("b.mp3", "B");
+    testing::ScratchFolder tree;
+    tree.WriteNative("a.mp3", "A");
+    tree.WriteNative("b.mp3", "B");
     tree.MakeDir("sub");
     EXPECT_FALSE(renamer.rename(tree / "a.mp3", tree / "b.mp3"));
-    EXPECT_EQ(tree.Read("a.mp3"), "A");
-    EXPECT_EQ(tree.Read("b.mp3"), "B");
+    EXPECT_EQ(tree.ReadNative("a.mp3"), "A");
+    EXPECT_EQ(tree.ReadNative("b.mp3"), "B");
     EXPECT_TRUE(renamer.rename(tree / "a.mp3", tree / "c.mp3"));
     EXPECT_TRUE(renamer.rename(tree / "c.mp3", tree / "sub/c.mp3"));
     EXPECT_FALSE(renamer.rename(tree / "b.mp3", tree / "missing/b.mp3"));
     EXPECT_FALSE(renamer.rename(tree / "gone.mp3", tree / "d.mp3"));
     EXPECT_EQ(Listing(tree.Root()), (std::vector<std::string>{"b.mp3", "sub"}));
-    EXPECT_EQ(tree.Read("sub/c.mp3"), "A");
+    EXPECT_EQ(tree.ReadNative("sub/c.mp3"), "A");
   }
 }
 
 TEST(FileRenameTest, ChangesOnlyTheLetterCaseOrKeepsTheSameName) {
-  ScratchTree tree;
-  tree.Write("Song.MP3", "S");
+  testing::ScratchFolder tree;
+  tree.WriteNative("Song.MP3", "S");
   PosixFileSystem file_system;
   EXPECT_TRUE(file_system.RenameFile(tree / "Song.MP3", tree / "song.mp3"));
   EXPECT_TRUE(file_system.RenameFile(tree / "song.mp3", tree / "song.mp3"));
   EXPECT_EQ(Listing(tree.Root()), std::vector<std::string>{"song.mp3"});
-  EXPECT_EQ(tree.Read("song.mp3"), "S");
+  EXPECT_EQ(tree.ReadNative("song.mp3"), "S");
 }
 
 // Two spellings of one file on a case-sensitive mount are two links: the
 // case change must not drop either, and no temporary name may stay behind.
 TEST(FileRenameTest, CaseChangeOntoAnotherLinkOfTheSameFileIsRefused) {
-  ScratchTree tree;
-  tree.Write("Song.mp3", "S");
+  testing::ScratchFolder tree;
+  tree.WriteNative("Song.mp3", "S");
   ASSERT_EQ(::link((tree / "Song.mp3").c_str(), (tree / "song.mp3").c_str()), 0);
   EXPECT_FALSE(PosixFileSystem().RenameFile(tree / "Song.mp3", tree / "song.mp3"));
   EXPECT_EQ(Listing(tree.Root()), (std::vector<std::string>{"Song.mp3", "song.mp3"}));
 }
 
 TEST(FileRenameTest, CaseChangeOntoADifferentFileIsRefused) {
-  ScratchTree tree;
-  tree.Write("Song.mp3", "S");
-  tree.Write("song.mp3", "s");
+  testing::ScratchFolder tree;
+  tree.WriteNative("Song.mp3", "S");
+  tree.WriteNative("song.mp3", "s");
   EXPECT_FALSE(IsSameEntry(AT_FDCWD, tree / "Song.mp3", AT_FDCWD, tree / "song.mp3"));
   EXPECT_FALSE(PosixFileSystem().RenameFile(tree / "Song.mp3", tree / "song.mp3"));
-  EXPECT_EQ(tree.Read("Song.mp3"), "S");
-  EXPECT_EQ(tree.Read("song.mp3"), "s");
+  EXPECT_EQ(tree.ReadNative("Song.mp3"), "S");
+  EXPECT_EQ(tree.ReadNative("song.mp3"), "s");
 }
 
 // A leading "." would hide the file from listings and from every later run.
 TEST(FileRenameTest, NamesThatWouldHideTheFileAreRefused) {
-  ScratchTree tree;
-  tree.Write("song.mp3", "S");
+  testing::ScratchFolder tree;
+  tree.WriteNative("song.mp3", "S");
   PosixFileSystem file_system;
   for (const char* name : {".38 Special - Hold On Loosely.mp3", "...mp3", ".mp3"}) {
     EXPECT_FALSE(file_system.RenameFile(tree / "song.mp3", tree / name)) << name;
@@ -111,11 +112,11 @@ TEST(FileRenameTest, LeftOverTemporariesGoBackUnderTheirOldNames) {
   const std::string temporary = TemporaryName("Song.mp3");
   EXPECT_EQ(NameBeforeTemporary(temporary), "Song.mp3");
   EXPECT_FALSE(MaskMatches("*.mp?", temporary));
-  ScratchTree tree;
-  tree.Write("Song.mp3.tb-rename-tmp-4242", "S");
-  tree.Write("taken.mp3.tb-rename-tmp-4242", "T");
-  tree.Write("taken.mp3", "t");
-  tree.Write("notes.mp3.tb-rename-tmp-12a", "N");
+  testing::ScratchFolder tree;
+  tree.WriteNative("Song.mp3.tb-rename-tmp-4242", "S");
+  tree.WriteNative("taken.mp3.tb-rename-tmp-4242", "T");
+  tree.WriteNative("taken.mp3", "t");
+  tree.WriteNative("notes.mp3.tb-rename-tmp-12a", "N");
   PosixFileSystem file_system;
   file_system.SetCurrentDirectory(tree.Root());
   std::vector<std::string> found = file_system.FindFiles("*.mp?");
@@ -124,8 +125,8 @@ TEST(FileRenameTest, LeftOverTemporariesGoBackUnderTheirOldNames) {
   EXPECT_EQ(Listing(tree.Root()),
             (std::vector<std::string>{"Song.mp3", "notes.mp3.tb-rename-tmp-12a", "taken.mp3",
                                       "taken.mp3.tb-rename-tmp-4242"}));
-  EXPECT_EQ(tree.Read("Song.mp3"), "S");
-  EXPECT_EQ(tree.Read("taken.mp3"), "t");
+  EXPECT_EQ(tree.ReadNative("Song.mp3"), "S");
+  EXPECT_EQ(tree.ReadNative("taken.mp3"), "t");
 }
 
 // Runs a command, giving its first output line.
@@ -175,7 +176,7 @@ class CaseInsensitiveMountTest : public ::testing::Test {
     return mount_point_ + "/" + name;
   }
 
-  ScratchTree tree_;
+  testing::ScratchFolder tree_;
   std::string mount_point_;
   std::string device_;
   bool mounted_ = false;
@@ -190,8 +191,8 @@ TEST_F(CaseInsensitiveMountTest, CaseChangeTakesEffectAndNothingIsReplaced) {
   EXPECT_FALSE(file_system_.RenameFile(mount_point_ + "/song.mp3", mount_point_ + "/OTHER.MP3"));
   EXPECT_TRUE(file_system_.RenameFile(mount_point_ + "/song.mp3", mount_point_ + "/new.mp3"));
   EXPECT_EQ(Listing(mount_point_), (std::vector<std::string>{"Other.mp3", "new.mp3"}));
-  EXPECT_EQ(tree_.Read("card/new.mp3"), "S");
-  EXPECT_EQ(tree_.Read("card/Other.mp3"), "O");
+  EXPECT_EQ(tree_.ReadNative("card/new.mp3"), "S");
+  EXPECT_EQ(tree_.ReadNative("card/Other.mp3"), "O");
 }
 
 // One copy of the program's renames: each pair 'a_b N.mp3' and 'a b N.mp3'
@@ -287,7 +288,7 @@ TEST_F(CaseInsensitiveMountTest, TerminationWaitsForACaseChangeToFinish) {
     const std::vector<std::string> listing = Listing(mount_point_);
     ASSERT_EQ(listing.size(), 1u);
     EXPECT_TRUE(listing[0] == "song.mp3" || listing[0] == "SONG.MP3") << listing[0];
-    EXPECT_EQ(tree_.Read("card/" + listing[0]), "S");
+    EXPECT_EQ(tree_.ReadNative("card/" + listing[0]), "S");
   }
 }
 

@@ -8,7 +8,7 @@
 
 #include "core/io_error.h"
 #include "platform/posix/posix_file_errors.h"
-#include "scratch_tree.h"
+#include "scratch_folder.h"
 #include "unprivileged.h"
 
 namespace tb::posix {
@@ -22,12 +22,12 @@ mode_t ModeOf(const std::string& path) {
 
 class PosixFileSystemTest : public ::testing::Test {
  protected:
-  ScratchTree tree_;
+  testing::ScratchFolder tree_;
   PosixFileSystem file_system_;
 };
 
 TEST_F(PosixFileSystemTest, BinaryFileReadsWritesExtendsAndCutsAtAbsolutePositions) {
-  const std::string path = tree_.Write("x.mp3", "0123456789");
+  const std::string path = tree_.WriteNative("x.mp3", "0123456789");
   auto file = file_system_.OpenBinary(path, OpenMode::ReadWrite);
   EXPECT_EQ(file->Size(), 10);
   file->Seek(3);
@@ -43,24 +43,24 @@ TEST_F(PosixFileSystemTest, BinaryFileReadsWritesExtendsAndCutsAtAbsolutePositio
   file->Truncate();
   EXPECT_THROW(file->Seek(-1), IoError);
   file->Close();
-  EXPECT_EQ(tree_.Read("x.mp3"), "0123");
+  EXPECT_EQ(tree_.ReadNative("x.mp3"), "0123");
   EXPECT_THROW(file->Size(), IoError);
 }
 
 TEST_F(PosixFileSystemTest, ReadOnlyFileRefusesWrites) {
-  const std::string path = tree_.Write("x.mp3", "abc");
+  const std::string path = tree_.WriteNative("x.mp3", "abc");
   auto file = file_system_.OpenBinary(path, OpenMode::ReadOnly);
   EXPECT_EQ(file->ReadBytes(3), "abc");
   file->Seek(0);
   EXPECT_THROW(file->WriteBytes("z"), IoError);
   EXPECT_THROW(file->Truncate(), IoError);
-  EXPECT_EQ(tree_.Read("x.mp3"), "abc");
+  EXPECT_EQ(tree_.ReadNative("x.mp3"), "abc");
 }
 
 TEST_F(PosixFileSystemTest, ErrorsCarryTheCodeAndNameTheOperationAndThePath) {
   const std::string missing = tree_ / "missing.mp3";
   const std::string dir = tree_.MakeDir("dir");
-  const std::string short_file = tree_.Write("short.mp3", "ab");
+  const std::string short_file = tree_.WriteNative("short.mp3", "ab");
   const struct {
     std::function<void()> operation;
     int code;
@@ -94,9 +94,9 @@ TEST_F(PosixFileSystemTest, ErrorsCarryTheCodeAndNameTheOperationAndThePath) {
 
 TEST_F(PosixFileSystemTest, PermissionDeniedNamesTheOperationAndThePath) {
   ASSERT_EQ(::chmod(tree_.Root().c_str(), 0755), 0);
-  const std::string path = tree_.Write("x.mp3");
+  const std::string path = tree_.WriteNative("x.mp3");
   ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-  EXPECT_TRUE(PassesUnprivileged([&] {
+  EXPECT_TRUE(testing::PassesUnprivileged([&] {
     try {
       file_system_.OpenBinary(path, OpenMode::ReadOnly);
     } catch (const IoError& error) {
@@ -109,7 +109,7 @@ TEST_F(PosixFileSystemTest, PermissionDeniedNamesTheOperationAndThePath) {
 
 // The system would cut such a name short and act on another file.
 TEST_F(PosixFileSystemTest, NamesHoldingANulByteAreRefused) {
-  const std::string file = tree_.Write("a");
+  const std::string file = tree_.WriteNative("a");
   const std::string cut_short = file + std::string("\0b", 2);
   EXPECT_THROW(file_system_.OpenBinary(cut_short, OpenMode::ReadWrite), IoError);
   EXPECT_THROW(file_system_.OpenText(cut_short), IoError);
@@ -129,6 +129,8 @@ TEST(PosixFileErrorsTest, RunningOutOfMemoryOrHandlesIsOutOfResources) {
   }
 }
 
+// The line rule itself is the core's (LineReader); this checks the chunks
+// the file hands it, across the boundary of its reads too.
 TEST_F(PosixFileSystemTest, TextLinesEndAtCarriageReturnsAndTheFileAtCtrlZ) {
   using Lines = std::vector<std::string>;
   const std::string long_run(64 * 1024 - 1, 'x');  // "\r\n" across a buffer boundary
@@ -136,22 +138,13 @@ TEST_F(PosixFileSystemTest, TextLinesEndAtCarriageReturnsAndTheFileAtCtrlZ) {
     std::string content;
     Lines lines;
   } cases[] = {
-      {"a\rb", {"a", "b"}},
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb\n", {"a\nb\n"}},
-      {"a\r\r\nb", {"a", "", "b"}},
-      {"a\n\rb", {"a\n", "b"}},
-      {"a\rb\x1A\rc", {"a", "b"}},
-      {"\x1A"
-       "a",
-       {}},
+      {"a\r\nb\nc\rd\x1A\re", {"a", "b\nc", "d"}},
       {"", {}},
-      {"a\r", {"a"}},
       {long_run + "\r\ny", {long_run, "y"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.content.substr(0, 20));
-    auto file = file_system_.OpenText(tree_.Write("d.txt", c.content));
+    auto file = file_system_.OpenText(tree_.WriteNative("d.txt", c.content));
     Lines lines;
     while (!file->Eof()) lines.push_back(file->ReadLine());
     file->Close();
@@ -160,7 +153,7 @@ TEST_F(PosixFileSystemTest, TextLinesEndAtCarriageReturnsAndTheFileAtCtrlZ) {
 }
 
 TEST_F(PosixFileSystemTest, AttributesSetBackRestoreTheModeExactly) {
-  const std::string path = tree_.Write("x.mp3");
+  const std::string path = tree_.WriteNative("x.mp3");
   for (const mode_t mode : {0444, 0644, 0751, 0600, 04755, 0466}) {
     SCOPED_TRACE(mode);
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
@@ -176,7 +169,7 @@ TEST_F(PosixFileSystemTest, AttributesSetBackRestoreTheModeExactly) {
 }
 
 TEST_F(PosixFileSystemTest, AttributesMadeUpByTheCallerOnlyTouchWriteBits) {
-  const std::string path = tree_.Write("x.mp3");
+  const std::string path = tree_.WriteNative("x.mp3");
   ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
   EXPECT_TRUE(file_system_.SetAttributes(path, tb::attr::kReadOnly));
   EXPECT_EQ(ModeOf(path), 0444u);
@@ -185,11 +178,11 @@ TEST_F(PosixFileSystemTest, AttributesMadeUpByTheCallerOnlyTouchWriteBits) {
   EXPECT_EQ(file_system_.GetAttributes(tree_ / "missing"), -1);
   EXPECT_FALSE(file_system_.SetAttributes(tree_ / "missing", 0));
   EXPECT_TRUE(file_system_.GetAttributes(tree_.MakeDir("d")) & tb::attr::kDirectory);
-  EXPECT_TRUE(file_system_.GetAttributes(tree_.Write(".hidden")) & tb::attr::kHidden);
+  EXPECT_TRUE(file_system_.GetAttributes(tree_.WriteNative(".hidden")) & tb::attr::kHidden);
 }
 
 TEST_F(PosixFileSystemTest, FileExistsOnlyForFiles) {
-  const std::string file = tree_.Write("x.mp3");
+  const std::string file = tree_.WriteNative("x.mp3");
   const std::string dir = tree_.MakeDir("dir");
   ASSERT_EQ(::symlink(file.c_str(), (tree_ / "link.mp3").c_str()), 0);
   ASSERT_EQ(::symlink((tree_ / "gone").c_str(), (tree_ / "dangling.mp3").c_str()), 0);
@@ -205,7 +198,7 @@ TEST_F(PosixFileSystemTest, ForceDirectoryPathCreatesParentsFirstAndIgnoresOneTr
   file_system_.ForceDirectoryPath(tree_ / "a/b/c/");
   EXPECT_TRUE(std::filesystem::is_directory(tree_ / "a/b/c"));
   file_system_.ForceDirectoryPath(tree_ / "a/b/c");  // existing: nothing to do
-  tree_.Write("file");
+  tree_.WriteNative("file");
   file_system_.ForceDirectoryPath(tree_ / "file/sub");  // cannot: silently passed over
   EXPECT_FALSE(std::filesystem::exists(tree_ / "file/sub"));
 }

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "components/just_one32.h"
-#include "scratch_tree.h"
+#include "scratch_folder.h"
 
 namespace tb::posix {
 namespace {
@@ -32,7 +32,7 @@ class PosixInstanceTest : public ::testing::Test {
     }
   }
 
-  ScratchTree tree_;
+  testing::ScratchFolder tree_;
   std::string saved_;
 };
 

@@ -20,7 +20,7 @@
 #include "mp3/tag_passes.h"
 #include "platform/platform.h"
 #include "registry/tree_registry_store.h"
-#include "scratch_tree.h"
+#include "scratch_folder.h"
 
 namespace tb {
 namespace {
@@ -98,7 +98,7 @@ class LameFilesTest : public ::testing::Test {
             .currentFileDir = currentFileDir_};
   }
 
-  posix::ScratchTree tree_;
+  testing::ScratchFolder tree_;
   fs::path music_ = fs::path(tree_.Root()) / "music";
   std::unique_ptr<FileSystem> files_ = MakePlatformFileSystem();
   TFileFind finder_{*files_};

@@ -16,6 +16,7 @@
 #include "config/settings.h"
 #include "core/user_dialogs.h"
 #include "platform/posix/reg_atomic_file.h"
+#include "scratch_folder.h"
 
 namespace tb::posix {
 namespace {
@@ -38,21 +39,15 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 
 class RegFileStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tb-reg-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    path_ = dir_ / "tb-rename" / "registry.reg";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string ReadText(RegistryStore& store, const std::string& name) {
     auto key = store.OpenKey(RootHive::LocalMachine, kKey, false);
     if (!key || key->ValueType(name) != reg::kSz) return "<none>";
     return key->ReadString(name);
   }
 
-  fs::path dir_;
-  fs::path path_;
+  testing::ScratchFolder folder_;
+  const fs::path dir_ = folder_.Native();
+  const fs::path path_ = dir_ / "tb-rename" / "registry.reg";
 };
 
 TEST_F(RegFileStoreTest, ValuesOutliveTheStoreInTheEditorsFormat) {
@@ -78,8 +73,7 @@ TEST_F(RegFileStoreTest, ValuesOutliveTheStoreInTheEditorsFormat) {
 
 // A file the registry editor exported under Wine, used in place.
 TEST_F(RegFileStoreTest, ReadsAnEditorExportInPlace) {
-  fs::create_directories(path_.parent_path());
-  fs::copy_file(fs::path(TB_FIXTURES_DIR) / "regedit_export.reg", path_);
+  folder_.CopyFixture("regedit_export.reg", "tb-rename/registry.reg");
   auto store = MakeFileRegistryStore(path_);
   TRegistryEnhanced registry(*store);
   registry.SetRootKey(TRootKey::hkLocalMachine);

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace tb::posix {
+namespace tb::testing {
 
 // Runs check in a child process that, when this one is root, gives up its
 // rights first (root passes every permission check). True when check did.
@@ -21,4 +21,4 @@ inline bool PassesUnprivileged(const std::function<bool()>& check) {
          WEXITSTATUS(status) == 0;
 }
 
-}  // namespace tb::posix
+}  // namespace tb::testing

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "registry/reg_text.h"
-#include "registry/tree_registry_store.h"
 #include "core/windows1252.h"
+#include "registry/reg_text.h"
+#include "registry/value_codec.h"
 
 namespace tb {
 namespace {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "registry/tree_registry_store.h"
+#include "registry/value_codec.h"
 
 namespace tb {
 namespace {

@@ -5,13 +5,14 @@
 #include "components/file_find.h"
 #include "links_and_drives.h"
 #include "platform/platform.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
+#include "win32_file_attributes.h"
 
 namespace tb {
 namespace {
 
 using Paths = std::vector<std::string>;
-using test::ScratchDir;
+using testing::ScratchFolder;
 
 class FileFindWin32Test : public ::testing::Test {
  protected:
@@ -24,7 +25,7 @@ class FileFindWin32Test : public ::testing::Test {
     return found;
   }
 
-  ScratchDir dir;
+  ScratchFolder dir;
   std::unique_ptr<FileSystem> fs = MakePlatformFileSystem();
   TFileFind finder{*fs};
 };
@@ -48,10 +49,10 @@ TEST_F(FileFindWin32Test, StartDirKeepsDriveRootsAndDropsOneTrailingBackslash) {
 }
 
 TEST_F(FileFindWin32Test, FilesInADriveRootGetASingleBackslash) {
-  dir.WriteFile(L"x.mp3");
+  dir.WriteNative(L"x.mp3");
   dir.MakeDir(L"sub");
-  dir.WriteFile(L"sub\\y.mp3");
-  const test::MappedDrive drive(dir.Wide());
+  dir.WriteNative(L"sub\\y.mp3");
+  const testing::MappedDrive drive(dir.Wide());
   const std::string root = drive.Root();
 
   EXPECT_EQ(Search(root), (Paths{root + "sub\\y.mp3", root + "x.mp3"}));
@@ -59,14 +60,14 @@ TEST_F(FileFindWin32Test, FilesInADriveRootGetASingleBackslash) {
 }
 
 TEST_F(FileFindWin32Test, HiddenAndSystemFilesAndDirectoriesAreSkippedReadOnlyIsFound) {
-  test::SetAttributesOrFail(dir.WriteFile(L"readonly.mp3"), FILE_ATTRIBUTE_READONLY);
-  test::SetAttributesOrFail(dir.WriteFile(L"hidden.mp3"), FILE_ATTRIBUTE_HIDDEN);
-  test::SetAttributesOrFail(dir.WriteFile(L"system.mp3"), FILE_ATTRIBUTE_SYSTEM);
-  dir.WriteFile(L"plain.mp3");
-  test::SetAttributesOrFail(dir.MakeDir(L"hiddendir"), FILE_ATTRIBUTE_HIDDEN);
-  dir.WriteFile(L"hiddendir\\inside.mp3");
-  test::SetAttributesOrFail(dir.MakeDir(L"systemdir"), FILE_ATTRIBUTE_SYSTEM);
-  dir.WriteFile(L"systemdir\\inside.mp3");
+  testing::SetAttributesOrFail(dir.WriteNative(L"readonly.mp3"), FILE_ATTRIBUTE_READONLY);
+  testing::SetAttributesOrFail(dir.WriteNative(L"hidden.mp3"), FILE_ATTRIBUTE_HIDDEN);
+  testing::SetAttributesOrFail(dir.WriteNative(L"system.mp3"), FILE_ATTRIBUTE_SYSTEM);
+  dir.WriteNative(L"plain.mp3");
+  testing::SetAttributesOrFail(dir.MakeDir(L"hiddendir"), FILE_ATTRIBUTE_HIDDEN);
+  dir.WriteNative(L"hiddendir\\inside.mp3");
+  testing::SetAttributesOrFail(dir.MakeDir(L"systemdir"), FILE_ATTRIBUTE_SYSTEM);
+  dir.WriteNative(L"systemdir\\inside.mp3");
   const std::string base = dir.Path() + "\\";
 
   EXPECT_EQ(Search(dir.Path()), (Paths{base + "plain.mp3", base + "readonly.mp3"}));
@@ -74,8 +75,8 @@ TEST_F(FileFindWin32Test, HiddenAndSystemFilesAndDirectoriesAreSkippedReadOnlyIs
 
 TEST_F(FileFindWin32Test, AJunctionLoopIsNotFollowed) {
   dir.MakeDir(L"a");
-  dir.WriteFile(L"a\\x.mp3");
-  test::MakeDirectoryJunction(dir.Wide(L"a\\loop"), dir.Wide());
+  dir.WriteNative(L"a\\x.mp3");
+  testing::MakeDirectoryJunction(dir.Wide(L"a\\loop"), dir.Wide());
   ASSERT_NE(GetFileAttributesW(dir.Wide(L"a\\loop").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
 
   EXPECT_EQ(Search(dir.Path()), Paths{dir.Path() + "\\a\\x.mp3"});

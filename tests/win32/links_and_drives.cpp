@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace tb::test {
+namespace tb::testing {
 
 namespace {
 
@@ -149,4 +149,4 @@ std::string MappedDrive::Root() const {
   return std::string(1, static_cast<char>(letter_)) + ":\\";
 }
 
-}  // namespace tb::test
+}  // namespace tb::testing

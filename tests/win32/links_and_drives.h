@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace tb::test {
+namespace tb::testing {
 
 // A folder for test files on the host's own file system: under Wine the
 // host's /tmp through drive Z:, as a user reaches Linux folders; elsewhere
@@ -32,4 +32,4 @@ class MappedDrive {
   std::string host_link_;
 };
 
-}  // namespace tb::test
+}  // namespace tb::testing

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "registry/reg_text.h"
-#include "registry/tree_registry_store.h"
 #include "core/windows1252.h"
+#include "registry/reg_text.h"
+#include "registry/value_codec.h"
 
 // The store file's format against the system's registry editor, both ways:
 // what the editor exports is read with every key, value and type, and what

@@ -5,13 +5,14 @@
 #include "core/io_error.h"
 #include "core/path_escape.h"
 #include "platform/platform.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
+#include "win32_file_attributes.h"
 
 namespace tb {
 namespace {
 
-using test::ScratchDir;
-using test::SetAttributesOrFail;
+using testing::ScratchFolder;
+using testing::SetAttributesOrFail;
 
 // The folder name "\u4e2d" as the core holds it.
 const std::string kEscapedHan = std::string(1, kPathEscape) + "4E2D";
@@ -25,21 +26,21 @@ class Win32FileSystemTest : public ::testing::Test {
     return names;
   }
 
-  ScratchDir dir;
+  ScratchFolder dir;
   std::unique_ptr<FileSystem> fs = MakePlatformFileSystem();
 };
 
 TEST_F(Win32FileSystemTest, FindFilesKeepsPlainFilesOfAnyCaseAndAttributeFilter) {
-  dir.WriteFile(L"a.mp3");
-  dir.WriteFile(L"B.MP2");
-  dir.WriteFile(L"c.mpg");
-  dir.WriteFile(L"d.txt");
-  dir.WriteFile(L"e.mp3x");  // matched by the system through its short alias E~1.MP3
-  dir.WriteFile(L"f.mp");    // matched by the system's final "?" standing for nothing
-  SetAttributesOrFail(dir.WriteFile(L"readonly.mp3"), FILE_ATTRIBUTE_READONLY);
-  SetAttributesOrFail(dir.WriteFile(L"archive.mp3"), FILE_ATTRIBUTE_ARCHIVE);
-  SetAttributesOrFail(dir.WriteFile(L"hidden.mp3"), FILE_ATTRIBUTE_HIDDEN);
-  SetAttributesOrFail(dir.WriteFile(L"system.mp3"), FILE_ATTRIBUTE_SYSTEM);
+  dir.WriteNative(L"a.mp3");
+  dir.WriteNative(L"B.MP2");
+  dir.WriteNative(L"c.mpg");
+  dir.WriteNative(L"d.txt");
+  dir.WriteNative(L"e.mp3x");  // matched by the system through its short alias E~1.MP3
+  dir.WriteNative(L"f.mp");    // matched by the system's final "?" standing for nothing
+  SetAttributesOrFail(dir.WriteNative(L"readonly.mp3"), FILE_ATTRIBUTE_READONLY);
+  SetAttributesOrFail(dir.WriteNative(L"archive.mp3"), FILE_ATTRIBUTE_ARCHIVE);
+  SetAttributesOrFail(dir.WriteNative(L"hidden.mp3"), FILE_ATTRIBUTE_HIDDEN);
+  SetAttributesOrFail(dir.WriteNative(L"system.mp3"), FILE_ATTRIBUTE_SYSTEM);
   dir.MakeDir(L"folder.mp3");
 
   EXPECT_EQ(Sorted(fs->FindFiles("*.mp?")),
@@ -47,9 +48,9 @@ TEST_F(Win32FileSystemTest, FindFilesKeepsPlainFilesOfAnyCaseAndAttributeFilter)
 }
 
 TEST_F(Win32FileSystemTest, NamesOutsideWindows1252AreLeftOutAndOthersRoundTrip) {
-  dir.WriteFile(L"\u00e9t\u00e9 \u20ac.mp3", "kept");  // "été €": in the code page
-  dir.WriteFile(L"\u0141\u00f3d\u017a.mp3");           // Polish letters: not in it
-  dir.WriteFile(L"\u4e2d.mp3");
+  dir.WriteNative(L"\u00e9t\u00e9 \u20ac.mp3", "kept");  // "été €": in the code page
+  dir.WriteNative(L"\u0141\u00f3d\u017a.mp3");           // Polish letters: not in it
+  dir.WriteNative(L"\u4e2d.mp3");
 
   const auto names = fs->FindFiles("*.mp3");
   ASSERT_EQ(names, std::vector<std::string>{"\xE9t\xE9 \x80.mp3"});
@@ -63,7 +64,7 @@ TEST_F(Win32FileSystemTest, SubdirectoriesSkipHiddenSystemAndDots) {
   SetAttributesOrFail(dir.MakeDir(L"hidden"), FILE_ATTRIBUTE_HIDDEN);
   SetAttributesOrFail(dir.MakeDir(L"system"), FILE_ATTRIBUTE_SYSTEM);
   dir.MakeDir(L"\u4e2d");
-  dir.WriteFile(L"file");
+  dir.WriteNative(L"file");
 
   EXPECT_EQ(Sorted(fs->FindSubdirectories()),
             (std::vector<std::string>{kEscapedHan, "plain", "\xC4rzte"}));
@@ -86,26 +87,26 @@ TEST_F(Win32FileSystemTest, AFolderWithoutAWindows1252NameIsEnteredSearchedAndRe
 }
 
 TEST_F(Win32FileSystemTest, RenameNeverReplacesButChangesLetterCase) {
-  dir.WriteFile(L"one.mp3", "1");
-  dir.WriteFile(L"two.mp3", "2");
+  dir.WriteNative(L"one.mp3", "1");
+  dir.WriteNative(L"two.mp3", "2");
   dir.MakeDir(L"sub");
   const std::string base = dir.Path() + "\\";
 
   EXPECT_FALSE(fs->RenameFile(base + "one.mp3", base + "two.mp3"));
-  EXPECT_EQ(dir.ReadFile(L"one.mp3"), "1");
-  EXPECT_EQ(dir.ReadFile(L"two.mp3"), "2");
+  EXPECT_EQ(dir.ReadNative(L"one.mp3"), "1");
+  EXPECT_EQ(dir.ReadNative(L"two.mp3"), "2");
   EXPECT_FALSE(fs->RenameFile(base + "missing.mp3", base + "three.mp3"));
   EXPECT_FALSE(fs->RenameFile(base + "one.mp3", base + "nodir\\one.mp3"));
 
   EXPECT_TRUE(fs->RenameFile(base + "one.mp3", base + "One.MP3"));
   EXPECT_EQ(fs->FindFiles("one.mp3"), std::vector<std::string>{"One.MP3"});
   EXPECT_TRUE(fs->RenameFile(base + "two.mp3", base + "sub\\two.mp3"));
-  EXPECT_EQ(dir.ReadFile(L"sub\\two.mp3"), "2");
+  EXPECT_EQ(dir.ReadNative(L"sub\\two.mp3"), "2");
 }
 
 TEST_F(Win32FileSystemTest, AttributesAreReadAndRestored) {
   const std::string path = dir.Path() + "\\a.mp3";
-  dir.WriteFile(L"a.mp3");
+  dir.WriteNative(L"a.mp3");
   ASSERT_TRUE(fs->SetAttributes(path, attr::kReadOnly | attr::kHidden | attr::kArchive));
   const std::int64_t before = fs->GetAttributes(path);
   EXPECT_EQ(before & 0xFF, attr::kReadOnly | attr::kHidden | attr::kArchive);
@@ -121,7 +122,7 @@ TEST_F(Win32FileSystemTest, AttributesAreReadAndRestored) {
 }
 
 TEST_F(Win32FileSystemTest, FileExistsOnlyForFiles) {
-  dir.WriteFile(L"a.mp3");
+  dir.WriteNative(L"a.mp3");
   dir.MakeDir(L"sub");
   EXPECT_TRUE(fs->FileExists(dir.Path() + "\\a.mp3"));
   EXPECT_TRUE(fs->FileExists("a.mp3"));
@@ -137,7 +138,7 @@ TEST_F(Win32FileSystemTest, ForceDirectoryPathCreatesTheChain) {
   EXPECT_NE(fs->GetAttributes(dir.Path() + "\\Artist") & attr::kDirectory, 0);
   fs->ForceDirectoryPath("C:\\");
 
-  dir.WriteFile(L"blocker");
+  dir.WriteNative(L"blocker");
   fs->ForceDirectoryPath(dir.Path() + "\\blocker\\sub");  // cannot be created: silent
   EXPECT_EQ(fs->GetAttributes(dir.Path() + "\\blocker\\sub"), -1);
 }
@@ -164,7 +165,7 @@ TEST_F(Win32FileSystemTest, AbsolutePathResolvesAgainstTheCurrentDirectory) {
 }
 
 TEST_F(Win32FileSystemTest, BinaryFileReadsWritesExtendsAndCuts) {
-  dir.WriteFile(L"a.mp3", "abcdef");
+  dir.WriteNative(L"a.mp3", "abcdef");
   const std::string path = dir.Path() + "\\a.mp3";
   auto file = fs->OpenBinary(path, OpenMode::ReadWrite);
   EXPECT_EQ(file->Size(), 6);
@@ -175,11 +176,11 @@ TEST_F(Win32FileSystemTest, BinaryFileReadsWritesExtendsAndCuts) {
   file->Seek(3);
   file->Truncate();
   file->Close();
-  EXPECT_EQ(dir.ReadFile(L"a.mp3"), "abc");
+  EXPECT_EQ(dir.ReadNative(L"a.mp3"), "abc");
 }
 
 TEST_F(Win32FileSystemTest, BinaryFileFailuresRaiseIoErrorNamingThePath) {
-  dir.WriteFile(L"a.mp3", "ab");
+  dir.WriteNative(L"a.mp3", "ab");
   const std::string path = dir.Path() + "\\a.mp3";
   auto file = fs->OpenBinary(path, OpenMode::ReadOnly);
   EXPECT_THROW(file->Seek(-1), IoError);
@@ -200,23 +201,20 @@ TEST_F(Win32FileSystemTest, BinaryFileFailuresRaiseIoErrorNamingThePath) {
   }
 }
 
+// The line rule itself is the core's (LineReader); this checks the chunks
+// the file hands it, across the boundary of its reads too.
 TEST_F(Win32FileSystemTest, TextFileSplitsLinesAtCarriageReturnsAndStopsAtCtrlZ) {
   const struct {
     std::string bytes;
     std::vector<std::string> lines;
   } cases[] = {
-      {"one\r\ntwo\rthree", {"one", "two", "three"}},
-      {"lf\nalone\r\n", {"lf\nalone"}},
-      {"a\r\n\r\nb", {"a", "", "b"}},
-      {"before\x1A"
-       "after\r\n",
-       {"before"}},
+      {"one\r\ntwo\nlf\rthree\x1A\rafter", {"one", "two\nlf", "three"}},
       {"", {}},
       {std::string(70000, 'x') + "\r\nend", {std::string(70000, 'x'), "end"}},
   };
   for (const auto& c : cases) {
-    ScratchDir fresh;
-    fresh.WriteFile(L"descript.ion", c.bytes);
+    ScratchFolder fresh;
+    fresh.WriteNative(L"descript.ion", c.bytes);
     auto file = fs->OpenText(fresh.Path() + "\\descript.ion");
     std::vector<std::string> lines;
     while (!file->Eof()) lines.push_back(file->ReadLine());

@@ -8,12 +8,6 @@
 namespace tb::posix {
 namespace {
 
-// The untranslated text: a localized one would not be Windows-1252.
-std::string SystemText(int code) {
-  const char* text = strerrordesc_np(code);
-  return text ? text : "error " + std::to_string(code);
-}
-
 IoErrorKind KindOf(int code) {
   return code == ENOMEM || code == EMFILE || code == ENFILE ? IoErrorKind::kOutOfResources
                                                             : IoErrorKind::kOther;
@@ -21,8 +15,13 @@ IoErrorKind KindOf(int code) {
 
 }  // namespace
 
+std::string SystemErrorText(int code) {
+  const char* text = strerrordesc_np(code);
+  return text ? text : "error " + std::to_string(code);
+}
+
 void ThrowIoError(int code, const std::string& what) {
-  ThrowIoError(code, what, SystemText(code));
+  ThrowIoError(code, what, SystemErrorText(code));
 }
 
 void ThrowIoError(int code, const std::string& what, const std::string& reason) {

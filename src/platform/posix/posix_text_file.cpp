@@ -10,14 +10,12 @@
 namespace tb::posix {
 namespace {
 
-constexpr char kCarriageReturn = 13;
-constexpr char kLineFeed = 10;
-constexpr char kEndOfFile = 26;
 constexpr std::size_t kChunkSize = 64 * 1024;
 
 }  // namespace
 
-PosixTextFile::PosixTextFile(const std::string& path, const std::string& os_path) : path_(path) {
+PosixTextFile::PosixTextFile(const std::string& path, const std::string& os_path)
+    : path_(path), lines_([this] { return ReadChunk(); }) {
   fd_ = ::open(os_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) ThrowIoError(errno, "cannot open " + path + " for reading");
 }
@@ -30,43 +28,25 @@ void PosixTextFile::RequireOpen(const std::string& what) const {
   if (fd_ < 0) ThrowIoError(EBADF, "cannot " + what + " " + path_, "the file is closed");
 }
 
-int PosixTextFile::Peek() {
-  if (next_ == buffer_.size()) {
-    buffer_.resize(kChunkSize);
-    ssize_t got;
-    do {
-      got = ::read(fd_, buffer_.data(), kChunkSize);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-      buffer_.clear();
-      next_ = 0;
-      ThrowIoError(errno, "cannot read " + path_);
-    }
-    buffer_.resize(static_cast<std::size_t>(got));
-    next_ = 0;
-    if (got == 0) return -1;
-  }
-  return static_cast<unsigned char>(buffer_[next_]);
+std::string PosixTextFile::ReadChunk() {
+  std::string chunk(kChunkSize, '\0');
+  ssize_t got;
+  do {
+    got = ::read(fd_, chunk.data(), kChunkSize);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) ThrowIoError(errno, "cannot read " + path_);
+  chunk.resize(static_cast<std::size_t>(got));
+  return chunk;
 }
 
 bool PosixTextFile::Eof() {
   RequireOpen("read");
-  const int next = Peek();
-  return next < 0 || next == kEndOfFile;
+  return lines_.Eof();
 }
 
 std::string PosixTextFile::ReadLine() {
   RequireOpen("read");
-  std::string line;
-  for (int next = Peek(); next >= 0 && next != kEndOfFile; next = Peek()) {
-    ++next_;
-    if (next == kCarriageReturn) {
-      if (Peek() == kLineFeed) ++next_;
-      break;
-    }
-    line += static_cast<char>(next);
-  }
-  return line;
+  return lines_.ReadLine();
 }
 
 void PosixTextFile::Close() {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "core/file_system.h"
+#include "core/line_reader.h"
 
 namespace tb::posix {
 
-// A text file read through a buffer: CR ends a line and takes a following
-// LF with it, LF alone is an ordinary character, Ctrl-Z ends the file.
+// A text file read in chunks, split into lines by the core's LineReader.
 class PosixTextFile : public TextFile {
  public:
   // path is the core's name, used in messages; os_path is what is opened.
@@ -21,14 +21,13 @@ class PosixTextFile : public TextFile {
   void Close() override;
 
  private:
-  // The next byte without taking it, or -1 at the end of the data.
-  int Peek();
+  // The next bytes of the file, empty at its end.
+  std::string ReadChunk();
   void RequireOpen(const std::string& what) const;
 
   std::string path_;
   int fd_ = -1;
-  std::string buffer_;
-  std::size_t next_ = 0;
+  LineReader lines_;
 };
 
 }  // namespace tb::posix

@@ -6,16 +6,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <stdexcept>
+
+#include "platform/posix/posix_file_errors.h"
 
 namespace tb::posix {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path) {
-  const char* reason = strerrordesc_np(errno);
-  throw std::runtime_error("cannot " + what + " " + path + ": " +
-                           (reason ? reason : "error " + std::to_string(errno)));
+  const std::string reason = SystemErrorText(errno);
+  throw std::runtime_error("cannot " + what + " " + path + ": " + reason);
 }
 
 std::string FolderOf(const std::string& path) {

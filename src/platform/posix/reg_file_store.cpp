@@ -7,10 +7,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 #include "platform/platform.h"
+#include "platform/posix/posix_file_errors.h"
 #include "platform/posix/reg_atomic_file.h"
 #include "platform/posix/reg_file_watch.h"
 #include "registry/reg_text.h"
@@ -22,11 +22,6 @@ namespace {
 // Far more than any settings file holds; a link to a device or a huge file
 // must not fill the memory.
 constexpr off_t kLargestStoreFile = 16 * 1024 * 1024;
-
-std::string SystemReason(int code) {
-  const char* reason = strerrordesc_np(code);
-  return reason ? reason : "error " + std::to_string(code);
-}
 
 // What tells one version of the file from the next without reading it.
 struct FileStamp {
@@ -142,7 +137,7 @@ class FileBacking : public RegistryBacking {
   bool ReadWholeFile(std::string& bytes) {
     const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-      unreadable_ = "cannot read " + path_ + ": " + SystemReason(errno);
+      unreadable_ = "cannot read " + path_ + ": " + SystemErrorText(errno);
       return false;
     }
     struct stat info {};
@@ -158,7 +153,7 @@ class FileBacking : public RegistryBacking {
       const ssize_t count = read(fd, buffer, sizeof buffer);
       if (count < 0 && errno == EINTR) continue;
       if (count < 0) {
-        unreadable_ = "cannot read " + path_ + ": " + SystemReason(errno);
+        unreadable_ = "cannot read " + path_ + ": " + SystemErrorText(errno);
         close(fd);
         return false;
       }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_error.h"
 #include "platform/win32/win32_files.h"
@@ -12,10 +13,8 @@ namespace {
 
 class Win32BinaryFile : public BinaryFile {
  public:
-  Win32BinaryFile(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
-  ~Win32BinaryFile() override {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
+  Win32BinaryFile(UniqueFile file, std::string path)
+      : file_(std::move(file)), path_(std::move(path)) {}
 
   std::int64_t Size() override {
     LARGE_INTEGER size;
@@ -36,7 +35,7 @@ class Win32BinaryFile : public BinaryFile {
     while (done < count) {
       DWORD got = 0;
       const DWORD want = static_cast<DWORD>(std::min<std::size_t>(count - done, 1 << 20));
-      if (!ReadFile(handle_, bytes.data() + done, want, &got, nullptr)) {
+      if (!ReadFile(file_.Get(), bytes.data() + done, want, &got, nullptr)) {
         ThrowLastError(ReadFailure(count));
       }
       if (got == 0) ThrowError(ERROR_HANDLE_EOF, ReadFailure(count));
@@ -52,7 +51,7 @@ class Win32BinaryFile : public BinaryFile {
     while (done < bytes.size()) {
       DWORD put = 0;
       const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
-      if (!WriteFile(handle_, bytes.data() + done, want, &put, nullptr) || put == 0) {
+      if (!WriteFile(file_.Get(), bytes.data() + done, want, &put, nullptr) || put == 0) {
         ThrowLastError("cannot write " + std::to_string(bytes.size()) + " bytes at offset " +
                        std::to_string(position_) + " of " + path_);
       }
@@ -63,21 +62,19 @@ class Win32BinaryFile : public BinaryFile {
 
   void Truncate() override {
     MoveToPosition();
-    if (!SetEndOfFile(handle_))
+    if (!SetEndOfFile(file_.Get()))
       ThrowLastError("cannot cut " + path_ + " at offset " + std::to_string(position_));
   }
 
   void Close() override {
-    const HANDLE handle = Handle();
-    handle_ = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(handle)) ThrowLastError("cannot close " + path_);
+    Handle();  // raises for a file closed before
+    if (!CloseHandle(file_.Release())) ThrowLastError("cannot close " + path_);
   }
 
  private:
   HANDLE Handle() {
-    if (handle_ == INVALID_HANDLE_VALUE)
-      ThrowError(ERROR_INVALID_HANDLE, "cannot use the closed file " + path_);
-    return handle_;
+    if (!file_) ThrowError(ERROR_INVALID_HANDLE, "cannot use the closed file " + path_);
+    return file_.Get();
   }
 
   void MoveToPosition() {
@@ -93,7 +90,7 @@ class Win32BinaryFile : public BinaryFile {
            std::to_string(position_) + " of " + path_;
   }
 
-  HANDLE handle_;
+  UniqueFile file_;
   std::string path_;
   std::int64_t position_ = 0;
 };
@@ -105,12 +102,10 @@ std::unique_ptr<BinaryFile> OpenBinaryFile(const std::string& path, OpenMode mod
   // A file being rewritten is not shared with other writers.
   const DWORD access = write ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
   const DWORD share = write ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
-  const HANDLE handle = CreateFileW(ToWidePath(path).c_str(), access, share, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    ThrowLastError("cannot open " + path + (write ? " for writing" : " for reading"));
-  }
-  return std::make_unique<Win32BinaryFile>(handle, path);
+  UniqueFile file(CreateFileW(ToWidePath(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) ThrowLastError("cannot open " + path + (write ? " for writing" : " for reading"));
+  return std::make_unique<Win32BinaryFile>(std::move(file), path);
 }
 
 }  // namespace tb::win32

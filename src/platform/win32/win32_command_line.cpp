@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "platform/platform.h"
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
 namespace tb {
@@ -12,10 +13,9 @@ namespace tb {
 std::vector<std::string> ProgramArguments(int, char*[]) {
   std::vector<std::string> arguments;
   int count = 0;
-  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) return arguments;
-  for (int i = 1; i < count; ++i) arguments.push_back(win32::FromWidePath(wide[i]));
-  LocalFree(wide);
+  const win32::UniqueLocal<wchar_t**> wide(CommandLineToArgvW(GetCommandLineW(), &count));
+  if (!wide) return arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(win32::FromWidePath(wide.Get()[i]));
   return arguments;
 }
 

@@ -2,17 +2,19 @@
 
 #include <windows.h>
 
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 
 namespace tb::win32 {
 
 std::string SystemText(unsigned long code) {
-  wchar_t* buffer = nullptr;
+  UniqueLocal<wchar_t*> buffer;
+  // With FORMAT_MESSAGE_ALLOCATE_BUFFER the buffer argument is where the
+  // system puts the pointer to the memory it allocates.
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text = length > 0 ? std::wstring(buffer, length) : std::wstring();
-  LocalFree(buffer);
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(buffer.Put()), 0, nullptr);
+  std::wstring text = length > 0 ? std::wstring(buffer.Get(), length) : std::wstring();
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.' ||
                            text.back() == L' ')) {
     text.pop_back();

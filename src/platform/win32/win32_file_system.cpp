@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/path_escape.h"
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_error.h"
 #include "platform/win32/win32_file_mask.h"
@@ -24,31 +25,24 @@ constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_H
                                       FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_TEMPORARY |
                                       FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// Closes the search however the enumeration ends.
-struct SearchHandle {
-  HANDLE handle;
-  ~SearchHandle() { FindClose(handle); }
-};
-
 // Calls visit with each entry matching mask in the current directory, in
 // enumeration order. No match is no failure.
 void Enumerate(FileSystem& fs, const std::string& mask,
                const std::function<void(const wchar_t*, DWORD)>& visit) {
   const std::wstring wide_mask = ToWidePath(mask);
   WIN32_FIND_DATAW entry;
-  const HANDLE handle = FindFirstFileExW(wide_mask.c_str(), FindExInfoBasic, &entry,
-                                         FindExSearchNameMatch, nullptr, 0);
-  if (handle == INVALID_HANDLE_VALUE) {
+  const UniqueFind search(FindFirstFileExW(wide_mask.c_str(), FindExInfoBasic, &entry,
+                                           FindExSearchNameMatch, nullptr, 0));
+  if (!search) {
     const DWORD code = GetLastError();
     if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) return;
     ThrowError(code, "cannot read directory " + fs.CurrentDirectory());
   }
-  const SearchHandle search{handle};
   const std::wstring name_mask = wide_mask.substr(wide_mask.find_last_of(L"\\/:") + 1);
   do {
     if (!MaskMatches(name_mask, entry.cFileName)) continue;
     visit(entry.cFileName, entry.dwFileAttributes);
-  } while (FindNextFileW(search.handle, &entry));
+  } while (FindNextFileW(search.Get(), &entry));
   const DWORD code = GetLastError();
   if (code != ERROR_NO_MORE_FILES) {
     ThrowError(code, "cannot read directory " + fs.CurrentDirectory());
@@ -72,9 +66,7 @@ bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b) {
 // The name of path as the directory stores it, in its own letter case.
 std::optional<std::wstring> StoredName(const std::wstring& path) {
   WIN32_FIND_DATAW entry;
-  const HANDLE search = FindFirstFileW(path.c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return std::nullopt;
-  FindClose(search);
+  if (!UniqueFind(FindFirstFileW(path.c_str(), &entry))) return std::nullopt;
   return std::wstring(entry.cFileName);
 }
 

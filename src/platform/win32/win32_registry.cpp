@@ -3,16 +3,14 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_error.h"
 #include "registry/registry_tree.h"
+#include "registry/value_codec.h"
 
 namespace tb::win32 {
 namespace {
-
-std::string Quoted(const char* format, const std::string& name) {
-  return std::string(format) + " '" + name + "'";
-}
 
 HKEY HiveHandle(RootHive hive) {
   switch (hive) {
@@ -46,14 +44,11 @@ std::optional<std::wstring> WidePath(const std::string& path) {
 
 class Win32RegistryKey : public RegistryKey {
  public:
-  explicit Win32RegistryKey(HKEY key) : key_(key) {}
-  ~Win32RegistryKey() override { RegCloseKey(key_); }
-  Win32RegistryKey(const Win32RegistryKey&) = delete;
-  Win32RegistryKey& operator=(const Win32RegistryKey&) = delete;
+  explicit Win32RegistryKey(UniqueKey key) : key_(std::move(key)) {}
 
   std::optional<std::uint32_t> ValueType(const std::string& name) override {
     DWORD type = 0;
-    if (RegQueryValueExW(key_, ToWide(name).c_str(), nullptr, &type, nullptr, nullptr) !=
+    if (RegQueryValueExW(key_.Get(), ToWide(name).c_str(), nullptr, &type, nullptr, nullptr) !=
         ERROR_SUCCESS) {
       return std::nullopt;
     }
@@ -61,38 +56,27 @@ class Win32RegistryKey : public RegistryKey {
   }
 
   std::string ReadString(const std::string& name) override {
-    const std::string data = Read(name, REG_SZ, REG_EXPAND_SZ);
-    std::wstring text;
-    for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
-      const wchar_t c = static_cast<wchar_t>(static_cast<unsigned char>(data[i]) |
-                                             static_cast<unsigned char>(data[i + 1]) << 8);
-      if (c == L'\0') break;
-      text.push_back(c);
-    }
-    return FromWideLossy(text);
+    const std::u16string text = TextOfRegistryData(Read(name, REG_SZ, REG_EXPAND_SZ));
+    return FromWideLossy(std::wstring(text.begin(), text.end()));
   }
 
   std::uint32_t ReadDword(const std::string& name) override {
-    const std::string data = Read(name, REG_DWORD, REG_DWORD);
-    if (data.size() != 4) throw ERegistryException(Quoted("Invalid data type for", name));
-    std::uint32_t number = 0;
-    for (int i = 3; i >= 0; --i) number = number << 8 | static_cast<unsigned char>(data[i]);
-    return number;
+    const auto number = DwordOfRegistryData(Read(name, REG_DWORD, REG_DWORD));
+    if (!number) throw InvalidDataType(name);
+    return *number;
   }
 
   void WriteString(const std::string& name, const std::string& text) override {
     const std::wstring wide = ToWide(text);
-    Write(name, REG_SZ, reinterpret_cast<const BYTE*>(wide.c_str()),
-          (wide.size() + 1) * sizeof(wchar_t));
+    Write(name, REG_SZ, RegistryTextData(std::u16string(wide.begin(), wide.end())));
   }
 
   void WriteDword(const std::string& name, std::uint32_t value) override {
-    const DWORD number = value;
-    Write(name, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+    Write(name, REG_DWORD, RegistryDwordData(value));
   }
 
   void WriteBinary(const std::string& name, const std::string& bytes) override {
-    Write(name, REG_BINARY, reinterpret_cast<const BYTE*>(bytes.data()), bytes.size());
+    Write(name, REG_BINARY, bytes);
   }
 
  private:
@@ -100,29 +84,29 @@ class Win32RegistryKey : public RegistryKey {
     const std::wstring wide = ToWide(name);
     DWORD found = 0;
     DWORD size = 0;
-    if (RegQueryValueExW(key_, wide.c_str(), nullptr, &found, nullptr, &size) != ERROR_SUCCESS) {
-      throw ERegistryException(Quoted("Failed to get data for", name));
+    if (RegQueryValueExW(key_.Get(), wide.c_str(), nullptr, &found, nullptr, &size) !=
+        ERROR_SUCCESS) {
+      throw FailedToGetData(name);
     }
-    if (found != type && found != other_type) {
-      throw ERegistryException(Quoted("Invalid data type for", name));
-    }
+    if (found != type && found != other_type) throw InvalidDataType(name);
     std::string data(size, '\0');
-    if (RegQueryValueExW(key_, wide.c_str(), nullptr, &found, reinterpret_cast<BYTE*>(data.data()),
-                         &size) != ERROR_SUCCESS) {
-      throw ERegistryException(Quoted("Failed to get data for", name));
+    if (RegQueryValueExW(key_.Get(), wide.c_str(), nullptr, &found,
+                         reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS) {
+      throw FailedToGetData(name);
     }
     data.resize(size);
     return data;
   }
 
-  void Write(const std::string& name, DWORD type, const BYTE* data, std::size_t size) {
-    if (RegSetValueExW(key_, ToWide(name).c_str(), 0, type, data, static_cast<DWORD>(size)) !=
-        ERROR_SUCCESS) {
-      throw ERegistryException(Quoted("Failed to set data for", name));
+  void Write(const std::string& name, DWORD type, const std::string& data) {
+    if (RegSetValueExW(key_.Get(), ToWide(name).c_str(), 0, type,
+                       reinterpret_cast<const BYTE*>(data.data()),
+                       static_cast<DWORD>(data.size())) != ERROR_SUCCESS) {
+      throw FailedToSetData(name);
     }
   }
 
-  HKEY key_;
+  UniqueKey key_;
 };
 
 class Win32RegistryStore : public RegistryStore {
@@ -131,12 +115,13 @@ class Win32RegistryStore : public RegistryStore {
                                        bool create) override {
     const auto wide = WidePath(path);
     if (!wide) return nullptr;
-    HKEY key = nullptr;
+    UniqueKey key;
     if (create) create_failure_.clear();
     const LSTATUS status =
-        create ? RegCreateKeyExW(HiveHandle(hive), wide->c_str(), 0, nullptr,
-                                 REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr)
-               : RegOpenKeyExW(HiveHandle(hive), wide->c_str(), 0, KEY_ALL_ACCESS, &key);
+        create
+            ? RegCreateKeyExW(HiveHandle(hive), wide->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_ALL_ACCESS, nullptr, key.Put(), nullptr)
+            : RegOpenKeyExW(HiveHandle(hive), wide->c_str(), 0, KEY_ALL_ACCESS, key.Put());
     if (status != ERROR_SUCCESS) {
       if (create) {
         create_failure_ = "cannot create " + HiveName(hive) + "\\" +
@@ -145,7 +130,7 @@ class Win32RegistryStore : public RegistryStore {
       }
       return nullptr;
     }
-    return std::make_unique<Win32RegistryKey>(key);
+    return std::make_unique<Win32RegistryKey>(std::move(key));
   }
 
   std::string CreateFailure() const override { return create_failure_; }

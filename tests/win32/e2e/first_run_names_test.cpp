@@ -3,10 +3,10 @@
 #include <map>
 
 #include "awkward_names.h"
-#include "fresh_settings_test.h"
 #include "links_and_drives.h"
 #include "program_window.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
+#include "settings_key_test.h"
 
 namespace tb {
 namespace {
@@ -33,7 +33,7 @@ std::string Utf8FromWide(const std::wstring& text) {
 // tb-rename.exe on a folder of awkward download names, its first-run offer
 // answered Yes: every name comes out as the pipeline makes it with the
 // values just stored, and no file is lost when two names meet.
-class FirstRunNamesTest : public test::FreshSettingsTest {
+class FirstRunNamesTest : public testing::FreshSettingsTest {
  protected:
   Files Music() const {
     Files files;
@@ -41,25 +41,25 @@ class FirstRunNamesTest : public test::FreshSettingsTest {
     const HANDLE search = FindFirstFileW((music.Wide() + L"\\*").c_str(), &entry);
     do {
       if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-      const std::string content = music.ReadFile(entry.cFileName);
+      const std::string content = music.ReadNative(entry.cFileName);
       files[Utf8FromWide(entry.cFileName)] = content.substr(0, content.find('\n'));
     } while (FindNextFileW(search, &entry));
     FindClose(search);
     return files;
   }
 
-  test::ScratchDir music{test::HostTempFolder()};
+  testing::ScratchFolder music{testing::HostTempFolder()};
 };
 
 TEST_F(FirstRunNamesTest, FolderOfAwkwardNames) {
   Files expected;
-  for (const test::AwkwardName& name : test::kAwkwardNames) {
-    music.WriteFile(WideFromUtf8(name.original), test::AwkwardNameContent(name));
+  for (const testing::AwkwardName& name : testing::kAwkwardNames) {
+    music.WriteNative(WideFromUtf8(name.original), testing::AwkwardNameContent(name));
     expected[name.renamed] = name.original;
   }
 
-  const test::ProgramRun run =
-      test::RunAndWatch({test::ProgramPath(), {music.Wide(L"01.mp3")}, music.Wide(), true, 60000});
+  const testing::ProgramRun run = testing::RunAndWatch(
+      {testing::ProgramPath(), {music.Wide(L"01.mp3")}, music.Wide(), true, 60000});
 
   ASSERT_TRUE(run.windowShown);
   EXPECT_TRUE(run.endedByItself);

@@ -6,7 +6,7 @@
 #include "fresh_settings_test.h"
 #include "links_and_drives.h"
 #include "program_window.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 
 namespace tb {
 namespace {
@@ -32,23 +32,24 @@ HWND MainWindowOnceUp() {
 
 // Copies of tb-rename.exe started one beside the other, without an argument,
 // so that a first copy's window stays up.
-class InstanceRunTest : public test::FreshSettingsTest {
+class InstanceRunTest : public testing::FreshSettingsTest {
  protected:
-  test::ProgramRun Run(DWORD waitAfterWindowMs) const {
-    return test::RunAndWatch({test::ProgramPath(), {}, music.Wide(), false, waitAfterWindowMs});
+  testing::ProgramRun Run(DWORD waitAfterWindowMs) const {
+    return testing::RunAndWatch(
+        {testing::ProgramPath(), {}, music.Wide(), false, waitAfterWindowMs});
   }
 
-  test::ScratchDir music{test::HostTempFolder()};
+  testing::ScratchFolder music{testing::HostTempFolder()};
 };
 
 TEST_F(InstanceRunTest, ASecondCopyActivatesTheFirstAndEndsAfterItsStartUp) {
-  test::ProgramRun firstRun;
+  testing::ProgramRun firstRun;
   std::thread first([&] { firstRun = Run(120000); });
   const HWND firstForm = MainWindowOnceUp();
   ASSERT_NE(firstForm, nullptr);
   const DWORD firstCopy = OwnerOf(firstForm);
 
-  const test::ProgramRun second = Run(60000);
+  const testing::ProgramRun second = Run(60000);
   EXPECT_TRUE(second.endedByItself) << "a second copy asks itself to end";
   EXPECT_EQ(second.exitCode, 0u);
   // It cleared its own application window's title and brought the other
@@ -64,7 +65,7 @@ TEST_F(InstanceRunTest, ASecondCopyActivatesTheFirstAndEndsAfterItsStartUp) {
   EXPECT_TRUE(firstRun.windowShown);
 
   // The first copy's mutex ended with it: the next copy is a first copy again.
-  const test::ProgramRun next = Run(3000);
+  const testing::ProgramRun next = Run(3000);
   EXPECT_TRUE(next.windowShown);
   EXPECT_FALSE(next.endedByItself);
 }

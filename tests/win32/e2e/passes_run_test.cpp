@@ -7,7 +7,7 @@
 #include "fresh_settings_test.h"
 #include "links_and_drives.h"
 #include "program_window.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
 
 namespace tb {
 namespace {
@@ -33,7 +33,7 @@ std::string TagOf(const std::string& bytes) {
   return tag.substr(3, 30) + "|" + tag.substr(33, 30) + "|" + tag.substr(97, 30);
 }
 
-class PassesRunTest : public test::FreshSettingsTest {
+class PassesRunTest : public testing::FreshSettingsTest {
  protected:
   static void Store(const wchar_t* name, DWORD value) {
     ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kKey, name, REG_DWORD, &value, sizeof value),
@@ -46,7 +46,7 @@ class PassesRunTest : public test::FreshSettingsTest {
   }
 
   static constexpr const wchar_t* kKey = L"Software\\tarnBrooklet\\tB-rename";
-  test::ScratchDir music{test::HostTempFolder()};
+  testing::ScratchFolder music{testing::HostTempFolder()};
 };
 
 TEST_F(PassesRunTest, TagsSetsApartAndSortsAFolderOfRealFiles) {
@@ -60,12 +60,16 @@ TEST_F(PassesRunTest, TagsSetsApartAndSortsAFolderOfRealFiles) {
   const std::string low = Fixture("cbr64_22k_stereo.mp3");
   ASSERT_GT(good.size(), 128u);
   ASSERT_GT(low.size(), 128u);
-  music.WriteFile(L"cure-forest.mp3", good);
-  music.WriteFile(L"abc-low song.mp3", low);
-  test::SetAttributesOrFail(music.WriteFile(L"intro.mp3", good), FILE_ATTRIBUTE_READONLY);
+  music.WriteNative(L"cure-forest.mp3", good);
+  music.WriteNative(L"abc-low song.mp3", low);
+  testing::SetAttributesOrFail(music.WriteNative(L"intro.mp3", good), FILE_ATTRIBUTE_READONLY);
 
-  const test::ProgramRun run = test::RunAndWatch(
-      {test::ProgramPath(), {music.Wide(L"cure-forest.mp3")}, music.Wide(), false, 60000, false});
+  const testing::ProgramRun run = testing::RunAndWatch({testing::ProgramPath(),
+                                                        {music.Wide(L"cure-forest.mp3")},
+                                                        music.Wide(),
+                                                        false,
+                                                        60000,
+                                                        false});
 
   ASSERT_TRUE(run.windowShown);
   EXPECT_TRUE(run.endedByItself);
@@ -76,12 +80,12 @@ TEST_F(PassesRunTest, TagsSetsApartAndSortsAFolderOfRealFiles) {
                          L"   ADDING Bitvalue to Lowquality files\r\n"
                          L"   Moving files to Artist Directory");
   const std::string comment = Padded("[renamed with tb-rename]");
-  const std::string forest = music.ReadFile(L"Cure\\Cure-Forest.mp3");
+  const std::string forest = music.ReadNative(L"Cure\\Cure-Forest.mp3");
   EXPECT_EQ(forest.substr(0, good.size()), good);
   EXPECT_EQ(TagOf(forest), Padded("Forest") + "|" + Padded("Cure") + "|" + comment);
-  EXPECT_EQ(TagOf(music.ReadFile(L"lowbitrate\\64kbps,stereo\\Abc-Low Song(64kbps,stereo).mp3")),
+  EXPECT_EQ(TagOf(music.ReadNative(L"lowbitrate\\64kbps,stereo\\Abc-Low Song(64kbps,stereo).mp3")),
             Padded("Low Song") + "|" + Padded("Abc") + "|" + comment);
-  EXPECT_EQ(TagOf(music.ReadFile(L"Intro.mp3")),
+  EXPECT_EQ(TagOf(music.ReadNative(L"Intro.mp3")),
             Padded("Intro") + "|" + Padded("") + "|" + comment);
   EXPECT_NE(GetFileAttributesW(music.Wide(L"Intro.mp3").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
 }

@@ -5,27 +5,28 @@
 
 #include <algorithm>
 
-#include "fresh_settings_test.h"
 #include "links_and_drives.h"
 #include "program_window.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
+#include "settings_key_test.h"
 #include "tb_version.h"
+#include "win32_file_attributes.h"
 
 namespace tb {
 namespace {
 
-using test::ProgramRun;
-using test::RunSettings;
+using testing::ProgramRun;
+using testing::RunSettings;
 using Names = std::vector<std::wstring>;
 
 // tb-rename.exe run as a user runs it, on a folder of the Linux file system
 // reached through drive Z:.
-class ProgramRunTest : public test::FreshSettingsTest {
+class ProgramRunTest : public testing::FreshSettingsTest {
  protected:
   ProgramRun Run(const std::vector<std::wstring>& arguments, bool answerYes = false,
                  DWORD waitAfterWindowMs = 60000, bool bringForward = false) {
-    return test::RunAndWatch(
-        {test::ProgramPath(), arguments, music.Wide(), answerYes, waitAfterWindowMs, bringForward});
+    return testing::RunAndWatch({testing::ProgramPath(), arguments, music.Wide(), answerYes,
+                                 waitAfterWindowMs, bringForward});
   }
 
   // Each name with its content, so a lost or swapped file shows.
@@ -38,7 +39,7 @@ class ProgramRunTest : public test::FreshSettingsTest {
       const std::wstring name = entry.cFileName;
       if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
       const std::string content =
-          music.ReadFile((relative.empty() ? L"" : relative + L"\\") + name);
+          music.ReadNative((relative.empty() ? L"" : relative + L"\\") + name);
       names.push_back(name + L"=" + std::wstring(content.begin(), content.end()));
     } while (FindNextFileW(search, &entry));
     FindClose(search);
@@ -47,10 +48,10 @@ class ProgramRunTest : public test::FreshSettingsTest {
   }
 
   void Put(const std::wstring& name, const std::string& content) const {
-    music.WriteFile(name, content);
+    music.WriteNative(name, content);
   }
 
-  test::ScratchDir music{test::HostTempFolder()};
+  testing::ScratchFolder music{testing::HostTempFolder()};
 };
 
 TEST_F(ProgramRunTest, RunOnAFileRenamesEveryMpFileOfItsFolderShowsTheLogAndEnds) {
@@ -62,8 +63,8 @@ TEST_F(ProgramRunTest, RunOnAFileRenamesEveryMpFileOfItsFolderShowsTheLogAndEnds
   Put(folder + L"\\some_song.mp2", "3");
   Put(folder + L"\\\u65e5\u672c_song.mp3", "4");  // outside Windows-1252: never touched
   Put(folder + L"\\notes.txt", "5");
-  test::SetAttributesOrFail(music.WriteFile(folder + L"\\hidden_song.mp3", "6"),
-                            FILE_ATTRIBUTE_HIDDEN);
+  testing::SetAttributesOrFail(music.WriteNative(folder + L"\\hidden_song.mp3", "6"),
+                               FILE_ATTRIBUTE_HIDDEN);
   music.MakeDir(folder + L"\\sub");
   Put(folder + L"\\sub\\deep_song.mp3", "7");  // sub-directories only with recursion
 
@@ -147,7 +148,7 @@ TEST_F(ProgramRunTest, AnErrorInTheBatchIsShownAndTheWindowStaysOpen) {
 }
 
 TEST(ProgramFileTest, CarriesItsIconAndVersion) {
-  const std::wstring program = test::ProgramPath();
+  const std::wstring program = testing::ProgramPath();
   EXPECT_GE(ExtractIconExW(program.c_str(), -1, nullptr, nullptr, 0), 1u);
 
   DWORD ignored = 0;

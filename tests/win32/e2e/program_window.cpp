@@ -2,7 +2,7 @@
 
 #include <set>
 
-namespace tb::test {
+namespace tb::testing {
 
 namespace {
 
@@ -182,4 +182,4 @@ std::wstring ProgramPath() {
   return path;
 }
 
-}  // namespace tb::test
+}  // namespace tb::testing

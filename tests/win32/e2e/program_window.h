@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tb::test {
+namespace tb::testing {
 
 // What a run of tb-rename showed, read from its windows by another process,
 // as a user would see them.
@@ -51,4 +51,4 @@ ProgramRun RunAndWatch(const RunSettings& settings);
 // The program's path in Windows form; the build gives a host path.
 std::wstring ProgramPath();
 
-}  // namespace tb::test
+}  // namespace tb::testing

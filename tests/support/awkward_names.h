@@ -4,7 +4,7 @@
 
 // A folder of awkward download names and what the first-run settings make
 // of each, for the end-to-end runs of both builds. Names are UTF-8.
-namespace tb::test {
+namespace tb::testing {
 
 struct AwkwardName {
   const char* original;
@@ -47,4 +47,4 @@ inline std::string AwkwardNameContent(const AwkwardName& name) {
   return content;
 }
 
-}  // namespace tb::test
+}  // namespace tb::testing

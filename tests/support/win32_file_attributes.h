@@ -1,0 +1,18 @@
+#pragma once
+
+#include <windows.h>
+// The macro would rename the FileSystem method the tests call.
+#undef SetCurrentDirectory
+
+#include <stdexcept>
+#include <string>
+
+namespace tb::testing {
+
+inline void SetAttributesOrFail(const std::wstring& path, DWORD attributes) {
+  if (!SetFileAttributesW(path.c_str(), attributes)) {
+    throw std::runtime_error("cannot set test file attributes");
+  }
+}
+
+}  // namespace tb::testing
