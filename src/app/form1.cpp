@@ -1,14 +1,16 @@
 #include "app/form1.h"
 
-#include "core/paths.h"
+#include "app/form2.h"
 #include "config/settings.h"
+#include "config/shell_verb.h"
+#include "core/paths.h"
 #include "embedded_resource.h"
 #include "rename/normalize_file_name.h"
 
 namespace tb {
 
 TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& registry,
-               std::vector<std::string> arguments)
+               ShellIntegration& shell, std::vector<std::string> arguments)
     : TForm(ParseLayout(EmbeddedResource("form1.dfm")), "TForm1"),
       Panel1(Find<TPanel>("Panel1")),
       Memo1(Find<TMemo>("Memo1")),
@@ -19,6 +21,7 @@ TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& regi
       RegistryEnhanced1(registry),
       application_(application),
       files_(files),
+      shell_(shell),
       wordLists_(RegistryEnhanced1),
       arguments_(std::move(arguments)) {
   FileFind1.SetFilePattern("*.mp?");
@@ -27,6 +30,7 @@ TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& regi
   FileFind1.SetRecursive(false);
   RegistryEnhanced1.SetRootKey(TRootKey::hkLocalMachine);
   Timer1.OnTimer = [this] { Timer1Timer(); };
+  Button1.OnClick = [this] { Button1Click(); };
   application_.AddForm(*this);
 }
 
@@ -48,6 +52,8 @@ void TForm1::FormCreate() {
   } else {
     Button1.SetVisible(true);
     Panel2.SetVisible(true);
+    RegisterShellVerb(RegistryEnhanced1, shell_,
+                      [this](const std::string& line) { LogLine(line); });
   }
 
   SearchFiles();
@@ -64,6 +70,11 @@ void TForm1::LogLine(const std::string& text) {
 
 void TForm1::Timer1Timer() {
   application_.Terminate();
+}
+
+void TForm1::Button1Click() {
+  Hide();
+  if (configurationDialog_ != nullptr) configurationDialog_->Open();
 }
 
 void TForm1::SelectStartDirectory(const std::string& path) {

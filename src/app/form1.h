@@ -3,12 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "core/file_system.h"
-#include "core/registry_store.h"
-#include "core/run_options.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
 #include "config/registry_word_lists.h"
+#include "core/file_system.h"
+#include "core/registry_store.h"
+#include "core/run_options.h"
+#include "core/shell_integration.h"
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/form.h"
@@ -16,18 +17,23 @@
 
 namespace tb {
 
+class TForm2;
+
 // The progress window. FormCreate performs the whole batch before the window
 // first appears; in a run on a file Timer1 then ends the program.
 class TForm1 : public TForm {
  public:
   // arguments: the command line after the program's name, as Windows-1252 texts.
   TForm1(TApplication& application, FileSystem& files, RegistryStore& registry,
-         std::vector<std::string> arguments);
+         ShellIntegration& shell, std::vector<std::string> arguments);
 
   void FormCreate();
   // Grows the window by the font's point size, then appends text to the log.
   void LogLine(const std::string& text);
   void Timer1Timer();
+  // Hides this window for good and opens the configuration dialog.
+  void Button1Click();
+  void SetConfigurationDialog(TForm2& dialog) { configurationDialog_ = &dialog; }
 
   TPanel& Panel1;
   TMemo& Memo1;
@@ -49,6 +55,8 @@ class TForm1 : public TForm {
 
   TApplication& application_;
   FileSystem& files_;
+  ShellIntegration& shell_;
+  TForm2* configurationDialog_ = nullptr;
   RegistryWordLists wordLists_;
   std::vector<std::string> arguments_;
 };

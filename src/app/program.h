@@ -5,6 +5,7 @@
 
 #include "core/file_system.h"
 #include "core/registry_store.h"
+#include "core/shell_integration.h"
 #include "forms/renderer.h"
 
 namespace tb {
@@ -17,6 +18,6 @@ inline constexpr const char* kApplicationTitle = "tarnBrooklet - rename";
 // Windows-1252 texts. Returns the process exit code: 1 when an error
 // stopped the batch, otherwise 0.
 int RunProgram(Renderer& renderer, FileSystem& files, RegistryStore& registry,
-               const std::vector<std::string>& arguments);
+               ShellIntegration& shell, const std::vector<std::string>& arguments);
 
 }  // namespace tb

@@ -32,7 +32,9 @@ class ConsoleRunTest : public ::testing::Test {
   testing::ChildOutcome Run(const std::vector<std::string>& arguments) {
     return testing::RunChild(TB_RENAME_EXE, arguments, music_.string(),
                              {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
-                             {{"XDG_CONFIG_HOME", (root_ / "config").string()}}, 60);
+                             {{"XDG_CONFIG_HOME", (root_ / "config").string()},
+                              {"XDG_DATA_HOME", (root_ / "data").string()}},
+                             60);
   }
 
   // Each name with its content, so a lost or swapped file shows.

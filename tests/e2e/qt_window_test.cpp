@@ -8,9 +8,10 @@
 #include <fstream>
 
 #include "app/program.h"
-#include "registry/tree_registry_store.h"
+#include "fake_shell_integration.h"
 #include "gui/qt/qt_renderer.h"
 #include "platform/platform.h"
+#include "registry/tree_registry_store.h"
 
 namespace tb {
 namespace {
@@ -35,6 +36,7 @@ class QtWindowTest : public ::testing::Test {
   UnattendedQtRenderer renderer_{argc_, argv_};
   std::unique_ptr<FileSystem> files_ = MakePlatformFileSystem();
   std::unique_ptr<RegistryStore> registry_ = MakeMemoryRegistryStore();
+  testing::FakeShellIntegration shell_;
 };
 
 QWidget* MainWindow() {
@@ -58,7 +60,7 @@ TEST_F(QtWindowTest, WithoutArgumentTheWindowStaysUpWithTheConfigurationButton) 
     EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(window->pos(), QPoint(0, 0));
-    EXPECT_EQ(window->size(), QSize(330, 68));
+    EXPECT_EQ(window->size(), QSize(330, 84));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
 
     auto* button = window->findChild<QPushButton*>();
@@ -73,9 +75,11 @@ TEST_F(QtWindowTest, WithoutArgumentTheWindowStaysUpWithTheConfigurationButton) 
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(memo->toPlainText(), "Welcome to tarnBrooklet - rename");
+    EXPECT_EQ(memo->toPlainText(),
+              "Welcome to tarnBrooklet - rename\n   Trying to find your mp3-player....\n"
+              "   Player = NOT FOUND, ERROR #01");
   });
-  RunProgram(renderer_, *files_, *registry_, {});
+  RunProgram(renderer_, *files_, *registry_, shell_, {});
   EXPECT_TRUE(inspected);
 }
 
@@ -90,7 +94,7 @@ TEST_F(QtWindowTest, RunOnAFileEndsByItsTimer) {
     hung = true;
     QCoreApplication::exit(0);
   });
-  RunProgram(renderer_, *files_, *registry_, {(folder / "x_y.mp3").string()});
+  RunProgram(renderer_, *files_, *registry_, shell_, {(folder / "x_y.mp3").string()});
   EXPECT_FALSE(hung);
   EXPECT_TRUE(std::filesystem::exists(folder / "X Y.mp3"));
   std::filesystem::remove_all(folder);

@@ -34,7 +34,8 @@ TEST(RegistrySettings, StoredOptionsChangeHowTheBatchRenames) {
   auto files = MakePlatformFileSystem();
   testing::RecordingRenderer renderer;  // answers No to the first-run question
   TApplication application(renderer);
-  TForm1 form(application, *files, *store, {(folder / "the cure - a forest.mp3").string()});
+  auto shell = MakePlatformShellIntegration();
+  TForm1 form(application, *files, *store, *shell, {(folder / "the cure - a forest.mp3").string()});
   form.FormCreate();
 
   EXPECT_TRUE(fs::exists(folder / "The_Cure_-_A_Forest.mp3"));

@@ -31,10 +31,11 @@ bool DisplayReachable() {
 int main(int argc, char* argv[]) {
   std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
   std::unique_ptr<tb::RegistryStore> registry = tb::MakePlatformRegistryStore();
+  std::unique_ptr<tb::ShellIntegration> shell = tb::MakePlatformShellIntegration();
   if (!DisplayReachable()) {
     tb::ConsoleRenderer renderer(std::cout, std::cerr, std::cin, tb::StandardInputIsTerminal());
-    return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv));
+    return tb::RunProgram(renderer, *files, *registry, *shell, tb::ProgramArguments(argc, argv));
   }
   tb::QtRenderer renderer(argc, argv);
-  return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv));
+  return tb::RunProgram(renderer, *files, *registry, *shell, tb::ProgramArguments(argc, argv));
 }

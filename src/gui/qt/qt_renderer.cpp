@@ -179,6 +179,12 @@ void QtRenderer::ComponentChanged(TComponent& component, Property property) {
       UpdateMemo(component);
       break;
     case Property::Timer:
+    case Property::Checked:
+    case Property::Text:
+    case Property::Items:
+    case Property::ItemIndex:
+    case Property::ActivePage:
+    case Property::Scroll:
       break;
   }
 }
