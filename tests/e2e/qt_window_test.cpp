@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +84,85 @@ TEST_F(QtWindowTest, WithoutArgumentTheWindowStaysUpWithTheConfigurationButton) 
   });
   RunProgram(renderer_, *files_, *registry_, shell_, {});
   EXPECT_TRUE(inspected);
+}
+
+QWidget* Child(QWidget* window, const char* caption) {
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget);
+        button && button->text() == caption) {
+      return button;
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget); label && label->text() == caption)
+      return label;
+  }
+  return nullptr;
+}
+
+// The Configuration button opens the dialog; clicks on its widgets drive the
+// dialog's handlers, and Cancel ends the program without storing anything.
+TEST_F(QtWindowTest, ConfigurationDialogIsBuiltFromItsLayoutAndDrivesTheHandlers) {
+  bool inspected = false;
+  QTimer::singleShot(500, [&] {
+    auto* configuration = qobject_cast<QPushButton*>(Child(MainWindow(), "Configuration"));
+    ASSERT_NE(configuration, nullptr);
+    configuration->click();
+    // The main window is gone for good; the dialog is the one window shown.
+    QWidget* dialog = nullptr;
+    int shown = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->isVisible() && widget->windowTitle() == "tarnBrooklet - rename v0.91.2") {
+        dialog = widget;
+        ++shown;
+      }
+    }
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(dialog->size(), QSize(408, 321));
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowSystemMenuHint);
+
+    const struct {
+      const char* caption;
+      QRect geometry;
+      bool enabled;
+    } expected[] = {
+        {"Un&install", {3, 3, 75, 25}, true},
+        {"&Cancel", {248, 3, 75, 25}, true},
+        {"&OK", {326, 3, 75, 25}, true},
+        {"Change space to underscore (default is underscore to space).", {8, 15, 377, 17}, true},
+        {"Recurse Subdirectories.", {8, 8, 201, 17}, true},
+        {"Add ID3TAG 'Directory' Genre (if mp3-file is in ./Blues/ add Blues as genre)",
+         {8, 102, 377, 17},
+         false},
+    };
+    for (const auto& control : expected) {
+      SCOPED_TRACE(control.caption);
+      QWidget* widget = Child(dialog, control.caption);
+      ASSERT_NE(widget, nullptr);
+      EXPECT_EQ(widget->geometry(), control.geometry);
+      EXPECT_EQ(widget->isEnabled(), control.enabled);
+    }
+    auto* pages = dialog->findChild<QTabBar*>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->count(), 5);
+    EXPECT_EQ(pages->tabText(3), "ID3TAG/4DOS");
+
+    // Recursion excludes the low-bitrate move: a click on one greys the other.
+    auto* lowBitrate =
+        Child(dialog, "Move files with bitrate less than 128 to 'lowbitrate' directory.");
+    ASSERT_NE(lowBitrate, nullptr);
+    EXPECT_FALSE(lowBitrate->isVisible());  // on the second tab
+    emit pages->tabBarClicked(1);
+    EXPECT_TRUE(lowBitrate->isVisible());
+    qobject_cast<QAbstractButton*>(Child(dialog, "Recurse Subdirectories."))->click();
+    EXPECT_FALSE(lowBitrate->isEnabled());
+
+    inspected = true;
+    qobject_cast<QPushButton*>(Child(dialog, "&Cancel"))->click();
+  });
+  QTimer::singleShot(30000, [] { QCoreApplication::exit(0); });
+  RunProgram(renderer_, *files_, *registry_, shell_, {});
+  EXPECT_TRUE(inspected);
+  EXPECT_EQ(registry_->OpenKey(RootHive::LocalMachine, "Software\\tarnBrooklet\\tB-rename", false),
+            nullptr);
 }
 
 TEST_F(QtWindowTest, RunOnAFileEndsByItsTimer) {

@@ -9,4 +9,8 @@ QString ToQString(const std::string& text) {
   return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
 }
 
+std::string FromQString(const QString& text) {
+  return Windows1252FromUtf16(text.toStdU16String());
+}
+
 }  // namespace tb
