@@ -99,6 +99,8 @@ TEST_F(ConsoleRunTest, WithoutArgumentItPrintsTheLogRenamesNothingAndEnds) {
   ASSERT_TRUE(outcome.endedByItself);
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.out.rfind("Welcome to tarnBrooklet - rename\n", 0), 0u) << outcome.out;
+  EXPECT_NE(outcome.out.find("\n(The console has no configuration dialog"), std::string::npos)
+      << outcome.out;
   EXPECT_EQ(Music(), Names{"a_song.mp3=a_song.mp3"});
 }
 
