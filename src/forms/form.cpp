@@ -43,7 +43,14 @@ TForm::TForm(const LayoutObject& layout, std::string_view className) : TControl(
   SetVisible(false);
   for (const auto& [property, value] : layout.properties) SetProperty(property, value);
   LoadChildren(layout, this);
-  Realign();
+  RealignTree(*this);
+}
+
+// Parents first: a docked child sized before its own children existed would
+// otherwise keep them unplaced until its next change of size.
+void TForm::RealignTree(TControl& control) {
+  control.Realign();
+  for (TControl* child : control.Controls()) RealignTree(*child);
 }
 
 void TForm::LoadChildren(const LayoutObject& layout, TControl* parent) {

@@ -75,6 +75,7 @@ class TForm : public TControl {
  private:
   void LoadChildren(const LayoutObject& layout, TControl* parent);
   void SetShown(bool shown);
+  static void RealignTree(TControl& control);
 
   std::vector<std::unique_ptr<TComponent>> components_;
   TFont font_;
