@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "app/program.h"
-#include "registry/tree_registry_store.h"
 #include "forms/headless_renderer.h"
 #include "platform/platform.h"
+#include "registry/tree_registry_store.h"
 #include "rename/memory_word_lists.h"
 #include "rename/normalize_file_name.h"
 
@@ -89,6 +89,7 @@ int main(int argc, char* argv[]) {
       fs::canonical(ScratchBase()) / ("tb_batch_bench_" + std::to_string(getpid()));
 
   std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
+  std::unique_ptr<tb::ShellIntegration> shell = tb::MakePlatformShellIntegration();
   std::vector<std::string> names;
   std::vector<std::string> newNames;
   std::map<std::string, std::string> newNameOf;
@@ -107,7 +108,7 @@ int main(int argc, char* argv[]) {
     tb::HeadlessRenderer renderer;
     std::unique_ptr<tb::RegistryStore> registry = tb::MakeMemoryRegistryStore();
     const Clock::time_point start = Clock::now();
-    tb::RunProgram(renderer, *files, *registry, {(folder / names.front()).string()});
+    tb::RunProgram(renderer, *files, *registry, *shell, {(folder / names.front()).string()});
     times.push_back(Seconds(Clock::now() - start));
     return AllPresent(folder, newNames, "the batch");
   };

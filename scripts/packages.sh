@@ -5,5 +5,7 @@ NATIVE_PACKAGES=(cmake g++ make googletest libgtest-dev libbenchmark-dev qt6-bas
 NATIVE_PACKAGES+=(exfatprogs exfat-fuse)
 # The name pipeline's fuzz target: clang with libFuzzer.
 NATIVE_PACKAGES+=(clang libclang-rt-14-dev)
+# The desktop entry test checks the entry the way desktops read it.
+NATIVE_PACKAGES+=(desktop-file-utils)
 # The Windows cross build and its tests under Wine on a virtual display.
 WINDOWS_PACKAGES=(cmake make mingw-w64 wine wine64 xvfb googletest)

@@ -1,8 +1,10 @@
 #include "app/form1.h"
 
 #include "app/artist_dir_pass.h"
+#include "app/form2.h"
 #include "app/rename_pass.h"
 #include "config/settings.h"
+#include "config/shell_verb.h"
 #include "core/io_error.h"
 #include "core/paths.h"
 #include "embedded_resource.h"
@@ -27,7 +29,8 @@ std::string StartPath(FileSystem& files, const std::string& argument) {
 }  // namespace
 
 TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& registry,
-               std::vector<std::string> arguments, const TPreviousInstance& previousInstance)
+               ShellIntegration& shell, std::vector<std::string> arguments,
+               const TPreviousInstance& previousInstance)
     : TForm(ParseLayout(EmbeddedResource("form1.dfm")), "TForm1"),
       Panel1(Find<TPanel>("Panel1")),
       Memo1(Find<TMemo>("Memo1")),
@@ -41,6 +44,7 @@ TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& regi
       application_(application),
       files_(files),
       instance_(previousInstance.Services()),
+      shell_(shell),
       arguments_(std::move(arguments)),
       batch_{.finder = FileFind1,
              .files = files_,
@@ -55,6 +59,7 @@ TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& regi
   FileFind1.SetRecursive(false);
   RegistryEnhanced1.SetRootKey(TRootKey::hkLocalMachine);
   Timer1.OnTimer = [this] { Timer1Timer(); };
+  Button1.OnClick = [this] { Button1Click(); };
   application_.AddForm(*this);
 }
 
@@ -81,6 +86,8 @@ void TForm1::FormCreate() {
   } else {
     Button1.SetVisible(true);
     Panel2.SetVisible(true);
+    RegisterShellVerb(RegistryEnhanced1, shell_,
+                      [this](const std::string& line) { LogLine(line); });
   }
 
   SearchFiles(batch_);
@@ -114,6 +121,11 @@ void TForm1::CheckSettingsStore() {
                              problem->message);
   }
   application_.ShowInformation(problem->message + "\r\nEvery setting reads as off.");
+}
+
+void TForm1::Button1Click() {
+  Hide();
+  if (configurationDialog_ != nullptr) configurationDialog_->Open();
 }
 
 void TForm1::SelectStartDirectory(const std::string& path) {

@@ -9,6 +9,7 @@
 #include "core/file_system.h"
 #include "core/registry_store.h"
 #include "core/run_options.h"
+#include "core/shell_integration.h"
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/form.h"
@@ -17,6 +18,8 @@
 
 namespace tb {
 
+class TForm2;
+
 // The progress window. FormCreate performs the whole batch before the window
 // first appears; in a run on a file Timer1 then ends the program.
 class TForm1 : public TForm {
@@ -24,13 +27,16 @@ class TForm1 : public TForm {
   // arguments: the command line after the program's name, as Windows-1252 texts.
   // previousInstance: what start-up learned about other copies of the program.
   TForm1(TApplication& application, FileSystem& files, RegistryStore& registry,
-         std::vector<std::string> arguments,
+         ShellIntegration& shell, std::vector<std::string> arguments,
          const TPreviousInstance& previousInstance = LonePreviousInstance());
 
   void FormCreate();
   // Grows the window by the font's point size, then appends text to the log.
   void LogLine(const std::string& text);
   void Timer1Timer();
+  // Hides this window for good and opens the configuration dialog.
+  void Button1Click();
+  void SetConfigurationDialog(TForm2& dialog) { configurationDialog_ = &dialog; }
 
   TPanel& Panel1;
   TMemo& Memo1;
@@ -54,6 +60,8 @@ class TForm1 : public TForm {
   TApplication& application_;
   FileSystem& files_;
   InstanceServices& instance_;
+  ShellIntegration& shell_;
+  TForm2* configurationDialog_ = nullptr;
   std::vector<std::string> arguments_;
   BatchContext batch_;
 };

@@ -6,6 +6,7 @@
 #include "components/just_one32.h"
 #include "core/file_system.h"
 #include "core/registry_store.h"
+#include "core/shell_integration.h"
 #include "forms/renderer.h"
 
 namespace tb {
@@ -19,7 +20,7 @@ inline constexpr const char* kApplicationTitle = "tarnBrooklet - rename";
 // copies. Returns the process exit code: 1 when an error stopped the batch,
 // otherwise 0.
 int RunProgram(Renderer& renderer, FileSystem& files, RegistryStore& registry,
-               const std::vector<std::string>& arguments,
+               ShellIntegration& shell, const std::vector<std::string>& arguments,
                const TPreviousInstance& previousInstance = LonePreviousInstance());
 
 }  // namespace tb

@@ -15,8 +15,14 @@ enum class Property {
   Bounds,  // position or size; for a form its position and client size
   Enabled,
   Visible,
-  Lines,  // memo text
-  Timer,  // a timer's Enabled or Interval
+  Lines,       // memo text
+  Timer,       // a timer's Enabled or Interval
+  Checked,     // a check box's state
+  Text,        // the text of an edit box or of a combo box's field
+  Items,       // a combo box's list
+  ItemIndex,   // a combo box's selected entry
+  ActivePage,  // a page control's shown tab
+  Scroll,      // a banner's picture position
 };
 
 // Told of every property change of the components of a form it follows.
@@ -42,6 +48,9 @@ class TComponent {
   // Sets a published property from the layout. An unknown name is an error,
   // so that a typing mistake in a layout cannot pass unnoticed.
   virtual void SetProperty(const std::string& property, const LayoutValue& value);
+
+  // Its form was shown or hidden.
+  virtual void FormVisibilityChanged(bool /*visible*/) {}
 
  protected:
   void Changed(Property property);

@@ -16,17 +16,20 @@ Align ParseAlign(const LayoutValue& value) {
                               "alignment");
 }
 
-// Cuts a strip of up to size along one axis (start and extent name it) off
-// the start or the end of area, and returns the strip.
+// Cuts a strip of size along one axis (start and extent name it) off the
+// start or the end of area, and returns the strip. The strip keeps its size
+// where area is too small, so a control docked before its parent is sized
+// keeps the size its layout gave it.
 Bounds TakeStrip(Bounds& area, int Bounds::*start, int Bounds::*extent, int size, bool atEnd) {
   Bounds strip = area;
-  strip.*extent = std::min(size, area.*extent);
+  strip.*extent = size;
+  const int taken = std::min(size, area.*extent);
   if (atEnd) {
-    strip.*start = area.*start + area.*extent - strip.*extent;
+    strip.*start = area.*start + area.*extent - size;
   } else {
-    area.*start += strip.*extent;
+    area.*start += taken;
   }
-  area.*extent -= strip.*extent;
+  area.*extent -= taken;
   return strip;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forms/component.h"
+#include "forms/control_visitor.h"
 
 namespace tb {
 
@@ -43,7 +44,7 @@ class TControl : public TComponent {
 
   TControl* Parent() const { return parent_; }
   const std::vector<TControl*>& Controls() const { return controls_; }
-  void InsertControl(TControl& child);
+  virtual void InsertControl(TControl& child);
 
   // The area, in this control's coordinates, that aligned children share.
   virtual Bounds ClientRect() const;
@@ -52,8 +53,11 @@ class TControl : public TComponent {
   void Realign();
 
   std::function<void()> OnClick;
-  // Runs OnClick, as a front end does when the user clicks the control.
-  void Click();
+  // What a click of the user does: runs OnClick.
+  virtual void Click();
+
+  // Calls the visitor's Visit for this control's class.
+  virtual void Accept(ControlVisitor& visitor) = 0;
 
   void SetProperty(const std::string& property, const LayoutValue& value) override;
 

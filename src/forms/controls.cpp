@@ -30,9 +30,25 @@ void TPanel::SetProperty(const std::string& property, const LayoutValue& value) 
   Realign();
 }
 
+TColor ParseColor(const LayoutValue& value) {
+  return value.AsOneOf<TColor>({{"clWindow", TColor::Default},
+                                {"clWhite", TColor::White},
+                                {"clBtnFace", TColor::ButtonFace}},
+                               "colour");
+}
+
 void TMemo::AddLine(const std::string& line) {
   lines_.push_back(line);
   Changed(Property::Lines);
+}
+
+std::string TMemo::Text(const std::string& separator) const {
+  std::string text;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    if (i > 0) text += separator;
+    text += lines_[i];
+  }
+  return text;
 }
 
 void TMemo::SetProperty(const std::string& property, const LayoutValue& value) {
@@ -46,6 +62,19 @@ void TMemo::SetProperty(const std::string& property, const LayoutValue& value) {
                                              {"ssVertical", ScrollBars::Vertical},
                                              {"ssBoth", ScrollBars::Both}},
                                             "scroll bars");
+  } else if (property == "Alignment") {
+    centered_ = value.AsOneOf<bool>({{"taLeftJustify", false}, {"taCenter", true}}, "alignment");
+  } else if (property == "BorderStyle") {
+    bordered_ = value.AsOneOf<bool>({{"bsNone", false}, {"bsSingle", true}}, "border style");
+  } else if (property == "Color") {
+    color_ = ParseColor(value);
+  } else if (property == "Font.Style") {
+    for (const std::string& style : value.AsSet()) {
+      if (style != "fsBold") throw LayoutError(value.line, "unknown font style " + style);
+      bold_ = true;
+    }
+  } else if (property == "Font.Pitch") {
+    fixedPitch_ = value.AsOneOf<bool>({{"fpDefault", false}, {"fpFixed", true}}, "font pitch");
   } else if (property == "Lines.Strings") {
     for (const std::string& line : value.AsStringList()) AddLine(line);
   } else {

@@ -1,6 +1,9 @@
 #include "forms/form.h"
 
+#include "forms/banner.h"
+#include "forms/containers.h"
 #include "forms/controls.h"
+#include "forms/input_controls.h"
 #include "forms/timer.h"
 
 namespace tb {
@@ -13,6 +16,14 @@ std::unique_ptr<TComponent> CreateComponent(const LayoutObject& object) {
   if (kind == "TMemo") return std::make_unique<TMemo>(object.name);
   if (kind == "TButton") return std::make_unique<TButton>(object.name);
   if (kind == "TTimer") return std::make_unique<TTimer>(object.name);
+  if (kind == "TLabel") return std::make_unique<TLabel>(object.name);
+  if (kind == "TCheckBox") return std::make_unique<TCheckBox>(object.name);
+  if (kind == "TEdit") return std::make_unique<TEdit>(object.name);
+  if (kind == "TComboBox") return std::make_unique<TComboBox>(object.name);
+  if (kind == "TGroupBox") return std::make_unique<TGroupBox>(object.name);
+  if (kind == "TPageControl") return std::make_unique<TPageControl>(object.name);
+  if (kind == "TTabSheet") return std::make_unique<TTabSheet>(object.name);
+  if (kind == "TBanner") return std::make_unique<TBanner>(object.name);
   throw LayoutError(object.line, "unknown component class " + kind);
 }
 
@@ -32,13 +43,21 @@ TForm::TForm(const LayoutObject& layout, std::string_view className) : TControl(
   SetVisible(false);
   for (const auto& [property, value] : layout.properties) SetProperty(property, value);
   LoadChildren(layout, this);
-  Realign();
+  RealignTree(*this);
+}
+
+// Parents first: a docked child sized before its own children existed would
+// otherwise keep them unplaced until its next change of size.
+void TForm::RealignTree(TControl& control) {
+  control.Realign();
+  for (TControl* child : control.Controls()) RealignTree(*child);
 }
 
 void TForm::LoadChildren(const LayoutObject& layout, TControl* parent) {
   for (const LayoutObject& object : layout.children) {
     std::unique_ptr<TComponent> component = CreateComponent(object);
     component->form_ = this;
+    if (auto* banner = dynamic_cast<TBanner*>(component.get())) banner->Clock().form_ = this;
     auto* control = dynamic_cast<TControl*>(component.get());
     if (control != nullptr) {
       parent->InsertControl(*control);
@@ -49,6 +68,20 @@ void TForm::LoadChildren(const LayoutObject& layout, TControl* parent) {
     components_.push_back(std::move(component));
     if (control != nullptr) LoadChildren(object, control);
   }
+}
+
+void TForm::SetShown(bool shown) {
+  SetVisible(shown);
+  for (const auto& component : components_) component->FormVisibilityChanged(shown);
+}
+
+std::vector<TTimer*> TForm::Timers() const {
+  std::vector<TTimer*> timers;
+  for (const auto& component : components_) {
+    if (auto* timer = dynamic_cast<TTimer*>(component.get())) timers.push_back(timer);
+    if (auto* banner = dynamic_cast<TBanner*>(component.get())) timers.push_back(&banner->Clock());
+  }
+  return timers;
 }
 
 void TForm::SetClientHeight(int height) {
@@ -85,6 +118,9 @@ void TForm::SetProperty(const std::string& property, const LayoutValue& value) {
         throw LayoutError(value.line, "unknown border icon " + icon);
       }
     }
+  } else if (property == "Position") {
+    screenCentered_ =
+        value.AsOneOf<bool>({{"poDesigned", false}, {"poScreenCenter", true}}, "position");
   } else if (property == "FormStyle") {
     staysOnTop_ = value.AsOneOf<bool>({{"fsNormal", false}, {"fsStayOnTop", true}}, "form style");
   } else {

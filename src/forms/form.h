@@ -11,6 +11,8 @@
 
 namespace tb {
 
+class TTimer;
+
 struct TFont {
   std::string name = "MS Sans Serif";
   int height = -11;  // negative: character height in pixels
@@ -41,9 +43,11 @@ class TForm : public TControl {
   BorderStyle GetBorderStyle() const { return borderStyle_; }
   const BorderIcons& GetBorderIcons() const { return borderIcons_; }
   bool StaysOnTop() const { return staysOnTop_; }
+  // Placed in the middle of the screen when shown, instead of at Left, Top.
+  bool ScreenCentered() const { return screenCentered_; }
 
-  void Show() { SetVisible(true); }
-  void Hide() { SetVisible(false); }
+  void Show() { SetShown(true); }
+  void Hide() { SetShown(false); }
 
   // Every component of the layout, in layout order.
   const std::vector<std::unique_ptr<TComponent>>& Components() const { return components_; }
@@ -63,15 +67,22 @@ class TForm : public TControl {
   void SetListener(ChangeListener* listener) { listener_ = listener; }
 
   void SetProperty(const std::string& property, const LayoutValue& value) override;
+  void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
+
+  // The timers of the form's components, banners' clocks included.
+  std::vector<TTimer*> Timers() const;
 
  private:
   void LoadChildren(const LayoutObject& layout, TControl* parent);
+  void SetShown(bool shown);
+  static void RealignTree(TControl& control);
 
   std::vector<std::unique_ptr<TComponent>> components_;
   TFont font_;
   BorderStyle borderStyle_ = BorderStyle::Sizeable;
   BorderIcons borderIcons_;
   bool staysOnTop_ = false;
+  bool screenCentered_ = false;
   ChangeListener* listener_ = nullptr;
 };
 

@@ -6,6 +6,7 @@
 
 #include "core/file_system.h"
 #include "core/registry_store.h"
+#include "core/shell_integration.h"
 
 namespace tb {
 
@@ -15,6 +16,9 @@ std::unique_ptr<FileSystem> MakePlatformFileSystem();
 // The registry of the platform: the real one on Windows, a file-backed store
 // of the same model elsewhere.
 std::unique_ptr<RegistryStore> MakePlatformRegistryStore();
+
+// The program's place in the desktop's file manager.
+std::unique_ptr<ShellIntegration> MakePlatformShellIntegration();
 
 // The command line after the program's name, as Windows-1252 texts; what
 // the code page lacks travels as a path escape (core/path_escape.h).

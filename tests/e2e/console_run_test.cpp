@@ -32,7 +32,9 @@ class ConsoleRunTest : public ::testing::Test {
   testing::ChildOutcome Run(const std::vector<std::string>& arguments) {
     return testing::RunChild(TB_RENAME_EXE, arguments, music_.string(),
                              {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
-                             {{"XDG_CONFIG_HOME", (root_ / "config").string()}}, 60);
+                             {{"XDG_CONFIG_HOME", (root_ / "config").string()},
+                              {"XDG_DATA_HOME", (root_ / "data").string()}},
+                             60);
   }
 
   // Each name with its content, so a lost or swapped file shows.
@@ -159,6 +161,8 @@ TEST_F(ConsoleRunTest, WithoutArgumentItPrintsTheLogRenamesNothingAndEnds) {
   ASSERT_TRUE(outcome.endedByItself);
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(outcome.out.rfind("Welcome to tarnBrooklet - rename\n", 0), 0u) << outcome.out;
+  EXPECT_NE(outcome.out.find("\n(The console has no configuration dialog"), std::string::npos)
+      << outcome.out;
   EXPECT_EQ(Music(), Names{"a_song.mp3=a_song.mp3"});
   // The window would stay open for its settings; the console says why it does not.
   const std::string note = "The settings dialog needs a display; the settings are kept in " +

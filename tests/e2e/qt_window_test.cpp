@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <functional>
 
 #include "app/program.h"
+#include "fake_shell_integration.h"
 #include "gui/qt/qt_renderer.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_instance.h"
@@ -40,6 +44,7 @@ class QtWindowTest : public ::testing::Test {
   UnattendedQtRenderer renderer_{argc_, argv_};
   std::unique_ptr<FileSystem> files_ = MakePlatformFileSystem();
   std::unique_ptr<RegistryStore> registry_ = MakeMemoryRegistryStore();
+  testing::FakeShellIntegration shell_;
 };
 
 QWidget* MainWindow() {
@@ -63,7 +68,7 @@ TEST_F(QtWindowTest, WithoutArgumentTheWindowStaysUpWithTheConfigurationButton) 
     EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(window->pos(), QPoint(0, 0));
-    EXPECT_EQ(window->size(), QSize(330, 68));
+    EXPECT_EQ(window->size(), QSize(330, 84));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
 
     auto* button = window->findChild<QPushButton*>();
@@ -78,10 +83,91 @@ TEST_F(QtWindowTest, WithoutArgumentTheWindowStaysUpWithTheConfigurationButton) 
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    EXPECT_EQ(memo->toPlainText(), "Welcome to tarnBrooklet - rename");
+    EXPECT_EQ(memo->toPlainText(),
+              "Welcome to tarnBrooklet - rename\n   Trying to find your mp3-player....\n"
+              "   Player = NOT FOUND, ERROR #01");
   });
-  RunProgram(renderer_, *files_, *registry_, {});
+  RunProgram(renderer_, *files_, *registry_, shell_, {});
   EXPECT_TRUE(inspected);
+}
+
+QWidget* Child(QWidget* window, const char* caption) {
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget);
+        button && button->text() == caption) {
+      return button;
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget); label && label->text() == caption)
+      return label;
+  }
+  return nullptr;
+}
+
+// The Configuration button opens the dialog; clicks on its widgets drive the
+// dialog's handlers, and Cancel ends the program without storing anything.
+TEST_F(QtWindowTest, ConfigurationDialogIsBuiltFromItsLayoutAndDrivesTheHandlers) {
+  bool inspected = false;
+  QTimer::singleShot(500, [&] {
+    auto* configuration = qobject_cast<QPushButton*>(Child(MainWindow(), "Configuration"));
+    ASSERT_NE(configuration, nullptr);
+    configuration->click();
+    // The main window is gone for good; the dialog is the one window shown.
+    QWidget* dialog = nullptr;
+    int shown = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->isVisible() && widget->windowTitle() == "tarnBrooklet - rename v0.91.2") {
+        dialog = widget;
+        ++shown;
+      }
+    }
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(dialog->size(), QSize(408, 321));
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowSystemMenuHint);
+
+    const struct {
+      const char* caption;
+      QRect geometry;
+      bool enabled;
+    } expected[] = {
+        {"Un&install", {3, 3, 75, 25}, true},
+        {"&Cancel", {248, 3, 75, 25}, true},
+        {"&OK", {326, 3, 75, 25}, true},
+        {"Change space to underscore (default is underscore to space).", {8, 15, 377, 17}, true},
+        {"Recurse Subdirectories.", {8, 8, 201, 17}, true},
+        {"Add ID3TAG 'Directory' Genre (if mp3-file is in ./Blues/ add Blues as genre)",
+         {8, 102, 377, 17},
+         false},
+    };
+    for (const auto& control : expected) {
+      SCOPED_TRACE(control.caption);
+      QWidget* widget = Child(dialog, control.caption);
+      ASSERT_NE(widget, nullptr);
+      EXPECT_EQ(widget->geometry(), control.geometry);
+      EXPECT_EQ(widget->isEnabled(), control.enabled);
+    }
+    auto* pages = dialog->findChild<QTabBar*>();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->count(), 5);
+    EXPECT_EQ(pages->tabText(3), "ID3TAG/4DOS");
+
+    // Recursion excludes the low-bitrate move: a click on one greys the other.
+    auto* lowBitrate =
+        Child(dialog, "Move files with bitrate less than 128 to 'lowbitrate' directory.");
+    ASSERT_NE(lowBitrate, nullptr);
+    EXPECT_FALSE(lowBitrate->isVisible());  // on the second tab
+    emit pages->tabBarClicked(1);
+    EXPECT_TRUE(lowBitrate->isVisible());
+    qobject_cast<QAbstractButton*>(Child(dialog, "Recurse Subdirectories."))->click();
+    EXPECT_FALSE(lowBitrate->isEnabled());
+
+    inspected = true;
+    qobject_cast<QPushButton*>(Child(dialog, "&Cancel"))->click();
+  });
+  QTimer::singleShot(30000, [] { QCoreApplication::exit(0); });
+  RunProgram(renderer_, *files_, *registry_, shell_, {});
+  EXPECT_TRUE(inspected);
+  EXPECT_EQ(registry_->OpenKey(RootHive::LocalMachine, "Software\\tarnBrooklet\\tB-rename", false),
+            nullptr);
 }
 
 TEST_F(QtWindowTest, RunOnAFileEndsByItsTimer) {
@@ -95,7 +181,7 @@ TEST_F(QtWindowTest, RunOnAFileEndsByItsTimer) {
     hung = true;
     QCoreApplication::exit(0);
   });
-  RunProgram(renderer_, *files_, *registry_, {(folder / "x_y.mp3").string()});
+  RunProgram(renderer_, *files_, *registry_, shell_, {(folder / "x_y.mp3").string()});
   EXPECT_FALSE(hung);
   EXPECT_TRUE(std::filesystem::exists(folder / "X Y.mp3"));
   std::filesystem::remove_all(folder);
@@ -132,7 +218,7 @@ TEST_F(QtWindowTest, AMinimizedFirstCopyComesBackWhenALaterCopyStarts) {
     TJustOne32 guard(second, "tarnBrooklet - rename", [] {});
     checkRestored(500);
   });
-  RunProgram(renderer_, *files_, *registry_, {}, first);
+  RunProgram(renderer_, *files_, *registry_, shell_, {}, first);
   EXPECT_TRUE(restored);
   unsetenv("XDG_RUNTIME_DIR");
   std::filesystem::remove_all(runtime);

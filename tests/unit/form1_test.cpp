@@ -9,6 +9,7 @@
 
 #include "app/program.h"
 #include "config/settings.h"
+#include "fake_shell_integration.h"
 #include "faulty_file_system.h"
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
@@ -30,7 +31,8 @@ class Form1Test : public ::testing::Test {
   void TearDown() override { std::filesystem::current_path(savedDirectory_); }
 
   std::unique_ptr<TForm1> StartWith(Lines arguments) {
-    auto form = std::make_unique<TForm1>(application_, folder_.Files(), *registry_, arguments);
+    auto form =
+        std::make_unique<TForm1>(application_, folder_.Files(), *registry_, shell_, arguments);
     form->FormCreate();
     return form;
   }
@@ -56,6 +58,7 @@ class Form1Test : public ::testing::Test {
   RecordingRenderer renderer_;
   TApplication application_{renderer_};
   std::unique_ptr<RegistryStore> registry_ = MakeMemoryRegistryStore();
+  testing::FakeShellIntegration shell_;
 };
 
 TEST_F(Form1Test, BatchOnAFileRenamesEveryMp3OfItsFolderAndLogs) {
@@ -121,7 +124,7 @@ TEST_F(Form1Test, RelativeArgumentInAWorkingFolderThatCannotBeUsedIsKeptAsGiven)
   std::filesystem::current_path(folder_.Dir());
   FaultyFileSystem files(folder_.Files());
   files.failAbsolutePath = true;
-  TForm1 form(application_, files, *registry_, {"a_song.mp3"});
+  TForm1 form(application_, files, *registry_, shell_, {"a_song.mp3"});
   form.FormCreate();
   EXPECT_EQ(form.Memo1.Lines(), (Lines{kWelcome, "   Renaming Files In: "}));
   EXPECT_EQ(Folder(), Names{"a_song.mp3=a_song.mp3"});
@@ -133,14 +136,15 @@ TEST_F(Form1Test, WithoutArgumentNothingIsRenamedAndTheButtonShows) {
   std::filesystem::current_path(folder_.Dir());
   const auto form = StartWith({});
   EXPECT_EQ(Folder(), Names{"a_song.mp3=a_song.mp3"});
-  EXPECT_EQ(form->Memo1.Lines(), Lines{kWelcome});
-  EXPECT_EQ(form->ClientHeight(), 68);
+  EXPECT_EQ(form->Memo1.Lines(), (Lines{kWelcome, "   Trying to find your mp3-player....",
+                                        "   Player = NOT FOUND, ERROR #01"}));
+  EXPECT_EQ(form->ClientHeight(), 84);
   EXPECT_TRUE(form->Button1.Visible());
   EXPECT_TRUE(form->Panel2.Visible());
   EXPECT_FALSE(form->Timer1.Enabled());
   // The bottom panel now takes its 25 pixels from the memo.
-  EXPECT_EQ(form->Panel2.GetBounds(), (Bounds{1, 42, 328, 25}));
-  EXPECT_EQ(form->Memo1.GetBounds(), (Bounds{1, 1, 328, 41}));
+  EXPECT_EQ(form->Panel2.GetBounds(), (Bounds{1, 58, 328, 25}));
+  EXPECT_EQ(form->Memo1.GetBounds(), (Bounds{1, 1, 328, 57}));
 }
 
 TEST_F(Form1Test, TwoFilesWantingOneNameKeepBothFiles) {
@@ -158,14 +162,14 @@ TEST_F(Form1Test, LogLineGrowsByTheFontSize) {
   const auto form = StartWith({});
   form->LogLine("   a pass");
   form->LogLine("   another");
-  EXPECT_EQ(form->ClientHeight(), 84);
+  EXPECT_EQ(form->ClientHeight(), 100);
   EXPECT_EQ(form->Memo1.Lines().back(), "   another");
 }
 
 TEST_F(Form1Test, ProgramOnAFileShowsTheLogAndEndsOnTheTimer) {
   const std::string song = Put("x_y.mp3");
   RecordingRenderer renderer;
-  EXPECT_EQ(RunProgram(renderer, folder_.Files(), *registry_, {song}), 0);
+  EXPECT_EQ(RunProgram(renderer, folder_.Files(), *registry_, shell_, {song}), 0);
   EXPECT_EQ(renderer.title, "tarnBrooklet - rename");
   EXPECT_EQ(renderer.timersEnabledAtLoop, Lines{"Timer1"});
   EXPECT_TRUE(renderer.quitRequested);
@@ -178,7 +182,7 @@ TEST_F(Form1Test, ErrorInTheBatchIsShownAndTheWindowStaysWithoutTimer) {
   FaultyFileSystem files(folder_.Files());
   files.failRename = true;
   RecordingRenderer renderer;
-  EXPECT_EQ(RunProgram(renderer, files, *registry_, {song}), 1);
+  EXPECT_EQ(RunProgram(renderer, files, *registry_, shell_, {song}), 1);
 
   const auto notices = renderer.Notices();
   ASSERT_EQ(notices.size(), 1u);
@@ -196,7 +200,7 @@ TEST_F(Form1Test, ErrorInTheBatchIsShownAndTheWindowStaysWithoutTimer) {
 
   // The log says how much the error left undone.
   Put("z_z.mp3");
-  TForm1 form(application_, files, *registry_, {song});
+  TForm1 form(application_, files, *registry_, shell_, {song});
   EXPECT_ANY_THROW(form.FormCreate());
   EXPECT_EQ(form.Memo1.Lines().back(), "The batch stopped early: 2 files were not renamed.");
 }
@@ -206,7 +210,7 @@ TEST_F(Form1Test, SearchErrorIsReportedAndTheRunGoesOn) {
   FaultyFileSystem files(folder_.Files());
   files.failEnterDirectory = true;
   RecordingRenderer renderer;
-  RunProgram(renderer, files, *registry_, {song});
+  RunProgram(renderer, files, *registry_, shell_, {song});
 
   const auto notices = renderer.Notices();
   ASSERT_EQ(notices.size(), 1u);
@@ -252,7 +256,7 @@ TEST_F(Form1Test, AnIoErrorOfAPassEndsTheBatchThere) {
   const std::string song = Put("a-b.mp3", "too short");
   RecordingRenderer renderer;
 
-  EXPECT_EQ(RunProgram(renderer, folder_.Files(), *registry_, {song}), 1);
+  EXPECT_EQ(RunProgram(renderer, folder_.Files(), *registry_, shell_, {song}), 1);
 
   const auto notices = renderer.Notices();
   ASSERT_EQ(notices.size(), 1u);

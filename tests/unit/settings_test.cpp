@@ -6,8 +6,9 @@
 #include <set>
 
 #include "app/form1.h"
-#include "registry/tree_registry_store.h"
+#include "fake_shell_integration.h"
 #include "recording_renderer.h"
+#include "registry/tree_registry_store.h"
 #include "registry_write_limit_store.h"
 #include "scratch_folder.h"
 
@@ -223,7 +224,8 @@ TEST_F(SettingsTest, StoredOptionsChangeTheRenamingAndRecurseSubTheSearch) {
   const std::string song = folder.Write("the cure - a forest.mp3", "x");
   folder.Write("sub/b - c.mp3", "y");
 
-  TForm1 form(application_, folder.Files(), *store_, {song});
+  testing::FakeShellIntegration shell;
+  TForm1 form(application_, folder.Files(), *store_, shell, {song});
   form.FormCreate();
   EXPECT_TRUE(form.FileFind1.Recursive());
   EXPECT_TRUE(form.Options.recurseSub);

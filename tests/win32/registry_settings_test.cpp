@@ -25,7 +25,8 @@ TEST_F(RegistrySettingsTest, StoredOptionsChangeHowTheBatchRenames) {
   const std::string song = folder.Write("the cure - a forest.mp3", "x");
   testing::RecordingRenderer renderer;  // answers No to the first-run question
   TApplication application(renderer);
-  TForm1 form(application, folder.Files(), *store, {song});
+  auto shell = MakePlatformShellIntegration();
+  TForm1 form(application, folder.Files(), *store, *shell, {song});
   form.FormCreate();
 
   EXPECT_TRUE(folder.Files().FileExists(folder.Dir() + "The_Cure_-_A_Forest.mp3"));

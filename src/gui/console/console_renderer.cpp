@@ -54,6 +54,14 @@ void ConsoleRenderer::PrintForm(const TForm& form) {
   for (const auto& component : form.Components()) {
     if (const auto* memo = dynamic_cast<const TMemo*>(component.get())) PrintNewLines(*memo);
   }
+  // Nobody can press a button here, so the dialog behind one never opens.
+  for (const auto& component : form.Components()) {
+    const auto* button = dynamic_cast<const TButton*>(component.get());
+    if (button != nullptr && button->Visible()) {
+      out_ << kNoDialogLine << '\n' << std::flush;
+      return;
+    }
+  }
 }
 
 void ConsoleRenderer::PrintNewLines(const TMemo& memo) {

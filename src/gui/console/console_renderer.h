@@ -12,6 +12,10 @@
 
 namespace tb {
 
+inline constexpr char kNoDialogLine[] =
+    "(The console has no configuration dialog: start tb-rename on a desktop to change the "
+    "settings.)";
+
 // The front end for a terminal, or for no display at all: a shown form's log
 // goes to `out`, message boxes go to `err`, and a Yes/No question is read
 // from `in` when it is a terminal and answered No otherwise, so nothing ever

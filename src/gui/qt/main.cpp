@@ -63,12 +63,13 @@ int main(int argc, char* argv[]) {
 
   std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
   std::unique_ptr<tb::RegistryStore> registry = tb::MakePlatformRegistryStore();
+  std::unique_ptr<tb::ShellIntegration> shell = tb::MakePlatformShellIntegration();
   const std::optional<std::string> platform = ChosenPlatform();
   if (!platform) {
     tb::ConsoleRenderer renderer(std::cout, std::cerr, std::cin, tb::StandardInputIsTerminal(),
                                  "The settings dialog needs a display; the settings are kept in " +
                                      tb::posix::DefaultRegistryFilePath());
-    return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv),
+    return tb::RunProgram(renderer, *files, *registry, *shell, tb::ProgramArguments(argc, argv),
                           previousInstance);
   }
   // The plugin probed, not one Qt would pick by itself.
@@ -78,6 +79,6 @@ int main(int argc, char* argv[]) {
     renderer.BringForwardWhenAsked(instance.ActivationSocket(),
                                    [&instance] { return instance.TakeActivationRequests(); });
   }
-  return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv),
+  return tb::RunProgram(renderer, *files, *registry, *shell, tb::ProgramArguments(argc, argv),
                         previousInstance);
 }

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QStringList>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "gui/qt/qt_text.h"
+#include "gui/qt/qt_widget_builder.h"
 
 namespace tb {
 
@@ -33,31 +35,15 @@ Qt::WindowFlags WindowFlagsOf(const TForm& form) {
   return flags;
 }
 
-QWidget* CreateWidget(TControl& control, QWidget* parent) {
-  if (auto* panel = dynamic_cast<TPanel*>(&control)) {
-    auto* frame = new QFrame(parent);
-    if (panel->BevelOuter() != Bevel::None) {
-      frame->setFrameShape(QFrame::Panel);
-      frame->setFrameShadow(panel->BevelOuter() == Bevel::Raised ? QFrame::Raised : QFrame::Sunken);
-      frame->setLineWidth(panel->BevelWidth());
-    }
-    return frame;
+void Place(QWidget* widget, const TControl& control) {
+  const Bounds& bounds = control.GetBounds();
+  // A control the layout gives no size, a label, takes the size of its text.
+  if (bounds.width == 0 && bounds.height == 0) {
+    widget->move(bounds.left, bounds.top);
+    widget->adjustSize();
+  } else {
+    widget->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
   }
-  if (auto* memo = dynamic_cast<TMemo*>(&control)) {
-    auto* edit = new QPlainTextEdit(parent);
-    edit->setReadOnly(memo->ReadOnly());
-    edit->setLineWrapMode(memo->WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    const ScrollBars bars = memo->GetScrollBars();
-    const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
-    const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
-    edit->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    edit->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    return edit;
-  }
-  if (dynamic_cast<TButton*>(&control) != nullptr) {
-    return new QPushButton(ToQString(control.Caption()), parent);
-  }
-  return new QWidget(parent);
 }
 
 }  // namespace
@@ -95,39 +81,33 @@ void QtRenderer::BuildWindow(TForm& form) {
 }
 
 void QtRenderer::BuildChildren(TControl& parent, QWidget* parentWidget) {
+  QtWidgetBuilder builder(parentWidget, [this](const std::function<void()>& handler) {
+    if (application_ != nullptr) application_->HandleEvent(handler);
+  });
   for (TControl* control : parent.Controls()) {
-    QWidget* widget = CreateWidget(*control, parentWidget);
-    widgets_[control] = widget;
-    const Bounds& bounds = control->GetBounds();
-    widget->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
-    widget->setEnabled(control->Enabled());
-    widget->setVisible(control->Visible());
-    if (dynamic_cast<TMemo*>(control) != nullptr) UpdateMemo(*control);
-    if (dynamic_cast<TButton*>(control) != nullptr) {
-      QObject::connect(static_cast<QPushButton*>(widget), &QPushButton::clicked, [this, control] {
-        if (application_ != nullptr) application_->HandleEvent([control] { control->Click(); });
-      });
-    }
-    BuildChildren(*control, widget);
+    QtWidget built = builder.Build(*control);
+    widgets_[control] = built.widget;
+    updates_[control] = std::move(built.update);
+    Place(built.widget, *control);
+    built.widget->setEnabled(control->Enabled());
+    built.widget->setVisible(control->Visible());
+    BuildChildren(*control, built.widget);
   }
 }
 
 void QtRenderer::PlaceWindow(const TForm& form) {
   QWidget* window = widgets_.at(&form);
-  window->move(form.Left(), form.Top());
+  if (form.ScreenCentered() && QGuiApplication::primaryScreen() != nullptr) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window->move(screen.center() - QPoint(form.ClientWidth() / 2, form.ClientHeight() / 2));
+  } else {
+    window->move(form.Left(), form.Top());
+  }
   if (form.GetBorderStyle() == BorderStyle::Sizeable) {
     window->resize(form.ClientWidth(), form.ClientHeight());
   } else {
     window->setFixedSize(form.ClientWidth(), form.ClientHeight());
   }
-}
-
-void QtRenderer::UpdateMemo(const TComponent& memo) {
-  QStringList lines;
-  for (const std::string& line : static_cast<const TMemo&>(memo).Lines()) {
-    lines << ToQString(line);
-  }
-  static_cast<QPlainTextEdit*>(widgets_.at(&memo))->setPlainText(lines.join(u'\n'));
 }
 
 void QtRenderer::UpdateTimer(TTimer& timer) {
@@ -155,32 +135,26 @@ void QtRenderer::ComponentChanged(TComponent& component, Property property) {
   if (widget == nullptr) return;
   auto& control = static_cast<TControl&>(component);
   switch (property) {
-    case Property::Caption:
-      if (form != nullptr) {
-        widget->setWindowTitle(ToQString(control.Caption()));
-      } else if (auto* button = dynamic_cast<QPushButton*>(widget)) {
-        button->setText(ToQString(control.Caption()));
-      }
-      break;
     case Property::Bounds:
       if (form != nullptr) {
         PlaceWindow(*form);
       } else {
-        const Bounds& bounds = control.GetBounds();
-        widget->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+        Place(widget, control);
       }
-      break;
+      return;
     case Property::Enabled:
       widget->setEnabled(control.Enabled());
-      break;
+      return;
     case Property::Visible:
       widget->setVisible(control.Visible());
+      return;
+    default:
       break;
-    case Property::Lines:
-      UpdateMemo(component);
-      break;
-    case Property::Timer:
-      break;
+  }
+  if (form != nullptr) {
+    if (property == Property::Caption) widget->setWindowTitle(ToQString(form->Caption()));
+  } else if (const auto update = updates_.find(&component); update != updates_.end()) {
+    update->second(property);
   }
 }
 
@@ -238,9 +212,7 @@ void QtRenderer::BringForward() {
 void QtRenderer::RunMessageLoop(TApplication& application) {
   application_ = &application;
   for (TForm* form : application.Forms()) {
-    for (const auto& component : form->Components()) {
-      if (auto* timer = dynamic_cast<TTimer*>(component.get())) UpdateTimer(*timer);
-    }
+    for (TTimer* timer : form->Timers()) UpdateTimer(*timer);
   }
   QApplication::exec();
   application_ = nullptr;

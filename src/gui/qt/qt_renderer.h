@@ -45,12 +45,12 @@ class QtRenderer : public Renderer {
   void BuildWindow(TForm& form);
   void BuildChildren(TControl& parent, QWidget* parentWidget);
   void PlaceWindow(const TForm& form);
-  void UpdateMemo(const TComponent& memo);
   void UpdateTimer(TTimer& timer);
 
   std::unique_ptr<QApplication> qt_;
   TApplication* application_ = nullptr;
   std::map<const TComponent*, QWidget*> widgets_;
+  std::map<const TComponent*, std::function<void(Property)>> updates_;
   std::map<TTimer*, QTimer*> timers_;
   std::unique_ptr<QSocketNotifier> activation_;
 };

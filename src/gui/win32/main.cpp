@@ -13,7 +13,8 @@ int main(int argc, char* argv[]) {
 
   std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
   std::unique_ptr<tb::RegistryStore> registry = tb::MakePlatformRegistryStore();
+  std::unique_ptr<tb::ShellIntegration> shell = tb::MakePlatformShellIntegration();
   tb::Win32Renderer renderer(GetModuleHandleW(nullptr));
-  return tb::RunProgram(renderer, *files, *registry, tb::ProgramArguments(argc, argv),
+  return tb::RunProgram(renderer, *files, *registry, *shell, tb::ProgramArguments(argc, argv),
                         previousInstance);
 }

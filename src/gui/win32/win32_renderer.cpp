@@ -123,23 +123,32 @@ LRESULT Win32Renderer::HandleMessage(HWND window, UINT message, WPARAM wparam, L
       break;
     }
     case WM_COMMAND:
-      if (HIWORD(wparam) == BN_CLICKED && lparam != 0) {
-        if (TControl* control = ControlOf(reinterpret_cast<HWND>(lparam))) {
-          RunHandler([control] { control->Click(); });
+      if (lparam != 0) {
+        const auto child = reinterpret_cast<HWND>(lparam);
+        if (const Win32Window* built = BuiltOf(child); built != nullptr && built->command) {
+          built->command(child, HIWORD(wparam));
           return 0;
         }
       }
       break;
+    case WM_NOTIFY:
+      // A tab control tells its parent, the page control's window.
+      if (const Win32Window* built = BuiltOf(window); built != nullptr && built->command) {
+        built->command(window, static_cast<WORD>(reinterpret_cast<const NMHDR*>(lparam)->code));
+        return 0;
+      }
+      break;
     case WM_CTLCOLORSTATIC:
-      // A read-only memo keeps the white of a text box, not the grey of a label.
-      if (dynamic_cast<TMemo*>(ControlOf(reinterpret_cast<HWND>(lparam))) != nullptr) {
-        SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_WINDOW));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+    case WM_CTLCOLOREDIT:
+      if (const Win32Window* built = BuiltOf(reinterpret_cast<HWND>(lparam));
+          built != nullptr && built->background >= 0) {
+        SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(built->background));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(built->background));
       }
       break;
     case WM_PAINT:
-      if (dynamic_cast<TPanel*>(ControlOf(window)) != nullptr) {
-        PaintPanel(window);
+      if (const Win32Window* built = BuiltOf(window); built != nullptr && built->paint) {
+        Paint(window);
         return 0;
       }
       break;
@@ -180,20 +189,18 @@ void Win32Renderer::CloseForm(TForm& form) {
   application_->Terminate();
 }
 
-void Win32Renderer::PaintPanel(HWND window) {
-  const auto& panel = static_cast<const TPanel&>(*ControlOf(window));
+void Win32Renderer::Paint(HWND window) {
   PAINTSTRUCT paint;
   const HDC dc = BeginPaint(window, &paint);
-  RECT edge;
-  GetClientRect(window, &edge);
-  if (panel.BevelOuter() != Bevel::None) {
-    const UINT kind = panel.BevelOuter() == Bevel::Raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER;
-    for (int i = 0; i < panel.BevelWidth(); ++i) {
-      DrawEdge(dc, &edge, kind, BF_RECT);
-      InflateRect(&edge, -1, -1);
-    }
-  }
+  BuiltOf(window)->paint(window, dc);
   EndPaint(window, &paint);
+}
+
+const Win32Window* Win32Renderer::BuiltOf(HWND window) const {
+  const TControl* control = ControlOf(window);
+  if (control == nullptr) return nullptr;
+  const auto found = built_.find(control);
+  return found == built_.end() ? nullptr : &found->second;
 }
 
 void Win32Renderer::BuildWindow(TForm& form) {
@@ -214,37 +221,24 @@ void Win32Renderer::BuildWindow(TForm& form) {
 }
 
 void Win32Renderer::BuildChildren(TControl& parent, HWND parent_window, HFONT font) {
+  Win32WindowBuilder builder(font,
+                             [this](const std::function<void()>& handler) { RunHandler(handler); });
   for (TControl* control : parent.Controls()) {
-    const wchar_t* window_class = kPanelClass;
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
-    DWORD extended_style = 0;
-    if (auto* memo = dynamic_cast<TMemo*>(control)) {
-      window_class = L"EDIT";
-      style |= ES_MULTILINE;
-      // A multi-line edit wraps its lines unless it scrolls sideways.
-      if (!memo->WordWrap()) style |= ES_AUTOHSCROLL;
-      if (memo->ReadOnly()) style |= ES_READONLY;
-      const ScrollBars bars = memo->GetScrollBars();
-      if (bars == ScrollBars::Horizontal || bars == ScrollBars::Both) style |= WS_HSCROLL;
-      if (bars == ScrollBars::Vertical || bars == ScrollBars::Both) style |= WS_VSCROLL;
-      extended_style = WS_EX_CLIENTEDGE;
-    } else if (dynamic_cast<TButton*>(control) != nullptr) {
-      window_class = L"BUTTON";
-      style |= BS_PUSHBUTTON | WS_TABSTOP;
-    } else {
-      style |= WS_CLIPCHILDREN;
-    }
+    Win32Window built = builder.Build(*control);
+    const bool ours = built.windowClass == nullptr;
+    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | built.style;
     if (control->Visible()) style |= WS_VISIBLE;
     if (!control->Enabled()) style |= WS_DISABLED;
     const Bounds& bounds = control->GetBounds();
-    const HWND window =
-        CreateWindowExW(extended_style, window_class, ToWidePath(control->Caption()).c_str(), style,
-                        bounds.left, bounds.top, bounds.width, bounds.height, parent_window,
-                        nullptr, instance_, window_class == kPanelClass ? this : nullptr);
+    const HWND window = CreateWindowExW(built.extendedStyle, ours ? kPanelClass : built.windowClass,
+                                        ToWidePath(control->Caption()).c_str(), style, bounds.left,
+                                        bounds.top, bounds.width, bounds.height + built.listHeight,
+                                        parent_window, nullptr, instance_, ours ? this : nullptr);
     windows_[control] = window;
     controls_[window] = control;
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (dynamic_cast<TMemo*>(control) != nullptr) UpdateMemo(*control);
+    if (built.created) built.created(window);
+    built_[control] = std::move(built);
     BuildChildren(*control, window, font);
   }
 }
@@ -254,23 +248,20 @@ void Win32Renderer::PlaceWindow(const TForm& form) {
   RECT frame{0, 0, form.ClientWidth(), form.ClientHeight()};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
-  SetWindowPos(window, nullptr, form.Left(), form.Top(), frame.right - frame.left,
-               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  int left = form.Left();
+  int top = form.Top();
+  if (form.ScreenCentered()) {
+    left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  }
+  SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Renderer::PlaceControl(const TControl& control) {
   const Bounds& bounds = control.GetBounds();
   MoveWindow(windows_.at(&control), bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
-}
-
-void Win32Renderer::UpdateMemo(const TComponent& memo) {
-  const std::vector<std::string>& lines = static_cast<const TMemo&>(memo).Lines();
-  std::string text;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i > 0) text += "\r\n";
-    text += lines[i];
-  }
-  SetWindowTextW(windows_.at(&memo), ToWidePath(text).c_str());
 }
 
 void Win32Renderer::UpdateTimer(TTimer& timer) {
@@ -299,28 +290,28 @@ void Win32Renderer::ComponentChanged(TComponent& component, Property property) {
   if (window == nullptr) return;
   auto& control = static_cast<TControl&>(component);
   switch (property) {
-    case Property::Caption:
-      SetWindowTextW(window, ToWidePath(control.Caption()).c_str());
-      break;
     case Property::Bounds:
       if (form != nullptr) {
         PlaceWindow(*form);
       } else {
         PlaceControl(control);
       }
-      break;
+      return;
     case Property::Enabled:
       EnableWindow(window, control.Enabled());
-      break;
+      return;
     case Property::Visible:
       ShowWindow(window, control.Visible() ? (form != nullptr ? SW_SHOWNORMAL : SW_SHOW) : SW_HIDE);
       if (form != nullptr && control.Visible()) SetForegroundWindow(window);
+      return;
+    default:
       break;
-    case Property::Lines:
-      UpdateMemo(component);
-      break;
-    case Property::Timer:
-      break;
+  }
+  if (form != nullptr) {
+    if (property == Property::Caption) SetWindowTextW(window, ToWidePath(form->Caption()).c_str());
+  } else if (const auto built = built_.find(&component);
+             built != built_.end() && built->second.update) {
+    built->second.update(window, property);
   }
 }
 
@@ -343,9 +334,7 @@ bool Win32Renderer::ShowMessageBox(MessageKind kind, const std::string& caption,
 void Win32Renderer::RunMessageLoop(TApplication& application) {
   application_ = &application;
   for (TForm* form : application.Forms()) {
-    for (const auto& component : form->Components()) {
-      if (auto* timer = dynamic_cast<TTimer*>(component.get())) UpdateTimer(*timer);
-    }
+    for (TTimer* timer : form->Timers()) UpdateTimer(*timer);
   }
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

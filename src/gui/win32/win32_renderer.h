@@ -9,6 +9,7 @@
 #include "forms/form.h"
 #include "forms/renderer.h"
 #include "forms/timer.h"
+#include "gui/win32/win32_window_builder.h"
 
 namespace tb {
 
@@ -46,18 +47,19 @@ class Win32Renderer : public Renderer {
   void BuildChildren(TControl& parent, HWND parent_window, HFONT font);
   void PlaceWindow(const TForm& form);
   void PlaceControl(const TControl& control);
-  void UpdateMemo(const TComponent& memo);
   void UpdateTimer(TTimer& timer);
-  void PaintPanel(HWND window);
+  void Paint(HWND window);
   void CloseForm(TForm& form);
   void RunHandler(const std::function<void()>& handler);
   TControl* ControlOf(HWND window) const;
+  const Win32Window* BuiltOf(HWND window) const;
 
   HINSTANCE instance_;
   HWND application_window_ = nullptr;
   TApplication* application_ = nullptr;
   std::map<const TComponent*, HWND> windows_;
   std::map<HWND, TControl*> controls_;
+  std::map<const TComponent*, Win32Window> built_;
   std::vector<HWND> form_windows_;
   std::map<TTimer*, UINT_PTR> timer_ids_;
   std::map<UINT_PTR, TTimer*> timers_;

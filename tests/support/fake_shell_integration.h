@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/shell_integration.h"
+
+namespace tb::testing {
+
+// A desktop told what to answer, recording what the program asks of it.
+class FakeShellIntegration : public ShellIntegration {
+ public:
+  std::string programPath = "C:\\Program Files\\tB rename\\tb-rename.exe";
+  std::string fallbackFileType;
+  std::optional<std::string> defaultPlayer;
+  bool launcherInstalled = false;
+  int launcherRemovals = 0;
+
+  std::string ProgramPath() override { return programPath; }
+  std::string FallbackFileType() override { return fallbackFileType; }
+  std::optional<std::string> DesktopDefaultPlayer() override { return defaultPlayer; }
+  void InstallLauncher() override { launcherInstalled = true; }
+  void RemoveLauncher() override {
+    launcherInstalled = false;
+    ++launcherRemovals;
+  }
+};
+
+}  // namespace tb::testing

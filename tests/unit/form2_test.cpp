@@ -1,0 +1,309 @@
+#include "app/form2.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "config/settings.h"
+#include "fake_shell_integration.h"
+#include "recording_renderer.h"
+#include "registry/tree_registry_store.h"
+#include "registry_write_limit_store.h"
+
+namespace tb {
+namespace {
+
+using testing::RecordingRenderer;
+using testing::WriteLimitStore;
+using Names = std::vector<std::string>;
+
+const Names kWriteOrder = {"spaceToUnderscore",
+                           "addspace",
+                           "moveThe",
+                           "lowercaseUnimportantWords",
+                           "lowercaseWordlist",
+                           "uppercaseWords",
+                           "uppercaseWordlist",
+                           "removeWords",
+                           "removeWordlist",
+                           "changeWords",
+                           "changeWordlist",
+                           "BitDisplay",
+                           "renameFromID3",
+                           "renameFrom4DOS",
+                           "moveToArtistDir",
+                           "BatchID3Tag",
+                           "BatchID3Comment",
+                           "BatchID3Genre",
+                           "BatchID3ADDDefaultGenre",
+                           "BatchID3DefaultGenre",
+                           "ID3TagComment",
+                           "lowercaseEverything",
+                           "removeFirstBracket",
+                           "UpAfterSeparator",
+                           "UppercaseArtist",
+                           "recurseSub",
+                           "I_HATE_ID3",
+                           "lessThan128",
+                           "addBitrateInfo"};
+
+// The dialog over a store that refuses writes after `allowedWrites`.
+class Form2Test : public ::testing::Test {
+ public:
+  void Store(const std::string& name, bool flag) { Settings()->WriteDword(name, flag ? 1 : 0); }
+  void Store(const std::string& name, const std::string& text) {
+    Settings()->WriteString(name, text);
+  }
+  std::unique_ptr<RegistryKey> Settings() {
+    return memory_->OpenKey(RootHive::LocalMachine, kSettingsKey, true);
+  }
+  bool StoredFlag(const std::string& name) { return ReadSettingsFlag(*registry_, name); }
+  std::string StoredText(const std::string& name) { return ReadSettingsText(*registry_, name); }
+
+  // An empty store that refuses every write after the first allowedWrites.
+  void Reset(int allowedWrites) {
+    form_.reset();
+    memory_ = MakeMemoryRegistryStore();
+    store_ = std::make_unique<WriteLimitStore>(*memory_, allowedWrites);
+    registry_ = std::make_unique<TRegistryEnhanced>(*store_);
+    registry_->SetRootKey(TRootKey::hkLocalMachine);
+  }
+
+  TForm2& Open() {
+    form_ = std::make_unique<TForm2>(application_, *registry_, shell_);
+    form_->Open();
+    return *form_;
+  }
+
+  void SetUp() override { Reset(1000); }
+
+  std::unique_ptr<RegistryStore> memory_;
+  std::unique_ptr<WriteLimitStore> store_;
+  std::unique_ptr<TRegistryEnhanced> registry_;
+  RecordingRenderer renderer_;
+  TApplication application_{renderer_};
+  testing::FakeShellIntegration shell_;
+  std::unique_ptr<TForm2> form_;
+};
+
+TEST_F(Form2Test, BuiltHiddenAndOpensOnTheFirstTabWithNothingStored) {
+  form_ = std::make_unique<TForm2>(application_, *registry_, shell_);
+  EXPECT_FALSE(form_->Visible());
+  EXPECT_FALSE(form_->Banner1.Clock().Enabled());
+
+  TForm2& form = Open();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_TRUE(form.Banner1.Clock().Enabled());
+  EXPECT_EQ(form.Caption(), "tarnBrooklet - rename v0.91.2");
+  EXPECT_EQ(form.PageControl1.ActivePageIndex(), 0);
+  for (const auto& component : form.Components()) {
+    if (auto* box = dynamic_cast<TCheckBox*>(component.get())) {
+      EXPECT_FALSE(box->Checked()) << box->Name();
+    }
+    if (auto* edit = dynamic_cast<TEdit*>(component.get())) {
+      EXPECT_EQ(edit->Text(), "") << edit->Name();
+    }
+  }
+  EXPECT_EQ(form.ComboBox2.Text(), "(bitrate,stereo)");
+  EXPECT_EQ(form.ComboBox1.Text(), "Acid");
+  EXPECT_EQ(form.ComboBox1.Items().size(), 80u);
+  EXPECT_FALSE(form.ComboBox1.Enabled());
+  EXPECT_FALSE(form.CheckBox20.Enabled());
+  EXPECT_FALSE(form.CheckBox5.Enabled());
+  for (TControl* enabled : std::initializer_list<TControl*>{
+           &form.CheckBox18, &form.CheckBox21, &form.CheckBox12, &form.CheckBox10, &form.CheckBox13,
+           &form.Label6, &form.Label4}) {
+    EXPECT_TRUE(enabled->Enabled()) << enabled->Name();
+  }
+  EXPECT_FALSE(form.Edit5.Enabled());
+  EXPECT_TRUE(application_.Forms().back() == &form);
+}
+
+// What a stored set of values opens as, and what OK stores of it unchanged.
+TEST_F(Form2Test, RulesKeepIncompatibleOptionsApart) {
+  struct Case {
+    const char* name;
+    std::function<void(Form2Test&)> store;
+    std::function<void(TForm2&)> opened;
+    std::vector<std::pair<std::string, bool>> storedByOk;
+  };
+  const std::vector<Case> cases = {
+      {"recursion excludes both moving passes",
+       [](Form2Test& t) {
+         t.Store("recurseSub", true);
+         t.Store("moveToArtistDir", true);
+       },
+       [](TForm2& f) {
+         EXPECT_TRUE(f.CheckBox18.Checked());
+         EXPECT_FALSE(f.CheckBox21.Checked() || f.CheckBox21.Enabled());
+         EXPECT_FALSE(f.CheckBox12.Checked() || f.CheckBox12.Enabled());
+         EXPECT_FALSE(f.Label6.Enabled());
+       },
+       {{"recurseSub", true}, {"moveToArtistDir", false}, {"lessThan128", false}}},
+      {"the low-bitrate move excludes recursion",
+       [](Form2Test& t) { t.Store("lessThan128", true); },
+       [](TForm2& f) {
+         EXPECT_TRUE(f.CheckBox21.Checked());
+         EXPECT_FALSE(f.CheckBox18.Checked() || f.CheckBox18.Enabled());
+         EXPECT_TRUE(f.CheckBox12.Enabled());
+       },
+       {{"lessThan128", true}, {"recurseSub", false}}},
+      {"stripping tags excludes every tag-writing option",
+       [](Form2Test& t) {
+         t.Store("I_HATE_ID3", true);
+         for (const char* name :
+              {"BatchID3Tag", "BatchID3Comment", "BatchID3Genre", "BatchID3ADDDefaultGenre"}) {
+           t.Store(name, true);
+         }
+         t.Store("ID3TagComment", std::string("mine"));
+       },
+       [](TForm2& f) {
+         for (TCheckBox* box : {&f.CheckBox10, &f.CheckBox13, &f.CheckBox20, &f.CheckBox5}) {
+           EXPECT_FALSE(box->Checked() || box->Enabled()) << box->Name();
+         }
+         EXPECT_FALSE(f.Label4.Enabled() || f.Label5.Enabled() || f.Edit5.Enabled() ||
+                      f.ComboBox1.Enabled());
+         EXPECT_EQ(f.Edit5.Text(), "mine");
+       },
+       {{"I_HATE_ID3", true},
+        {"BatchID3Tag", false},
+        {"BatchID3Comment", false},
+        {"BatchID3Genre", false},
+        {"BatchID3ADDDefaultGenre", false}}},
+      {"the disabled genre boxes pass their values through",
+       [](Form2Test& t) {
+         t.Store("BatchID3Genre", true);
+         t.Store("BatchID3ADDDefaultGenre", true);
+       },
+       [](TForm2& f) {
+         EXPECT_TRUE(f.CheckBox20.Checked() && f.CheckBox5.Checked());
+         EXPECT_FALSE(f.CheckBox20.Enabled() || f.CheckBox5.Enabled());
+       },
+       {{"BatchID3Genre", true}, {"BatchID3ADDDefaultGenre", true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset(1000);
+    c.store(*this);
+    c.opened(Open());
+    form_->Button1Click();
+    for (const auto& [name, value] : c.storedByOk) EXPECT_EQ(StoredFlag(name), value) << name;
+  }
+}
+
+TEST_F(Form2Test, CommentBoxAlwaysPutsTheDefaultCommentIn) {
+  Store("ID3TagComment", std::string("typed"));
+  TForm2& form = Open();
+  EXPECT_EQ(form.Edit5.Text(), "typed");
+  form.CheckBox13.Click();
+  EXPECT_EQ(form.Edit5.Text(), "[renamed with tB-rename]");
+  EXPECT_TRUE(form.Edit5.Enabled());
+
+  form.Edit5.SetText("typed again");
+  form.CheckBox19.Click();  // strip tags: the comment box goes off
+  EXPECT_FALSE(form.Edit5.Enabled());
+  form.CheckBox19.Click();  // and back on, with the default comment
+  EXPECT_TRUE(form.CheckBox13.Checked());
+  EXPECT_EQ(form.Edit5.Text(), "[renamed with tB-rename]");
+}
+
+TEST_F(Form2Test, OkStoresTheSelectedEntriesAndConvertsTheListsCase) {
+  struct Case {
+    const char* storedGenre;
+    const char* storedBitDisplay;
+    const char* shownGenre;
+    const char* genreByOk;
+    const char* bitDisplayByOk;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Blues", "[bitrate,stereo]", "Blues", "Blues", "[bitrate,stereo]"},
+           {"Polka?", "@bitrate,stereo", "Acid", "Acid", "@bitrate,stereo"},
+           {"", "", "Acid", "Acid", "(bitrate,stereo)"},
+           {"blues", "[BITRATE,stereo]", "Acid", "Acid", ""},
+       }) {
+    SCOPED_TRACE(c.storedGenre + std::string("/") + c.storedBitDisplay);
+    Store("BatchID3DefaultGenre", std::string(c.storedGenre));
+    Store("BitDisplay", std::string(c.storedBitDisplay));
+    TForm2& form = Open();
+    EXPECT_EQ(form.ComboBox1.Text(), c.shownGenre);
+    form.Button1Click();
+    EXPECT_EQ(StoredText("BatchID3DefaultGenre"), c.genreByOk);
+    EXPECT_EQ(StoredText("bitDisplay"), c.bitDisplayByOk);
+  }
+
+  TForm2& form = Open();
+  form.ComboBox2.TypeText("[bitrate,stereo]");  // typed, not chosen
+  form.Edit1.SetText("The,A,\xC4G");
+  form.Edit2.SetText("dj,m.r,\xE4g");
+  form.Edit3.SetText("Keep,As,Typed");
+  store_->written.clear();
+  form.Button1Click();
+  EXPECT_EQ(store_->written, kWriteOrder);
+  EXPECT_EQ(StoredText("BitDisplay"), "");
+  EXPECT_EQ(StoredText("lowercaseWordlist"), "the,a,\xE4g");
+  EXPECT_EQ(StoredText("uppercaseWordlist"), "DJ,M.R,\xC4G");
+  EXPECT_EQ(StoredText("removeWordlist"), "Keep,As,Typed");
+  ASSERT_FALSE(renderer_.messages.empty());
+  EXPECT_EQ(renderer_.messages.back().text,
+            "You can now rename files by clicking with your rightmousebutton on a mp3-file");
+  EXPECT_TRUE(application_.Terminated());
+}
+
+TEST_F(Form2Test, RefusedWriteLeavesTheDialogOpenWithTheError) {
+  Reset(3);
+  TForm2& form = Open();
+  application_.HandleEvent([&] { form.Button1.Click(); });
+  EXPECT_EQ(store_->written, (Names{"spaceToUnderscore", "addspace", "moveThe"}));
+  ASSERT_EQ(renderer_.messages.size(), 1u);
+  EXPECT_EQ(renderer_.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(renderer_.messages[0].text, "Failed to set data for 'lowercaseUnimportantWords'");
+  EXPECT_FALSE(application_.Terminated());
+  EXPECT_TRUE(form.Visible());
+}
+
+TEST_F(Form2Test, CancelAndUninstallEndTheProgramWithoutStoring) {
+  Store("addspace", true);
+  TForm2& form = Open();
+  form.CheckBox1.Click();
+  store_->written.clear();
+  form.Button7.Click();
+  EXPECT_TRUE(application_.Terminated());
+  EXPECT_TRUE(store_->written.empty());
+
+  TApplication second(renderer_);
+  TForm2 dialog(second, *registry_, shell_);
+  dialog.Open();
+  dialog.Button2.Click();
+  EXPECT_TRUE(second.Terminated());
+  EXPECT_TRUE(store_->written.empty());
+  EXPECT_EQ(memory_->OpenKey(RootHive::LocalMachine, kSettingsKey, false), nullptr);
+  EXPECT_EQ(renderer_.messages.back().text, "Registry Entries Removed");
+  EXPECT_EQ(shell_.launcherRemovals, 1);
+}
+
+TEST_F(Form2Test, DefaultButtonsCheckTheirRowAndFillTheList) {
+  TForm2& form = Open();
+  const struct {
+    TButton& button;
+    TCheckBox& box;
+    TEdit& edit;
+    std::string text;
+  } rows[] = {
+      {form.Button3, form.CheckBox7, form.Edit1, "the,a,an,and,of,with,or,for,on,is"},
+      {form.Button4, form.CheckBox4, form.Edit2, "M.R,S.P.O.C.K,BBE,BT,DJ,TRN,P.M,DNA"},
+      {form.Button5, form.CheckBox6, form.Edit3, "!!S,!S"},
+      {form.Button6, form.CheckBox9, form.Edit4,
+       "[=(,]=),.= ,&=AND,%20= ,%21=!,%27=+',%28=(,%29=),%E5=\xC5,%E4=\xC4,%F6=\xD6,+= ,%2D=-"},
+  };
+  store_->written.clear();
+  for (const auto& row : rows) {
+    row.edit.SetText("old");
+    row.button.Click();
+    EXPECT_TRUE(row.box.Checked()) << row.box.Name();
+    EXPECT_EQ(row.edit.Text(), row.text);
+  }
+  EXPECT_TRUE(store_->written.empty());
+}
+
+}  // namespace
+}  // namespace tb

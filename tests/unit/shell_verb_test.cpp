@@ -1,0 +1,172 @@
+#include "config/shell_verb.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "config/settings.h"
+#include "fake_shell_integration.h"
+#include "recording_renderer.h"
+#include "registry/tree_registry_store.h"
+#include "registry/value_codec.h"
+
+namespace tb {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class TreeBacking : public RegistryBacking {
+ public:
+  RegistryTree tree;
+  const RegistryTree& Current() override { return tree; }
+  void Modify(const std::function<bool(RegistryTree&)>& change) override {
+    change(tree);
+    TreeReplaced();
+  }
+  // The tree was edited directly: reads must not answer from before.
+  void Edited() { TreeReplaced(); }
+};
+
+const char kVerb[] = "\"C:\\Program Files\\tB rename\\tb-rename.exe\" \"%1\"";
+
+class ShellVerbTest : public ::testing::Test {
+ protected:
+  void SetUp() override { registry_.SetRootKey(TRootKey::hkLocalMachine); }
+  RegistryNode& Key(const std::vector<std::u16string>& path) {
+    return backing_->tree.Create(RootHive::LocalMachine, path);
+  }
+  // The default value of a key under HKEY_LOCAL_MACHINE, or "(none)".
+  std::string DefaultOf(const std::string& path) {
+    const auto key = store_.OpenKey(RootHive::LocalMachine, path, false);
+    if (!key || !key->ValueType("")) return "(none)";
+    return key->ReadString("");
+  }
+  Lines Register() {
+    backing_->Edited();
+    Lines log;
+    RegisterShellVerb(registry_, shell_, [&](const std::string& line) { log.push_back(line); });
+    return log;
+  }
+
+  std::shared_ptr<TreeBacking> backing_ = std::make_shared<TreeBacking>();
+  TreeRegistryStore store_{backing_};
+  TRegistryEnhanced registry_{store_};
+  testing::FakeShellIntegration shell_;
+};
+
+TEST_F(ShellVerbTest, RegistersTheQuotedCommandAndReportsThePlayer) {
+  struct Case {
+    const char* name;
+    std::uint32_t playerType;  // reg::kNone: no Open command
+    std::u16string player;
+    std::optional<std::string> desktopPlayer;
+    Lines log;
+  };
+  const Lines kNotFound = {"   Trying to find your mp3-player....",
+                           "   Player = NOT FOUND, ERROR #01"};
+  const std::vector<Case> cases = {
+      {"string player",
+       reg::kSz,
+       u"C:\\Play\\play.exe \"%1\"",
+       {},
+       {"   Trying to find your mp3-player....", "   Player = C:\\Play\\play.exe \"%1\"",
+        "   Registering tB-rename with mp3file"}},
+      {"empty string player",
+       reg::kSz,
+       u"",
+       {},
+       {"   Trying to find your mp3-player....",
+        "   Player = ", "   Registering tB-rename with mp3file"}},
+      {"expandable string player", reg::kExpandSz, u"%ProgramFiles%\\play.exe", {}, kNotFound},
+      {"number player", reg::kDword, u"", {}, kNotFound},
+      {"no player", reg::kNone, u"", {}, kNotFound},
+      {"desktop's player when the store has none",
+       reg::kNone,
+       u"",
+       "vlc %U",
+       {"   Trying to find your mp3-player....", "   Player = vlc %U",
+        "   Registering tB-rename with mp3file"}},
+      {"the store's player before the desktop's",
+       reg::kSz,
+       u"mine",
+       "vlc %U",
+       {"   Trying to find your mp3-player....", "   Player = mine",
+        "   Registering tB-rename with mp3file"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    backing_->tree = {};
+    Key({u"SOFTWARE", u"Classes", u".mp3"}).SetValue(u"", reg::kSz, RegistryTextData(u"mp3file"));
+    if (c.playerType != reg::kNone) {
+      const std::string data =
+          c.playerType == reg::kDword ? std::string(4, '\0') : RegistryTextData(c.player);
+      Key({u"SOFTWARE", u"Classes", u"mp3file", u"shell", u"Open", u"command"})
+          .SetValue(u"", c.playerType, data);
+    }
+    shell_.defaultPlayer = c.desktopPlayer;
+
+    EXPECT_EQ(Register(), c.log);
+    EXPECT_EQ(DefaultOf("SOFTWARE\\Classes\\mp3file\\shell\\tB-rename\\command"), kVerb);
+    EXPECT_TRUE(
+        store_
+            .OpenKey(RootHive::LocalMachine, "SOFTWARE\\Classes\\mp3file\\shell\\tB-rename", false)
+            ->ValueType("") == std::nullopt);
+  }
+}
+
+TEST_F(ShellVerbTest, WithoutAFileTypeNothingIsWrittenUnlessTheShellOffersOne) {
+  Key({u"SOFTWARE", u"Classes"});
+  const RegistryTree before = backing_->tree;
+  EXPECT_EQ(Register(),
+            (Lines{"   Trying to find your mp3-player....", "   Player = NOT FOUND, ERROR #01"}));
+  EXPECT_TRUE(backing_->tree == before);
+  EXPECT_FALSE(shell_.launcherInstalled);
+
+  // A desktop without a registry of file types gives its MIME type instead,
+  // so that the first-run test and Uninstall find the verb later.
+  shell_.fallbackFileType = "audio/mpeg";
+  Register();
+  EXPECT_EQ(DefaultOf("SOFTWARE\\Classes\\.mp3"), "audio/mpeg");
+  EXPECT_EQ(DefaultOf("SOFTWARE\\Classes\\audio/mpeg\\shell\\tB-rename\\command"), kVerb);
+  EXPECT_TRUE(shell_.launcherInstalled);
+}
+
+TEST_F(ShellVerbTest, UninstallRemovesSettingsAndVerbOfTheCurrentTypeOnly) {
+  Key({u"SOFTWARE", u"Classes", u".mp3"}).SetValue(u"", reg::kSz, RegistryTextData(u"mp3file"));
+  Register();
+  Key({u"SOFTWARE", u"Classes", u"oldtype", u"shell", u"tB-rename", u"command"});
+  Key({u"Software", u"tarnBrooklet", u"tB-rename"}).SetValue(u"addspace", reg::kDword, "1000");
+
+  testing::RecordingRenderer renderer;
+  TApplication application(renderer);
+  bool ended = false;
+  backing_->Edited();
+  RemoveRegistration(registry_, shell_, application, [&] { ended = true; });
+
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(store_.OpenKey(RootHive::LocalMachine, kSettingsKey, false), nullptr);
+  EXPECT_NE(store_.OpenKey(RootHive::LocalMachine, "Software\\tarnBrooklet", false), nullptr);
+  EXPECT_EQ(
+      store_.OpenKey(RootHive::LocalMachine, "SOFTWARE\\Classes\\mp3file\\shell\\tB-rename", false),
+      nullptr);
+  EXPECT_NE(
+      store_.OpenKey(RootHive::LocalMachine, "SOFTWARE\\Classes\\oldtype\\shell\\tB-rename", false),
+      nullptr);
+  EXPECT_EQ(shell_.launcherRemovals, 1);
+  ASSERT_EQ(renderer.messages.size(), 1u);
+  EXPECT_EQ(renderer.messages[0].kind, MessageKind::Warning);
+  EXPECT_EQ(renderer.messages[0].text, "Registry Entries Removed");
+}
+
+TEST_F(ShellVerbTest, UninstallWithNothingRegisteredStillSaysSoAndEnds) {
+  testing::RecordingRenderer renderer;
+  TApplication application(renderer);
+  bool ended = false;
+  RemoveRegistration(registry_, shell_, application, [&] { ended = true; });
+  EXPECT_TRUE(ended);
+  ASSERT_EQ(renderer.messages.size(), 1u);
+  EXPECT_EQ(renderer.messages[0].text, "Registry Entries Removed");
+}
+
+}  // namespace
+}  // namespace tb

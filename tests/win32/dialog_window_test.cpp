@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "app/program.h"
+#include "fake_shell_integration.h"
+#include "gui/win32/win32_renderer.h"
+#include "platform/platform.h"
+#include "registry/tree_registry_store.h"
+
+namespace tb {
+namespace {
+
+// The Win32 front end with the message boxes answered at once.
+class UnattendedWin32Renderer : public Win32Renderer {
+ public:
+  using Win32Renderer::Win32Renderer;
+  bool ShowMessageBox(MessageKind kind, const std::string&, const std::string&) override {
+    return kind != MessageKind::Confirmation;
+  }
+};
+
+HWND FindChild(HWND parent, const wchar_t* text) {
+  struct Search {
+    const wchar_t* text;
+    HWND found;
+  } search{text, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(data);
+        wchar_t caption[256] = {};
+        GetWindowTextW(window, caption, 256);
+        if (std::wstring(caption) != s->text) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+RECT PlaceInParent(HWND window) {
+  RECT place;
+  GetWindowRect(window, &place);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
+struct Inspection {
+  bool done = false;
+  HWND dialog = nullptr;
+  RECT cancel{};
+  bool genreEnabled = true;
+  bool lowBitrateEnabledAfterRecursion = true;
+};
+Inspection inspection;
+
+// Runs inside the program's message loop: opens the dialog as a user would,
+// reads it, clicks through it and leaves by Cancel.
+void CALLBACK Inspect(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  const HWND main = FindWindowW(Win32Renderer::kFormClass, L"tarnBrooklet - rename v0.91.2");
+  SendMessageW(FindChild(main, L"Configuration"), BM_CLICK, 0, 0);
+  HWND dialog = nullptr;
+  for (HWND window = FindWindowW(Win32Renderer::kFormClass, nullptr); window != nullptr;
+       window = FindWindowExW(nullptr, window, Win32Renderer::kFormClass, nullptr)) {
+    if (IsWindowVisible(window)) dialog = window;
+  }
+  inspection.dialog = dialog;
+  inspection.cancel = PlaceInParent(FindChild(dialog, L"&Cancel"));
+  inspection.genreEnabled = IsWindowEnabled(FindChild(
+      dialog, L"Add ID3TAG 'Directory' Genre (if mp3-file is in ./Blues/ add Blues as genre)"));
+  SendMessageW(FindChild(dialog, L"Recurse Subdirectories."), BM_CLICK, 0, 0);
+  inspection.lowBitrateEnabledAfterRecursion = IsWindowEnabled(
+      FindChild(dialog, L"Move files with bitrate less than 128 to 'lowbitrate' directory."));
+  inspection.done = true;
+  SendMessageW(FindChild(dialog, L"&Cancel"), BM_CLICK, 0, 0);
+}
+
+TEST(DialogWindowTest, ConfigurationButtonOpensTheDialogWhoseControlsDriveTheHandlers) {
+  UnattendedWin32Renderer renderer(GetModuleHandleW(nullptr));
+  auto files = MakePlatformFileSystem();
+  auto registry = MakeMemoryRegistryStore();
+  testing::FakeShellIntegration shell;
+  SetTimer(nullptr, 0, 500, &Inspect);
+  RunProgram(renderer, *files, *registry, shell, {});
+
+  ASSERT_TRUE(inspection.done);
+  ASSERT_NE(inspection.dialog, nullptr);
+  RECT client;
+  GetClientRect(inspection.dialog, &client);
+  EXPECT_EQ(client.right, 408);
+  EXPECT_EQ(client.bottom, 321);
+  EXPECT_EQ(GetWindowLongPtrW(inspection.dialog, GWL_STYLE) & WS_SYSMENU, 0);
+  EXPECT_EQ(inspection.cancel.left, 248);
+  EXPECT_EQ(inspection.cancel.top, 3);
+  EXPECT_EQ(inspection.cancel.right - inspection.cancel.left, 75);
+  EXPECT_FALSE(inspection.genreEnabled);
+  EXPECT_FALSE(inspection.lowBitrateEnabledAfterRecursion);
+  // Cancel stored nothing.
+  EXPECT_EQ(registry->OpenKey(RootHive::LocalMachine, "Software\\tarnBrooklet\\tB-rename", false),
+            nullptr);
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <shellapi.h>
+
+#include "fresh_settings_test.h"
+#include "links_and_drives.h"
+#include "program_window.h"
+#include "scratch_dir.h"
+
+namespace tb {
+namespace {
+
+constexpr wchar_t kFileType[] = L"tbrename.test.mp3";
+
+// A start without argument registers the verb for the .mp3 file type; the
+// shell then starts the program through it, as Explorer's menu does.
+class ShellVerbRunTest : public test::FreshSettingsTest {
+ protected:
+  void SetUp() override {
+    test::FreshSettingsTest::SetUp();
+    if (IsSkipped()) return;
+    // A new prefix gives .mp3 no type; without one there is no verb to register.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\.mp3", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(kFileType),
+                   sizeof kFileType);
+    RegCloseKey(key);
+  }
+  void TearDown() override {
+    test::FreshSettingsTest::TearDown();
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\tbrename.test.mp3");
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\.mp3");
+  }
+
+  static std::wstring VerbCommand() {
+    wchar_t command[1024] = {};
+    DWORD size = sizeof command;
+    RegGetValueW(HKEY_LOCAL_MACHINE,
+                 L"SOFTWARE\\Classes\\tbrename.test.mp3\\shell\\tB-rename\\command", nullptr,
+                 RRF_RT_REG_SZ, nullptr, command, &size);
+    return command;
+  }
+
+  test::ScratchDir music{test::HostTempFolder()};
+};
+
+TEST_F(ShellVerbRunTest, VerbRegisteredByAStartWithoutArgumentRenamesTheFilesFolder) {
+  const test::ProgramRun setup =
+      test::RunAndWatch({test::ProgramPath(), {}, music.Wide(), false, 3000, false});
+  ASSERT_TRUE(setup.windowShown);
+  EXPECT_NE(
+      setup.log.find(L"   Trying to find your mp3-player....\r\n   Player = NOT FOUND, ERROR #01"),
+      std::wstring::npos)
+      << std::string(setup.log.begin(), setup.log.end());
+  EXPECT_EQ(VerbCommand(), L"\"" + test::ProgramPath() + L"\" \"%1\"");
+
+  const std::wstring folder = L"my music";
+  music.MakeDir(folder);
+  const std::wstring song = music.WriteFile(folder + L"\\the cure - a_forest.mp3", "1");
+  SHELLEXECUTEINFOW launch{};
+  launch.cbSize = sizeof launch;
+  launch.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+  launch.lpVerb = L"tB-rename";
+  launch.lpFile = song.c_str();
+  launch.nShow = SW_SHOWNORMAL;
+  ASSERT_TRUE(ShellExecuteExW(&launch)) << GetLastError();
+  ASSERT_NE(launch.hProcess, nullptr);
+  // The run ends 2 seconds after its window appears; the wait only tells a hang.
+  EXPECT_EQ(WaitForSingleObject(launch.hProcess, 60000), WAIT_OBJECT_0);
+  CloseHandle(launch.hProcess);
+  EXPECT_EQ(GetFileAttributesW(song.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(GetFileAttributesW(music.Wide(folder + L"\\The Cure-A Forest.mp3").c_str()),
+            INVALID_FILE_ATTRIBUTES);
+}
+
+}  // namespace
+}  // namespace tb
