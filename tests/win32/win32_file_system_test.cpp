@@ -74,7 +74,7 @@ TEST_F(Win32FileSystemTest, SubdirectoriesSkipHiddenSystemAndDots) {
 // an escape that names exactly that folder.
 TEST_F(Win32FileSystemTest, AFolderWithoutAWindows1252NameIsEnteredSearchedAndRenamedIn) {
   dir.MakeDir(L"\u4e2d");
-  dir.WriteFile(L"\u4e2d\\a_b.mp3", "kept");
+  dir.WriteNative(L"\u4e2d\\a_b.mp3", "kept");
   const std::vector<std::string> folders = fs->FindSubdirectories();
   ASSERT_EQ(folders, std::vector<std::string>{kEscapedHan});
   fs->SetCurrentDirectory(folders[0]);
@@ -83,7 +83,7 @@ TEST_F(Win32FileSystemTest, AFolderWithoutAWindows1252NameIsEnteredSearchedAndRe
   EXPECT_EQ(fs->FindFiles("*.mp3"), std::vector<std::string>{"a_b.mp3"});
   EXPECT_TRUE(fs->FileExists(folder + "\\a_b.mp3"));
   EXPECT_TRUE(fs->RenameFile(folder + "\\a_b.mp3", folder + "\\A B.mp3"));
-  EXPECT_EQ(dir.ReadFile(L"\u4e2d\\A B.mp3"), "kept");
+  EXPECT_EQ(dir.ReadNative(L"\u4e2d\\A B.mp3"), "kept");
 }
 
 TEST_F(Win32FileSystemTest, RenameNeverReplacesButChangesLetterCase) {

@@ -17,7 +17,7 @@ namespace tb {
 
 namespace {
 
-using win32::ToWide;
+using win32::ToWidePath;
 
 std::string WindowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');

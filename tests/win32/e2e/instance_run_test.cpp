@@ -3,10 +3,10 @@
 
 #include <thread>
 
-#include "fresh_settings_test.h"
 #include "links_and_drives.h"
 #include "program_window.h"
 #include "scratch_folder.h"
+#include "settings_key_test.h"
 
 namespace tb {
 namespace {

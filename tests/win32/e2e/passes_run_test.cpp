@@ -4,10 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "fresh_settings_test.h"
 #include "links_and_drives.h"
 #include "program_window.h"
 #include "scratch_folder.h"
+#include "settings_key_test.h"
+#include "win32_file_attributes.h"
 
 namespace tb {
 namespace {

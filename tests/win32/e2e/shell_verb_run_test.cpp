@@ -3,10 +3,10 @@
 // After windows.h, which it builds on.
 #include <shellapi.h>
 
-#include "fresh_settings_test.h"
 #include "links_and_drives.h"
 #include "program_window.h"
-#include "scratch_dir.h"
+#include "scratch_folder.h"
+#include "settings_key_test.h"
 
 namespace tb {
 namespace {
@@ -15,10 +15,10 @@ constexpr wchar_t kFileType[] = L"tbrename.test.mp3";
 
 // A start without argument registers the verb for the .mp3 file type; the
 // shell then starts the program through it, as Explorer's menu does.
-class ShellVerbRunTest : public test::FreshSettingsTest {
+class ShellVerbRunTest : public testing::FreshSettingsTest {
  protected:
   void SetUp() override {
-    test::FreshSettingsTest::SetUp();
+    testing::FreshSettingsTest::SetUp();
     if (IsSkipped()) return;
     // A new prefix gives .mp3 no type; without one there is no verb to register.
     HKEY key = nullptr;
@@ -30,7 +30,7 @@ class ShellVerbRunTest : public test::FreshSettingsTest {
     RegCloseKey(key);
   }
   void TearDown() override {
-    test::FreshSettingsTest::TearDown();
+    testing::FreshSettingsTest::TearDown();
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\tbrename.test.mp3");
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\.mp3");
   }
@@ -44,22 +44,22 @@ class ShellVerbRunTest : public test::FreshSettingsTest {
     return command;
   }
 
-  test::ScratchDir music{test::HostTempFolder()};
+  testing::ScratchFolder music{testing::HostTempFolder()};
 };
 
 TEST_F(ShellVerbRunTest, VerbRegisteredByAStartWithoutArgumentRenamesTheFilesFolder) {
-  const test::ProgramRun setup =
-      test::RunAndWatch({test::ProgramPath(), {}, music.Wide(), false, 3000, false});
+  const testing::ProgramRun setup =
+      testing::RunAndWatch({testing::ProgramPath(), {}, music.Wide(), false, 3000, false});
   ASSERT_TRUE(setup.windowShown);
   EXPECT_NE(
       setup.log.find(L"   Trying to find your mp3-player....\r\n   Player = NOT FOUND, ERROR #01"),
       std::wstring::npos)
       << std::string(setup.log.begin(), setup.log.end());
-  EXPECT_EQ(VerbCommand(), L"\"" + test::ProgramPath() + L"\" \"%1\"");
+  EXPECT_EQ(VerbCommand(), L"\"" + testing::ProgramPath() + L"\" \"%1\"");
 
   const std::wstring folder = L"my music";
   music.MakeDir(folder);
-  const std::wstring song = music.WriteFile(folder + L"\\the cure - a_forest.mp3", "1");
+  const std::wstring song = music.WriteNative(folder + L"\\the cure - a_forest.mp3", "1");
   SHELLEXECUTEINFOW launch{};
   launch.cbSize = sizeof launch;
   launch.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
