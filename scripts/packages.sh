@@ -3,9 +3,11 @@ NATIVE_PACKAGES=(cmake g++ make googletest libgtest-dev libbenchmark-dev qt6-bas
   libgl-dev)
 # A case-insensitive exFAT mount for the rename tests (skipped without them).
 NATIVE_PACKAGES+=(exfatprogs exfat-fuse)
-# The name pipeline's fuzz target: clang with libFuzzer.
+# The fuzz targets: clang with libFuzzer.
 NATIVE_PACKAGES+=(clang libclang-rt-14-dev)
 # The desktop entry test checks the entry the way desktops read it.
 NATIVE_PACKAGES+=(desktop-file-utils)
 # The Windows cross build and its tests under Wine on a virtual display.
 WINDOWS_PACKAGES=(cmake make mingw-w64 wine wine64 xvfb googletest)
+# bench/compare: the peers measured beside the batch and TagPass.
+BENCH_PACKAGES=(rename python3-mutagen)

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const std::string pattern = ConsumeText(data, 16);
   const std::string text = ConsumeText(data, 64);
 
-  tb::fuzzing::MemoryFileSystem files("", "", false, false);
+  tb::testing::MemoryFileSystem files("", "", false, false);
   tb::TMatch match(files);
   match.SetCaseSensitive(caseSensitive);
   match.SetPattern(pattern);
