@@ -1,11 +1,9 @@
 #include "app/preview_command.h"
 
 #include "app/batch_run.h"
-#include "app/plan_report.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
 #include "config/settings.h"
-#include "core/overlay_file_system.h"
 #include "core/path_escape.h"
 
 namespace tb {
@@ -58,15 +56,8 @@ bool IsPreviewCommand(const std::vector<std::string>& arguments) {
   return !arguments.empty() && arguments.front() == kPreviewOption;
 }
 
-int RunPreviewCommand(const std::vector<std::string>& arguments, FileSystem& files,
-                      RegistryStore& registry, InstanceServices& instance,
-                      const PreviewOutput& output) {
-  PreviewRequest request;
-  if (!Parse(arguments, request)) {
-    output.errors << kUsage;
-    return 2;
-  }
-  OverlayFileSystem overlay(files);
+std::optional<PlanNotes> PreviewBatch(OverlayFileSystem& overlay, RegistryStore& registry,
+                                      InstanceServices& instance, const std::string& path) {
   TFileFind finder(overlay);
   SetUpFinder(finder);
   TRegistryEnhanced settings(registry);
@@ -82,37 +73,49 @@ int RunPreviewCommand(const std::vector<std::string>& arguments, FileSystem& fil
                      .dialogs = dialogs,
                      .logLine = [](const std::string&) {},
                      .currentFileDir = currentFileDir};
-
-  int exitCode = 0;
   try {
     CheckSettingsStore(settings, dialogs);
     notes.settingsStored = registry.OpenKey(RootHive::LocalMachine, kSettingsKey, false) != nullptr;
     options.recurseSub = ReadRecurseSub(settings);
     finder.SetRecursive(options.recurseSub);
     const auto fileWork = instance.WaitForFileWork();
-    const char separator = overlay.Separator();
-    const std::string path = StartAtArgument(batch, request.path);
-    const std::int64_t attributes = overlay.GetAttributes(path);
-    if (attributes < 0) {
-      output.errors << "tb-rename: there is no file or folder " << Utf8OfCoreText(path) << "\n";
-      return 2;
-    }
+    const std::string start = StartAtArgument(batch, path);
+    const std::int64_t attributes = overlay.GetAttributes(start);
+    if (attributes < 0) return std::nullopt;
     if ((attributes & attr::kDirectory) != 0) {
-      finder.SetStartDir(path.ends_with(separator) ? path : path + separator);
+      const char separator = overlay.Separator();
+      finder.SetStartDir(start.ends_with(separator) ? start : start + separator);
     }
     notes.folder = finder.StartDir();
     RunFileWork(batch, options);
   } catch (const std::exception& error) {
     notes.error = error.what();
-    exitCode = 1;
+  }
+  return notes;
+}
+
+int RunPreviewCommand(const std::vector<std::string>& arguments, FileSystem& files,
+                      RegistryStore& registry, InstanceServices& instance,
+                      const PreviewOutput& output) {
+  PreviewRequest request;
+  if (!Parse(arguments, request)) {
+    output.errors << kUsage;
+    return 2;
+  }
+  OverlayFileSystem overlay(files);
+  const auto notes = PreviewBatch(overlay, registry, instance, request.path);
+  if (!notes) {
+    output.errors << "tb-rename: there is no file or folder " << Utf8OfCoreText(request.path)
+                  << "\n";
+    return 2;
   }
   const auto plan = overlay.Plan();
   if (request.json) {
-    WritePlanJson(output.out, plan, notes);
+    WritePlanJson(output.out, plan, *notes);
   } else {
-    WritePlanText(output.out, plan, notes, overlay.Separator(), output.colour);
+    WritePlanText(output.out, plan, *notes, overlay.Separator(), output.colour);
   }
-  return exitCode;
+  return notes->error.empty() ? 0 : 1;
 }
 
 }  // namespace tb

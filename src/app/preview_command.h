@@ -1,11 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/plan_report.h"
 #include "core/file_system.h"
 #include "core/instance_services.h"
+#include "core/overlay_file_system.h"
 #include "core/registry_store.h"
 
 namespace tb {
@@ -19,6 +22,11 @@ struct PreviewOutput {
   std::ostream& errors;
   bool colour = false;  // only when out is a terminal
 };
+
+// The batch a run on path would do, over overlay; what stopped it is noted.
+// Nothing when path names neither a file nor a folder.
+std::optional<PlanNotes> PreviewBatch(OverlayFileSystem& overlay, RegistryStore& registry,
+                                      InstanceServices& instance, const std::string& path);
 
 // "--preview [--json] PATH": the batch a run on PATH would do (PATH may also
 // name the folder itself), with the stored settings, over an overlay of
