@@ -1,32 +1,14 @@
 #include "app/form1.h"
 
-#include "app/artist_dir_pass.h"
+#include "app/batch_run.h"
 #include "app/form2.h"
-#include "app/rename_pass.h"
 #include "config/settings.h"
 #include "config/shell_verb.h"
-#include "core/io_error.h"
 #include "core/paths.h"
 #include "embedded_resource.h"
-#include "mp3/low_bitrate_pass.h"
-#include "mp3/tag_passes.h"
 #include "tb_version.h"
 
 namespace tb {
-namespace {
-
-// A path typed in a terminal may be relative to where the user stands. When
-// that folder cannot be used (deleted, or its name has no Windows-1252 form)
-// the argument stays as given, and a bare name then finds nothing.
-std::string StartPath(FileSystem& files, const std::string& argument) {
-  try {
-    return files.AbsolutePath(argument);
-  } catch (const IoError&) {
-    return argument;
-  }
-}
-
-}  // namespace
 
 TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& registry,
                ShellIntegration& shell, std::vector<std::string> arguments,
@@ -53,10 +35,7 @@ TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& regi
              .dialogs = application_,
              .logLine = [this](const std::string& text) { LogLine(text); },
              .currentFileDir = CurrentFileDir} {
-  FileFind1.SetFilePattern("*.mp?");
-  FileFind1.SetMatchEnabled(false);
-  FileFind1.SetMatchCaseSensitive(false);
-  FileFind1.SetRecursive(false);
+  SetUpFinder(FileFind1);
   RegistryEnhanced1.SetRootKey(TRootKey::hkLocalMachine);
   Timer1.OnTimer = [this] { Timer1Timer(); };
   Button1.OnClick = [this] { Button1Click(); };
@@ -67,7 +46,7 @@ void TForm1::FormCreate() {
   SetCaption(std::string("tarnBrooklet - rename v") + kVersion);
   SetBounds({0, 0, ClientWidth(), 60});
   LogLine("Welcome to tarnBrooklet - rename");
-  CheckSettingsStore();
+  CheckSettingsStore(RegistryEnhanced1, application_);
   Options.recurseSub = ReadRecurseSub(RegistryEnhanced1);
   FileFind1.SetRecursive(Options.recurseSub);
   OfferDefaults(RegistryEnhanced1, application_);
@@ -79,8 +58,7 @@ void TForm1::FormCreate() {
   const auto fileWork = instance_.WaitForFileWork();
   const bool onFile = !arguments_.empty();
   if (onFile) {
-    const std::string path = StartPath(files_, arguments_.front());
-    SelectStartDirectory(path);
+    const std::string path = StartAtArgument(batch_, arguments_.front());
     // Not through LogLine: this one line does not grow the window.
     Memo1.AddLine("   Renaming Files In: " + DirectoryPart(path, files_.Separator()));
   } else {
@@ -90,12 +68,7 @@ void TForm1::FormCreate() {
                       [this](const std::string& line) { LogLine(line); });
   }
 
-  SearchFiles(batch_);
-  if (!FileFind1.FilesFound().empty()) {
-    LoadRunOptions(RegistryEnhanced1, Options);
-    RenameFoundFiles(batch_);
-  }
-  RunPasses();
+  RunFileWork(batch_, Options);
 
   if (onFile) Timer1.SetEnabled(true);
 }
@@ -109,36 +82,9 @@ void TForm1::Timer1Timer() {
   application_.Terminate();
 }
 
-// Settings that exist but cannot be understood must not pass for none: the
-// bare rules would rename every file, and that cannot be undone. Settings
-// that cannot be read at all read as none, as a missing key does, but the
-// user is told.
-void TForm1::CheckSettingsStore() {
-  const auto problem = RegistryEnhanced1.Store().Problem();
-  if (!problem) return;
-  if (problem->kind == RegistryStoreProblem::Kind::Damaged) {
-    throw ERegistryException("The settings cannot be read, so no file is renamed.\r\n" +
-                             problem->message);
-  }
-  application_.ShowInformation(problem->message + "\r\nEvery setting reads as off.");
-}
-
 void TForm1::Button1Click() {
   Hide();
   if (configurationDialog_ != nullptr) configurationDialog_->Open();
-}
-
-void TForm1::SelectStartDirectory(const std::string& path) {
-  if (files_.FileExists(path)) FileFind1.SetStartDir(DirectoryPart(path, files_.Separator()));
-}
-
-// Each pass searches afresh, so it sees the names the passes before it left.
-// An I/O error of one ends the batch: no later pass runs.
-void TForm1::RunPasses() {
-  if (Options.BatchID3Comment || Options.BatchID3Tag) TagPass(batch_);
-  if (Options.I_HATE_ID3) StripTagsPass(batch_);
-  if (Options.lessThan128 || Options.addBitrateInfo) LowBitratePass(batch_);
-  if (Options.moveToArtistDir) ArtistDirPass(batch_);
 }
 
 }  // namespace tb

@@ -53,10 +53,6 @@ class TForm1 : public TForm {
   std::string CurrentFileDir;
 
  private:
-  void CheckSettingsStore();
-  void SelectStartDirectory(const std::string& argument);
-  void RunPasses();
-
   TApplication& application_;
   FileSystem& files_;
   InstanceServices& instance_;

@@ -31,4 +31,8 @@ std::string ExecutablePath();
 // Whether standard input is a terminal a user can answer from.
 bool StandardInputIsTerminal();
 
+// Whether standard output is a terminal that shows ANSI colours; a Windows
+// console is switched to show them.
+bool StandardOutputTakesColour();
+
 }  // namespace tb

@@ -4,7 +4,9 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/preview_command.h"
 #include "app/program.h"
 #include "gui/console/console_renderer.h"
 #include "gui/qt/qt_renderer.h"
@@ -56,6 +58,15 @@ std::optional<std::string> ChosenPlatform() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  const std::vector<std::string> arguments = tb::ProgramArguments(argc, argv);
+  if (tb::IsPreviewCommand(arguments)) {
+    // No guard: a preview shows no window and activates none; it only waits
+    // for other copies' file work.
+    tb::posix::PosixInstanceServices instance(tb::kApplicationTitle);
+    return tb::RunPreviewCommand(arguments, *tb::MakePlatformFileSystem(),
+                                 *tb::MakePlatformRegistryStore(), instance,
+                                 {std::cout, std::cerr, tb::StandardOutputTakesColour()});
+  }
   // Before the program names itself: the lock carries the executable's name.
   tb::posix::PosixInstanceServices instance(tb::kApplicationTitle);
   tb::TPreviousInstance previousInstance(instance);
@@ -69,8 +80,7 @@ int main(int argc, char* argv[]) {
     tb::ConsoleRenderer renderer(std::cout, std::cerr, std::cin, tb::StandardInputIsTerminal(),
                                  "The settings dialog needs a display; the settings are kept in " +
                                      tb::posix::DefaultRegistryFilePath());
-    return tb::RunProgram(renderer, *files, *registry, *shell, tb::ProgramArguments(argc, argv),
-                          previousInstance);
+    return tb::RunProgram(renderer, *files, *registry, *shell, arguments, previousInstance);
   }
   // The plugin probed, not one Qt would pick by itself.
   setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
@@ -79,6 +89,5 @@ int main(int argc, char* argv[]) {
     renderer.BringForwardWhenAsked(instance.ActivationSocket(),
                                    [&instance] { return instance.TakeActivationRequests(); });
   }
-  return tb::RunProgram(renderer, *files, *registry, *shell, tb::ProgramArguments(argc, argv),
-                        previousInstance);
+  return tb::RunProgram(renderer, *files, *registry, *shell, arguments, previousInstance);
 }

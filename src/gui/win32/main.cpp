@@ -1,11 +1,43 @@
 #include <windows.h>
 
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/preview_command.h"
 #include "app/program.h"
 #include "gui/win32/win32_renderer.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_instance.h"
 
+namespace {
+
+// A windowed program started from a console has no standard output unless
+// it was redirected; the plan then goes to the console it was started from.
+void AttachConsoleOutput() {
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  if ((output == nullptr || output == INVALID_HANDLE_VALUE) &&
+      AttachConsole(ATTACH_PARENT_PROCESS)) {
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+  }
+  SetConsoleOutputCP(CP_UTF8);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  const std::vector<std::string> arguments = tb::ProgramArguments(argc, argv);
+  if (tb::IsPreviewCommand(arguments)) {
+    AttachConsoleOutput();
+    // No guard: a preview shows no window and activates none; it only waits
+    // for other copies' file work.
+    tb::win32::Win32InstanceServices instance;
+    return tb::RunPreviewCommand(arguments, *tb::MakePlatformFileSystem(),
+                                 *tb::MakePlatformRegistryStore(), instance,
+                                 {std::cout, std::cerr, tb::StandardOutputTakesColour()});
+  }
   // Before the program names itself: the mutex carries the executable's name.
   tb::win32::Win32InstanceServices instance;
   tb::TPreviousInstance previousInstance(instance);
@@ -15,6 +47,5 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<tb::RegistryStore> registry = tb::MakePlatformRegistryStore();
   std::unique_ptr<tb::ShellIntegration> shell = tb::MakePlatformShellIntegration();
   tb::Win32Renderer renderer(GetModuleHandleW(nullptr));
-  return tb::RunProgram(renderer, *files, *registry, *shell, tb::ProgramArguments(argc, argv),
-                        previousInstance);
+  return tb::RunProgram(renderer, *files, *registry, *shell, arguments, previousInstance);
 }

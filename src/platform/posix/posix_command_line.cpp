@@ -25,4 +25,8 @@ bool StandardInputIsTerminal() {
   return isatty(STDIN_FILENO) == 1;
 }
 
+bool StandardOutputTakesColour() {
+  return isatty(STDOUT_FILENO) == 1;
+}
+
 }  // namespace tb

@@ -100,7 +100,9 @@ TEST_F(ProgramRunTest, RunOnAFileRenamesEveryMpFileOfItsFolderShowsTheLogAndEnds
   EXPECT_TRUE(run.applicationWindowFound);
 }
 
-TEST_F(ProgramRunTest, AnArgumentOutsideTheCodePageNamesNoFolderNotEvenALookAlike) {
+// The folder's name needs no Windows-1252 form; a best-fit guess at it would
+// name another folder.
+TEST_F(ProgramRunTest, AFolderOutsideTheCodePageIsRenamedInNotALookAlike) {
   music.MakeDir(L"\u0141odz");  // "Łodz": no Windows-1252 form
   Put(L"\u0141odz\\a_song.mp3", "1");
   music.MakeDir(L"Lodz");  // what a best-fit guess would make of it
@@ -110,7 +112,7 @@ TEST_F(ProgramRunTest, AnArgumentOutsideTheCodePageNamesNoFolderNotEvenALookAlik
 
   ASSERT_TRUE(run.windowShown);
   EXPECT_TRUE(run.endedByItself);
-  EXPECT_EQ(Music(L"\u0141odz"), Names{L"a_song.mp3=1"});
+  EXPECT_EQ(Music(L"\u0141odz"), Names{L"A Song.mp3=1"});
   EXPECT_EQ(Music(L"Lodz"), Names{L"a_song.mp3=2"});
 }
 

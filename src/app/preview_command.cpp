@@ -1,0 +1,121 @@
+#include "app/preview_command.h"
+
+#include "app/batch_run.h"
+#include "components/file_find.h"
+#include "components/registry_enhanced.h"
+#include "config/settings.h"
+#include "core/path_escape.h"
+
+namespace tb {
+namespace {
+
+constexpr char kPreviewOption[] = "--preview";
+constexpr char kJsonOption[] = "--json";
+constexpr char kUsage[] = "usage: tb-rename --preview [--json] PATH\n";
+
+struct PreviewRequest {
+  std::string path;
+  bool json = false;
+};
+
+bool Parse(const std::vector<std::string>& arguments, PreviewRequest& request) {
+  bool havePath = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == kJsonOption && !request.json) {
+      request.json = true;
+    } else if (!havePath) {
+      request.path = arguments[i];
+      havePath = true;
+    } else {
+      return false;
+    }
+  }
+  return havePath;
+}
+
+// Message boxes become notes of the plan; a question is answered No, as a
+// preview must not lead to a write.
+class NotedDialogs : public UserDialogs {
+ public:
+  explicit NotedDialogs(std::vector<std::string>& notes) : notes_(notes) {}
+  void ShowMessage(const std::string& text) override { notes_.push_back(text); }
+  void ShowInformation(const std::string& text) override { notes_.push_back(text); }
+  void ShowWarning(const std::string& text) override { notes_.push_back(text); }
+  bool Confirm(const std::string& text) override {
+    notes_.push_back(text);
+    return false;
+  }
+
+ private:
+  std::vector<std::string>& notes_;
+};
+
+}  // namespace
+
+bool IsPreviewCommand(const std::vector<std::string>& arguments) {
+  return !arguments.empty() && arguments.front() == kPreviewOption;
+}
+
+std::optional<PlanNotes> PreviewBatch(OverlayFileSystem& overlay, RegistryStore& registry,
+                                      InstanceServices& instance, const std::string& path) {
+  TFileFind finder(overlay);
+  SetUpFinder(finder);
+  TRegistryEnhanced settings(registry);
+  settings.SetRootKey(TRootKey::hkLocalMachine);
+  RunOptions options;
+  PlanNotes notes;
+  NotedDialogs dialogs(notes.messages);
+  std::string currentFileDir;
+  BatchContext batch{.finder = finder,
+                     .files = overlay,
+                     .options = options,
+                     .registry = settings,
+                     .dialogs = dialogs,
+                     .logLine = [](const std::string&) {},
+                     .currentFileDir = currentFileDir};
+  try {
+    CheckSettingsStore(settings, dialogs);
+    notes.settingsStored = registry.OpenKey(RootHive::LocalMachine, kSettingsKey, false) != nullptr;
+    options.recurseSub = ReadRecurseSub(settings);
+    finder.SetRecursive(options.recurseSub);
+    const auto fileWork = instance.WaitForFileWork();
+    const std::string start = StartAtArgument(batch, path);
+    const std::int64_t attributes = overlay.GetAttributes(start);
+    if (attributes < 0) return std::nullopt;
+    if ((attributes & attr::kDirectory) != 0) {
+      const char separator = overlay.Separator();
+      finder.SetStartDir(start.ends_with(separator) ? start : start + separator);
+    }
+    notes.folder = finder.StartDir();
+    RunFileWork(batch, options);
+  } catch (const std::exception& error) {
+    notes.error = error.what();
+  }
+  return notes;
+}
+
+int RunPreviewCommand(const std::vector<std::string>& arguments, FileSystem& files,
+                      RegistryStore& registry, InstanceServices& instance,
+                      const PreviewOutput& output) {
+  PreviewRequest request;
+  if (!Parse(arguments, request)) {
+    output.errors << kUsage;
+    return 2;
+  }
+  OverlayFileSystem overlay(files);
+  const auto notes = PreviewBatch(overlay, registry, instance, request.path);
+  if (!notes) {
+    output.errors << "tb-rename: there is no file or folder " << Utf8OfCoreText(request.path)
+                  << "\n";
+    return 2;
+  }
+  const auto plan = overlay.Plan();
+  if (request.json) {
+    WritePlanJson(output.out, plan, *notes);
+  } else {
+    WritePlanText(output.out, plan, *notes, overlay.Separator(), output.colour);
+  }
+  return notes->error.empty() ? 0 : 1;
+}
+
+}  // namespace tb

@@ -1,0 +1,404 @@
+#include "core/overlay_file_system.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/io_error.h"
+#include "core/paths.h"
+#include "core/wildcard.h"
+#include "core/windows1252.h"
+
+namespace tb {
+namespace {
+
+// Error codes as the C library numbers them; the message says the rest.
+constexpr int kNoSuchFile = 2;
+constexpr int kBadHandle = 9;
+constexpr int kAccessDenied = 13;
+constexpr int kInvalidArgument = 22;
+
+constexpr std::size_t kTagSize = 128;
+
+bool SameLetter(char pattern, char text) {
+  return UpperChar(pattern) == UpperChar(text);
+}
+
+// Characters a Windows name cannot hold, so a rename to one fails there.
+bool ForbiddenOnWindows(const std::string& name) {
+  return std::any_of(name.begin(), name.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 ||
+           std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos;
+  });
+}
+
+}  // namespace
+
+// A file opened through the overlay: bytes below the kept length come from
+// the layer below, opened read-only; the rest from the overlay's memory.
+class OverlayBinaryFile : public BinaryFile {
+ public:
+  OverlayBinaryFile(OverlayFileSystem& overlay, std::string origin, OpenMode mode)
+      : overlay_(overlay), origin_(std::move(origin)), key_(overlay.Key(origin_)), mode_(mode) {}
+
+  std::int64_t Size() override {
+    const auto* contents = Contents();
+    return contents ? contents->keep + static_cast<std::int64_t>(contents->tail.size())
+                    : Below().Size();
+  }
+
+  void Seek(std::int64_t offset) override {
+    if (offset < 0) throw IoError(kInvalidArgument, "cannot seek before the start of " + origin_);
+    position_ = offset;
+  }
+
+  std::string ReadBytes(std::size_t count) override {
+    const std::int64_t size = Size();
+    if (position_ + static_cast<std::int64_t>(count) > size) {
+      throw IoError(0, "cannot read past the end of " + origin_);
+    }
+    const auto* contents = Contents();
+    const std::int64_t keep = contents ? contents->keep : size;
+    std::string bytes;
+    if (position_ < keep) {
+      const auto fromBelow =
+          static_cast<std::size_t>(std::min<std::int64_t>(keep - position_, count));
+      Below().Seek(position_);
+      bytes = Below().ReadBytes(fromBelow);
+    }
+    if (bytes.size() < count) {
+      const auto offset = static_cast<std::size_t>(position_ + bytes.size() - keep);
+      bytes += contents->tail.substr(offset, count - bytes.size());
+    }
+    position_ += static_cast<std::int64_t>(count);
+    return bytes;
+  }
+
+  void WriteBytes(const std::string& bytes) override {
+    auto& contents = WritableContents();
+    if (position_ < contents.keep) KeepBelow(contents, position_);
+    const auto offset = static_cast<std::size_t>(position_ - contents.keep);
+    if (contents.tail.size() < offset + bytes.size()) contents.tail.resize(offset + bytes.size());
+    contents.tail.replace(offset, bytes.size(), bytes);
+    position_ += static_cast<std::int64_t>(bytes.size());
+  }
+
+  void Truncate() override {
+    auto& contents = WritableContents();
+    if (position_ <= contents.keep) {
+      contents.keep = position_;
+      contents.tail.clear();
+    } else {
+      contents.tail.resize(static_cast<std::size_t>(position_ - contents.keep));
+    }
+  }
+
+  void Close() override { below_.reset(); }
+
+ private:
+  const OverlayFileSystem::Contents* Contents() const {
+    const auto found = overlay_.contents_.find(key_);
+    return found == overlay_.contents_.end() ? nullptr : &found->second;
+  }
+
+  OverlayFileSystem::Contents& WritableContents() {
+    if (mode_ != OpenMode::ReadWrite) {
+      throw IoError(kBadHandle, "cannot write " + origin_ + ": opened for reading");
+    }
+    const auto found = overlay_.contents_.find(key_);
+    if (found != overlay_.contents_.end()) return found->second;
+    overlay_.originPath_[key_] = origin_;
+    return overlay_.contents_[key_] = {Below().Size(), ""};
+  }
+
+  // Moves the bytes from offset to the kept length from below into memory.
+  void KeepBelow(OverlayFileSystem::Contents& contents, std::int64_t offset) {
+    Below().Seek(offset);
+    contents.tail.insert(0, Below().ReadBytes(static_cast<std::size_t>(contents.keep - offset)));
+    contents.keep = offset;
+  }
+
+  BinaryFile& Below() {
+    if (!below_) below_ = overlay_.below_.OpenBinary(origin_, OpenMode::ReadOnly);
+    return *below_;
+  }
+
+  OverlayFileSystem& overlay_;
+  const std::string origin_;
+  const std::string key_;
+  const OpenMode mode_;
+  std::int64_t position_ = 0;
+  std::unique_ptr<BinaryFile> below_;
+};
+
+OverlayFileSystem::OverlayFileSystem(FileSystem& below)
+    : below_(below), separator_(below.Separator()), current_(below.CurrentDirectory()) {}
+
+OverlayFileSystem::~OverlayFileSystem() = default;
+
+char OverlayFileSystem::Separator() const {
+  return separator_;
+}
+
+std::string OverlayFileSystem::Key(const std::string& absolute) const {
+  return separator_ == '\\' ? UpperCase(absolute) : absolute;
+}
+
+// Joins a relative path to the current directory and resolves "." and "..",
+// keeping the root: "/", "C:\" or "\\server\share\".
+std::string OverlayFileSystem::Absolute(const std::string& path) const {
+  const std::string sep(1, separator_);
+  std::string full = path;
+  const bool absolute = separator_ == '/'
+                            ? path.starts_with('/')
+                            : (path.size() >= 2 && path[1] == ':') || path.starts_with("\\\\");
+  if (!absolute) full = current_ + (current_.ends_with(separator_) ? "" : sep) + path;
+
+  const std::size_t rootEnd = RootLength(full);
+  std::string root = full.substr(0, rootEnd);
+  if (!root.ends_with(separator_)) root += sep;
+  std::vector<std::string> parts;
+  for (std::size_t start = rootEnd; start <= full.size();) {
+    std::size_t end = full.find(separator_, start);
+    if (end == std::string::npos) end = full.size();
+    const std::string part = full.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string result = root;
+  for (std::size_t i = 0; i < parts.size(); ++i) result += (i ? sep : "") + parts[i];
+  return result;
+}
+
+std::size_t OverlayFileSystem::RootLength(const std::string& absolute) const {
+  if (separator_ == '/' || !absolute.starts_with("\\\\")) {
+    return std::min<std::size_t>(separator_ == '/' ? 1 : 3, absolute.size());
+  }
+  const std::size_t end = absolute.find(separator_, absolute.find(separator_, 2) + 1);
+  return end == std::string::npos ? absolute.size() : end + 1;
+}
+
+std::string OverlayFileSystem::OriginOf(const std::string& absolute) {
+  const std::string key = Key(absolute);
+  if (const auto found = moved_.find(key); found != moved_.end()) return found->second.origin;
+  if (vacated_.contains(key) || createdKeys_.contains(key)) return "";
+  return below_.FileExists(absolute) ? absolute : "";
+}
+
+bool OverlayFileSystem::DirectoryExists(const std::string& absolute) {
+  const std::string key = Key(absolute);
+  if (createdKeys_.contains(key)) return true;
+  if (moved_.contains(key) || vacated_.contains(key)) return false;
+  const std::int64_t attributes = below_.GetAttributes(absolute);
+  return attributes >= 0 && (attributes & attr::kDirectory) != 0;
+}
+
+bool OverlayFileSystem::IsRefusedName(const std::string& name) const {
+  return separator_ == '/' ? name.starts_with('.') : ForbiddenOnWindows(name);
+}
+
+std::unique_ptr<BinaryFile> OverlayFileSystem::OpenBinary(const std::string& path, OpenMode mode) {
+  const std::string origin = OriginOf(Absolute(path));
+  if (origin.empty()) throw IoError(kNoSuchFile, "cannot open " + path + ": no such file");
+  if (mode == OpenMode::ReadWrite) {
+    const std::int64_t attributes = GetAttributes(path);
+    if (attributes >= 0 && (attributes & attr::kReadOnly) != 0) {
+      throw IoError(kAccessDenied, "cannot open " + path + " for writing: it is read-only");
+    }
+  }
+  return std::make_unique<OverlayBinaryFile>(*this, origin, mode);
+}
+
+std::unique_ptr<TextFile> OverlayFileSystem::OpenText(const std::string& path) {
+  const std::string origin = OriginOf(Absolute(path));
+  if (origin.empty()) throw IoError(kNoSuchFile, "cannot open " + path + ": no such file");
+  return below_.OpenText(origin);
+}
+
+std::int64_t OverlayFileSystem::GetAttributes(const std::string& path) {
+  const std::string absolute = Absolute(path);
+  if (createdKeys_.contains(Key(absolute))) return attr::kDirectory;
+  const std::string origin = OriginOf(absolute);
+  if (origin.empty()) return DirectoryExists(absolute) ? below_.GetAttributes(absolute) : -1;
+  const auto set = attributes_.find(Key(origin));
+  return set != attributes_.end() ? set->second : below_.GetAttributes(origin);
+}
+
+bool OverlayFileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
+  const std::string origin = OriginOf(Absolute(path));
+  if (origin.empty()) return false;
+  attributes_[Key(origin)] = attributes;
+  return true;
+}
+
+bool OverlayFileSystem::FileExists(const std::string& path) {
+  return !OriginOf(Absolute(path)).empty();
+}
+
+bool OverlayFileSystem::RenameFile(const std::string& from, const std::string& to) {
+  const std::string source = Absolute(from);
+  const std::string target = Absolute(to);
+  const std::string origin = OriginOf(source);
+  if (origin.empty()) return false;
+  const std::string name = FileNamePart(target, separator_);
+  if (name.empty() || IsRefusedName(name)) return false;
+  if (!DirectoryExists(TrimTrailingBackslash(DirectoryPart(target, separator_), separator_))) {
+    return false;
+  }
+  const std::string sourceKey = Key(source);
+  const std::string targetKey = Key(target);
+  // Only a change of letter case may land on the file's own name.
+  if (targetKey != sourceKey && (!OriginOf(target).empty() || DirectoryExists(target))) {
+    return false;
+  }
+  if (source == target) return true;
+
+  if (!moved_.erase(sourceKey)) vacated_.insert(sourceKey);
+  if (target == origin) {
+    vacated_.erase(targetKey);
+  } else {
+    moved_[targetKey] = {target, origin, ++moves_};
+    originPath_[Key(origin)] = origin;
+  }
+  return true;
+}
+
+void OverlayFileSystem::ForceDirectoryPath(const std::string& dir) {
+  const std::string absolute = Absolute(dir);
+  for (std::size_t start = RootLength(absolute); start < absolute.size();) {
+    std::size_t end = absolute.find(separator_, start);
+    if (end == std::string::npos) end = absolute.size();
+    const std::string prefix = absolute.substr(0, end);
+    if (!DirectoryExists(prefix)) {
+      // A file in the way fails the rest, silently as the real layer does.
+      if (!OriginOf(prefix).empty()) return;
+      createdFolders_.push_back(prefix);
+      createdKeys_.insert(Key(prefix));
+    }
+    start = end + 1;
+  }
+}
+
+std::string OverlayFileSystem::CurrentDirectory() {
+  return current_;
+}
+
+void OverlayFileSystem::SetCurrentDirectory(const std::string& dir) {
+  const std::string absolute = Absolute(dir);
+  if (createdKeys_.contains(Key(absolute))) {
+    current_ = absolute;
+    currentBelow_ = false;
+    return;
+  }
+  below_.SetCurrentDirectory(absolute);
+  current_ = below_.CurrentDirectory();
+  currentBelow_ = true;
+}
+
+std::vector<std::string> OverlayFileSystem::FindFiles(const std::string& mask) {
+  const std::string here = Key(current_);
+  const auto inHere = [&](const std::string& path) {
+    return Key(TrimTrailingBackslash(DirectoryPart(path, separator_), separator_)) == here;
+  };
+  // Files moved into this folder, by the key of where they were below.
+  std::map<std::string, const Moved*> arrived;
+  for (const auto& [key, moved] : moved_) {
+    if (inHere(moved.path)) arrived[Key(moved.origin)] = &moved;
+  }
+  const auto matches = [&](const std::string& name) {
+    return FileMaskMatches<char>(mask, name, SameLetter);
+  };
+  std::vector<std::string> names;
+  // A file renamed within its folder keeps its place in the listing; files
+  // from elsewhere follow in the order they came.
+  if (currentBelow_) {
+    for (const std::string& name : below_.FindFiles(mask)) {
+      const std::string key = Key(JoinPath(current_ + separator_, name));
+      if (!vacated_.contains(key)) {
+        names.push_back(name);
+        continue;
+      }
+      const auto found = arrived.find(key);
+      if (found == arrived.end()) continue;
+      const std::string now = FileNamePart(found->second->path, separator_);
+      if (matches(now)) names.push_back(now);
+      arrived.erase(found);
+    }
+  }
+  std::vector<const Moved*> rest;
+  for (const auto& [key, moved] : arrived) rest.push_back(moved);
+  std::sort(rest.begin(), rest.end(),
+            [](const Moved* a, const Moved* b) { return a->order < b->order; });
+  for (const Moved* moved : rest) {
+    const std::string name = FileNamePart(moved->path, separator_);
+    if (matches(name)) names.push_back(name);
+  }
+  return names;
+}
+
+std::vector<std::string> OverlayFileSystem::FindSubdirectories() {
+  std::vector<std::string> names;
+  if (currentBelow_) names = below_.FindSubdirectories();
+  const std::string here = Key(current_);
+  for (const std::string& folder : createdFolders_) {
+    const std::string parent = TrimTrailingBackslash(DirectoryPart(folder, separator_), separator_);
+    if (Key(parent) == here) names.push_back(FileNamePart(folder, separator_));
+  }
+  return names;
+}
+
+std::string OverlayFileSystem::AbsolutePath(const std::string& path) {
+  return currentBelow_ ? below_.AbsolutePath(path) : Absolute(path);
+}
+
+// "" when the end state equals below's bytes.
+std::string OverlayFileSystem::CurrentContentsEnd(const std::string& origin) {
+  const auto found = contents_.find(Key(origin));
+  if (found == contents_.end()) return "";
+  const Contents& contents = found->second;
+  const auto below = below_.OpenBinary(origin, OpenMode::ReadOnly);
+  const std::int64_t oldSize = below->Size();
+  const std::int64_t newSize = contents.keep + static_cast<std::int64_t>(contents.tail.size());
+  const auto lastBytes = [](BinaryFile& file, std::int64_t size) {
+    if (size < static_cast<std::int64_t>(kTagSize)) return std::string();
+    file.Seek(size - static_cast<std::int64_t>(kTagSize));
+    return file.ReadBytes(kTagSize);
+  };
+  if (oldSize == newSize) {
+    below->Seek(contents.keep);
+    if (below->ReadBytes(contents.tail.size()) == contents.tail) return "";
+  }
+  const bool tagBefore = lastBytes(*below, oldSize).starts_with("TAG");
+  OverlayBinaryFile now(*this, origin, OpenMode::ReadOnly);
+  const bool tagAfter = lastBytes(now, newSize).starts_with("TAG");
+  if (tagBefore && tagAfter) return "tag rewritten";
+  if (tagAfter) return "tag added";
+  if (tagBefore) return "tag removed";
+  return "contents changed";
+}
+
+std::vector<PlannedChange> OverlayFileSystem::Plan() {
+  std::vector<PlannedChange> plan;
+  for (const std::string& folder : createdFolders_) {
+    plan.push_back({PlannedChange::Kind::NewFolder, folder, folder, ""});
+  }
+  std::map<std::string, std::string> endPath;  // by key of origin
+  for (const auto& [key, origin] : originPath_) endPath[key] = origin;
+  for (const auto& [key, moved] : moved_) endPath[Key(moved.origin)] = moved.path;
+  std::vector<PlannedChange> files;
+  for (const auto& [key, to] : endPath) {
+    const std::string& from = originPath_.at(key);
+    std::string contents = CurrentContentsEnd(from);
+    if (to == from && contents.empty()) continue;
+    files.push_back({PlannedChange::Kind::File, from, to, std::move(contents)});
+  }
+  std::sort(files.begin(), files.end(),
+            [](const PlannedChange& a, const PlannedChange& b) { return a.from < b.from; });
+  plan.insert(plan.end(), files.begin(), files.end());
+  return plan;
+}
+
+}  // namespace tb

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/file_system.h"
+
+namespace tb {
+
+// What a batch over an overlay would have done to one file or folder.
+struct PlannedChange {
+  enum class Kind { NewFolder, File };
+  Kind kind = Kind::File;
+  std::string from;  // the path before the batch
+  std::string to;    // the path after it; equal to from when only the contents change
+  // How the last 128 bytes changed: "", "tag added", "tag removed", "tag rewritten"
+  // or "contents changed".
+  std::string contents;
+};
+
+// A file layer that reads through to another and keeps every change in
+// memory: renames, moves, created folders, attribute changes and writes and
+// cuts of file contents. Reads, searches and existence checks see the
+// simulated state, so a batch run over it takes the same decisions as a real
+// one, while the layer below is only ever read. Names compare without regard
+// to case where the platform's do ("\\" separator).
+class OverlayFileSystem : public FileSystem {
+ public:
+  explicit OverlayFileSystem(FileSystem& below);
+  ~OverlayFileSystem() override;
+
+  char Separator() const override;
+  std::unique_ptr<BinaryFile> OpenBinary(const std::string& path, OpenMode mode) override;
+  std::unique_ptr<TextFile> OpenText(const std::string& path) override;
+  std::int64_t GetAttributes(const std::string& path) override;
+  bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
+  bool FileExists(const std::string& path) override;
+  bool RenameFile(const std::string& from, const std::string& to) override;
+  void ForceDirectoryPath(const std::string& dir) override;
+  std::string CurrentDirectory() override;
+  void SetCurrentDirectory(const std::string& dir) override;
+  std::vector<std::string> FindFiles(const std::string& mask) override;
+  std::vector<std::string> FindSubdirectories() override;
+  std::string AbsolutePath(const std::string& path) override;
+
+  // Every change, folders in the order they were made, then files by their
+  // former path; a file whose end state equals its start is left out.
+  std::vector<PlannedChange> Plan();
+
+  // A file's contents from the first kept byte of the layer below on: the
+  // file is below's bytes up to keep, then tail.
+  struct Contents {
+    std::int64_t keep = 0;
+    std::string tail;
+  };
+
+ private:
+  // A file now at another path than below's.
+  struct Moved {
+    std::string path;    // where it is now, as spelled
+    std::string origin;  // where it is below
+    std::uint64_t order = 0;
+  };
+
+  std::string Key(const std::string& absolute) const;
+  std::string Absolute(const std::string& path) const;
+  std::size_t RootLength(const std::string& absolute) const;
+  // The path below of the file now at absolute; empty when there is none.
+  std::string OriginOf(const std::string& absolute);
+  bool DirectoryExists(const std::string& absolute);
+  bool IsRefusedName(const std::string& name) const;
+  std::string CurrentContentsEnd(const std::string& origin);
+  friend class OverlayBinaryFile;
+
+  FileSystem& below_;
+  const char separator_;
+  std::string current_;
+  bool currentBelow_ = true;                         // whether current_ exists below
+  std::map<std::string, Moved> moved_;               // by key of the path now
+  std::set<std::string> vacated_;                    // keys of origins moved away
+  std::map<std::string, std::uint32_t> attributes_;  // by key of origin
+  std::map<std::string, Contents> contents_;         // by key of origin
+  std::map<std::string, std::string> originPath_;    // origin as spelled, by its key
+  std::vector<std::string> createdFolders_;
+  std::set<std::string> createdKeys_;
+  std::uint64_t moves_ = 0;
+};
+
+}  // namespace tb

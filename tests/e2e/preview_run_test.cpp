@@ -1,0 +1,93 @@
+// tb-rename --preview run as a user runs it: the plan on standard output,
+// the folder and the settings file left byte for byte as they were.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "child_process.h"
+#include "scratch_folder.h"
+
+namespace tb {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<std::string, std::string> Contents(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    std::stringstream bytes;
+    if (entry.is_regular_file()) bytes << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+    tree[entry.path().lexically_relative(root).string()] = bytes.str();
+  }
+  return tree;
+}
+
+class PreviewRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_.WriteNative("music/the_cure-a_forest.mp3", "\xFF\xF3\x80" + std::string(300, 'a'));
+    folder_.WriteNative("music/SONG.MP3", "ID3\x03" + std::string(300, 'b'));
+    folder_.WriteNative("music/notes.txt", "not music");
+  }
+
+  testing::ChildOutcome Preview(const std::vector<std::string>& arguments) {
+    return testing::RunChild(TB_RENAME_EXE, arguments, folder_.Root(),
+                             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+                             {{"XDG_CONFIG_HOME", (folder_.Native() / "config").string()}}, 60);
+  }
+
+  testing::ScratchFolder folder_;
+};
+
+TEST_F(PreviewRunTest, PrintsThePlanAndChangesNothing) {
+  folder_.WriteNative("config/tb-rename/registry.reg",
+                      "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\tarnBrooklet\\tB-rename]\r\n"
+                      "\"BatchID3Tag\"=dword:00000001\r\n\"lessThan128\"=dword:00000001\r\n"
+                      "\"moveToArtistDir\"=dword:00000001\r\n");
+  const auto before = Contents(folder_.Native());
+  const std::string music = (folder_.Native() / "music").string();
+
+  const auto text = Preview({"--preview", "music/SONG.MP3"});
+  ASSERT_TRUE(text.endedByItself);
+  EXPECT_EQ(text.exitCode, 0) << text.err;
+  // The artist pass searches the music folder only: the low-bitrate file has left it.
+  EXPECT_EQ(text.out, "Preview of the batch in " + music + " (nothing is changed)\n\n" + music +
+                          "/\n"
+                          "  SONG.MP3               -> Song.mp3  (tag added)\n"
+                          "  the_cure-a_forest.mp3  -> lowbitrate/64kbps,stereo/"
+                          "The Cure-A Forest.mp3  (tag added)\n\n"
+                          "New folders\n  " +
+                          music + "/lowbitrate\n  " + music +
+                          "/lowbitrate/64kbps,stereo\n\n2 files would change.\n");
+
+  const auto json = Preview({"--preview", "music", "--json"});
+  EXPECT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_NE(json.out.find("{\"kind\":\"file\",\"from\":\"" + music + "/SONG.MP3\",\"to\":\"" +
+                          music + "/Song.mp3\",\"contents\":\"tag added\"}"),
+            std::string::npos)
+      << json.out;
+  EXPECT_EQ(Contents(folder_.Native()), before);
+}
+
+TEST_F(PreviewRunTest, WithoutSettingsSaysSoAndWritesNone) {
+  const auto outcome = Preview({"--preview", "--json", "music"});
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_NE(outcome.out.find("\"settings\":\"none\""), std::string::npos) << outcome.out;
+  EXPECT_FALSE(fs::exists(folder_.Native() / "config"));
+}
+
+TEST_F(PreviewRunTest, WrongCommandLinesAreRefused) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {"--preview"}, {"--preview", "a", "b"}, {"--preview", "missing.mp3"}}) {
+    const auto outcome = Preview(arguments);
+    EXPECT_EQ(outcome.exitCode, 2) << arguments.size();
+    EXPECT_TRUE(outcome.out.empty());
+    EXPECT_FALSE(outcome.err.empty());
+  }
+}
+
+}  // namespace
+}  // namespace tb
