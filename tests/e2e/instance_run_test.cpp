@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using Names = std::set<std::string>;
 
 constexpr std::size_t kTagSize = 128;
-constexpr int kSongs = 40;
+constexpr int kSongs = 150;
 
 // Unique bytes that start with the song's number, so a file is known by its
 // content whatever its name; their last 128 never read as a tag.
@@ -43,6 +43,20 @@ std::string Tag(const std::string& title) {
   tag.replace(3, title.size(), title);
   return tag;
 }
+
+// A change list that moves a counter in a name on by one per run.
+std::string CounterChanges() {
+  std::string changes = "\"changeWords\"=dword:00000001\r\n\"changeWordlist\"=\"";
+  for (int n = 9; n >= 0; --n) {
+    changes += "#" + std::to_string(n) + "#=#" + std::to_string(n + 1) + "#,";
+  }
+  return changes + "\"\r\n";
+}
+
+struct Song {
+  std::string name;
+  std::string bytes;
+};
 
 std::string Bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -108,25 +122,27 @@ class InstanceRunTest : public ::testing::Test {
   }
 
   // Songs 0 to kSongs - 1 in music, the tagged ones with one ID3v1 tag after
-  // their audio; returns the first, to be selected.
-  std::string WriteSongs(bool (*tagged)(int song)) const {
+  // their audio, named "Song n" + mark; returns song 0, to be selected, whose
+  // name has no mark so that it stays and every copy finds it.
+  std::string WriteSongs(bool (*tagged)(int song), const std::string& mark) const {
     for (int song = 0; song < kSongs; ++song) {
-      std::ofstream(root_ / "music" / ("Song " + std::to_string(song) + ".mp3"), std::ios::binary)
+      const std::string name = "Song " + std::to_string(song) + (song > 0 ? mark : "") + ".mp3";
+      std::ofstream(root_ / "music" / name, std::ios::binary)
           << Audio(song) << (tagged(song) ? Tag("Old " + std::to_string(song)) : "");
     }
     return (root_ / "music" / "Song 0.mp3").string();
   }
 
-  // Every file's bytes by the song its audio starts with; a song found twice
-  // keeps its first file and is counted in files.
-  std::map<int, std::string> Songs(int& files) const {
-    std::map<int, std::string> songs;
+  // Every file by the song its audio starts with; a song found twice keeps
+  // one file and is counted in files.
+  std::map<int, Song> Songs(int& files) const {
+    std::map<int, Song> songs;
     files = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root_ / "music")) {
       if (!entry.is_regular_file()) continue;
       ++files;
-      const std::string bytes = Bytes(entry.path());
-      songs.emplace(std::stoi(bytes.substr(6)), bytes);
+      Song song{entry.path().filename().string(), Bytes(entry.path())};
+      songs.emplace(std::stoi(song.bytes.substr(6)), song);
     }
     return songs;
   }
@@ -184,13 +200,9 @@ TEST_F(InstanceRunTest, ASecondCopyEndsAfterItsStartUpAndACopyAfterTheFirstIsThe
 }
 
 TEST_F(InstanceRunTest, TenCopiesStartedAtOnceLeaveTheFolderAsOneRunAfterAnotherWould) {
-  // A change list that moves a counter on by one per run: a file that two
-  // copies renamed from the same name, or that one copy missed, shows.
-  std::string changes = "\"changeWordlist\"=\"";
-  for (int n = 9; n >= 0; --n) {
-    changes += "#" + std::to_string(n) + "#=#" + std::to_string(n + 1) + "#,";
-  }
-  WriteSettings("\"changeWords\"=dword:00000001\r\n" + changes + "\"\r\n");
+  // A file that two copies renamed from the same name, or that one copy
+  // missed, shows in its counter.
+  WriteSettings(CounterChanges());
   // Its name stays as it is, so every copy finds it and does its whole batch.
   const std::string selected = (root_ / "music" / "Anchor.mp3").string();
   std::ofstream(selected) << "Anchor.mp3";
@@ -218,33 +230,43 @@ TEST_F(InstanceRunTest, TenCopiesStartedAtOnceLeaveTheFolderAsOneRunAfterAnother
 // leaves one behind.
 TEST_F(InstanceRunTest, TenCopiesStrippingTagsLeaveEveryFileItsAudioAndNoTag) {
   WriteSettings("\"I_HATE_ID3\"=dword:00000001\r\n\"BatchID3Tag\"=dword:00000001\r\n");
-  RunTenCopies(WriteSongs([](int) { return true; }));
+  RunTenCopies(WriteSongs([](int) { return true; }, ""));
 
   int files = 0;
   const auto songs = Songs(files);
   EXPECT_EQ(files, kSongs) << "nothing lost or doubled";
-  for (const auto& [song, bytes] : songs) {
-    EXPECT_TRUE(bytes == Audio(song)) << "song " << song << ": " << bytes.size() << " bytes for "
-                                      << Audio(song).size() << " of audio";
+  for (const auto& [number, song] : songs) {
+    const std::string audio = Audio(number);
+    EXPECT_TRUE(song.bytes == audio)
+        << song.name << ": " << song.bytes.size() << " bytes for " << audio.size() << " of audio";
   }
 }
 
-// Two copies that both saw no tag must not both add one.
-TEST_F(InstanceRunTest, TenCopiesWritingTagsLeaveEveryFileExactlyOneTag) {
+// Two copies that both saw no tag must not both add one. The counter moves
+// on in each run before the tag is written, so a tag written from a name
+// another copy has changed since shows too.
+TEST_F(InstanceRunTest, TenCopiesWritingTagsLeaveEveryFileExactlyOneTagOfItsLastName) {
   WriteSettings(
       "\"BatchID3Tag\"=dword:00000001\r\n\"BatchID3Comment\"=dword:00000001\r\n"
-      "\"ID3TagComment\"=\"[renamed]\"\r\n");
-  RunTenCopies(WriteSongs([](int song) { return song % 2 == 0; }));
+      "\"ID3TagComment\"=\"[renamed]\"\r\n" +
+      CounterChanges());
+  RunTenCopies(WriteSongs([](int number) { return number % 2 == 0; }, " #0#"));
 
   int files = 0;
   const auto songs = Songs(files);
   EXPECT_EQ(files, kSongs) << "nothing lost or doubled";
-  for (const auto& [song, bytes] : songs) {
-    const std::string audio = Audio(song);
-    ASSERT_EQ(bytes.size(), audio.size() + kTagSize) << "song " << song;
-    EXPECT_TRUE(bytes.compare(0, audio.size(), audio) == 0) << "song " << song << ": audio";
-    EXPECT_EQ(bytes.substr(bytes.size() - kTagSize, 3), "TAG") << "song " << song;
-    EXPECT_NE(bytes.substr(bytes.size() - 2 * kTagSize, 3), "TAG") << "song " << song;
+  for (const auto& [number, song] : songs) {
+    const std::string audio = Audio(number);
+    const std::string& bytes = song.bytes;
+    ASSERT_EQ(bytes.size(), audio.size() + kTagSize) << song.name;
+    EXPECT_TRUE(bytes.compare(0, audio.size(), audio) == 0) << song.name << ": audio";
+    EXPECT_EQ(bytes.substr(bytes.size() - kTagSize, 3), "TAG") << song.name;
+    EXPECT_NE(bytes.substr(bytes.size() - 2 * kTagSize, 3), "TAG") << song.name;
+    const std::string title = "Song " + std::to_string(number) + (number > 0 ? " #10#" : "");
+    EXPECT_EQ(song.name, title + ".mp3");
+    std::string stored = bytes.substr(bytes.size() - kTagSize + 3, 30);
+    stored.erase(stored.find_last_not_of(' ') + 1);
+    EXPECT_EQ(stored, title);
   }
 }
 
