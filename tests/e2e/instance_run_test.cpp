@@ -226,8 +226,8 @@ TEST_F(InstanceRunTest, TenCopiesStartedAtOnceLeaveTheFolderAsOneRunAfterAnother
   EXPECT_EQ(contentsAfter, contents) << "nothing lost";
 }
 
-// With tag writing on as well, a copy writing a tag after another has cut it
-// leaves one behind.
+// With tag writing on as well, a copy that read a file before another cut
+// its tag fails on it, or writes a tag the cut had removed.
 TEST_F(InstanceRunTest, TenCopiesStrippingTagsLeaveEveryFileItsAudioAndNoTag) {
   WriteSettings("\"I_HATE_ID3\"=dword:00000001\r\n\"BatchID3Tag\"=dword:00000001\r\n");
   RunTenCopies(WriteSongs([](int) { return true; }, ""));
