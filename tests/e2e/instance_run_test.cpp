@@ -7,8 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <random>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "child_process.h"
@@ -19,6 +22,49 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::set<std::string>;
 
+constexpr std::size_t kTagSize = 128;
+constexpr int kSongs = 150;
+
+// Unique bytes that start with the song's number, so a file is known by its
+// content whatever its name; their last 128 never read as a tag.
+std::string Audio(int song) {
+  std::mt19937 random(static_cast<unsigned>(song));
+  std::string audio = "audio#" + std::to_string(song) + "#";
+  audio.resize(600 + static_cast<std::size_t>(song) * 7);
+  for (std::size_t at = audio.find('#', 6) + 1; at < audio.size(); ++at) {
+    audio[at] = static_cast<char>(random());
+  }
+  audio[audio.size() - kTagSize] = '\xFF';
+  return audio;
+}
+
+std::string Tag(const std::string& title) {
+  std::string tag = "TAG" + std::string(kTagSize - 3, '\0');
+  tag.replace(3, title.size(), title);
+  return tag;
+}
+
+// A change list that moves a counter in a name on by one per run.
+std::string CounterChanges() {
+  std::string changes = "\"changeWords\"=dword:00000001\r\n\"changeWordlist\"=\"";
+  for (int n = 9; n >= 0; --n) {
+    changes += "#" + std::to_string(n) + "#=#" + std::to_string(n + 1) + "#,";
+  }
+  return changes + "\"\r\n";
+}
+
+struct Song {
+  std::string name;
+  std::string bytes;
+};
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 // Copies of tb-rename started side by side, meeting in a runtime folder of
 // the test's own.
 class InstanceRunTest : public ::testing::Test {
@@ -28,7 +74,7 @@ class InstanceRunTest : public ::testing::Test {
             ("tb_instance_" +
              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(root_);
-    for (const char* folder : {"music", "config", "runtime"}) {
+    for (const char* folder : {"music", "config", "runtime", "data"}) {
       fs::create_directories(root_ / folder);
     }
   }
@@ -48,7 +94,8 @@ class InstanceRunTest : public ::testing::Test {
 
   std::map<std::string, std::string> Environment(bool window) const {
     std::map<std::string, std::string> set = {{"XDG_CONFIG_HOME", (root_ / "config").string()},
-                                              {"XDG_RUNTIME_DIR", (root_ / "runtime").string()}};
+                                              {"XDG_RUNTIME_DIR", (root_ / "runtime").string()},
+                                              {"XDG_DATA_HOME", (root_ / "data").string()}};
     if (window) set["QT_QPA_PLATFORM"] = "offscreen";
     return set;
   }
@@ -60,6 +107,44 @@ class InstanceRunTest : public ::testing::Test {
         TB_RENAME_EXE, arguments, root_.string(),
         std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
         Environment(window));
+  }
+
+  // Ten copies on the console, all on the file selected, as the shell starts
+  // one per selected file; waits for every one to end.
+  void RunTenCopies(const std::string& selected) const {
+    std::vector<std::unique_ptr<testing::RunningChild>> copies;
+    for (int copy = 0; copy < 10; ++copy) copies.push_back(Start({selected}, false));
+    for (auto& copy : copies) {
+      const auto outcome = copy->Wait(120);
+      EXPECT_TRUE(outcome.endedByItself);
+      EXPECT_EQ(outcome.exitCode, 0);
+    }
+  }
+
+  // Songs 0 to kSongs - 1 in music, the tagged ones with one ID3v1 tag after
+  // their audio, named "Song n" + mark; returns song 0, to be selected, whose
+  // name has no mark so that it stays and every copy finds it.
+  std::string WriteSongs(bool (*tagged)(int song), const std::string& mark) const {
+    for (int song = 0; song < kSongs; ++song) {
+      const std::string name = "Song " + std::to_string(song) + (song > 0 ? mark : "") + ".mp3";
+      std::ofstream(root_ / "music" / name, std::ios::binary)
+          << Audio(song) << (tagged(song) ? Tag("Old " + std::to_string(song)) : "");
+    }
+    return (root_ / "music" / "Song 0.mp3").string();
+  }
+
+  // Every file by the song its audio starts with; a song found twice keeps
+  // one file and is counted in files.
+  std::map<int, Song> Songs(int& files) const {
+    std::map<int, Song> songs;
+    files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root_ / "music")) {
+      if (!entry.is_regular_file()) continue;
+      ++files;
+      Song song{entry.path().filename().string(), Bytes(entry.path())};
+      songs.emplace(std::stoi(song.bytes.substr(6)), song);
+    }
+    return songs;
   }
 
   // Whether a first copy answers on its socket; waits for one to start.
@@ -115,13 +200,9 @@ TEST_F(InstanceRunTest, ASecondCopyEndsAfterItsStartUpAndACopyAfterTheFirstIsThe
 }
 
 TEST_F(InstanceRunTest, TenCopiesStartedAtOnceLeaveTheFolderAsOneRunAfterAnotherWould) {
-  // A change list that moves a counter on by one per run: a file that two
-  // copies renamed from the same name, or that one copy missed, shows.
-  std::string changes = "\"changeWordlist\"=\"";
-  for (int n = 9; n >= 0; --n) {
-    changes += "#" + std::to_string(n) + "#=#" + std::to_string(n + 1) + "#,";
-  }
-  WriteSettings("\"changeWords\"=dword:00000001\r\n" + changes + "\"\r\n");
+  // A file that two copies renamed from the same name, or that one copy
+  // missed, shows in its counter.
+  WriteSettings(CounterChanges());
   // Its name stays as it is, so every copy finds it and does its whole batch.
   const std::string selected = (root_ / "music" / "Anchor.mp3").string();
   std::ofstream(selected) << "Anchor.mp3";
@@ -132,10 +213,7 @@ TEST_F(InstanceRunTest, TenCopiesStartedAtOnceLeaveTheFolderAsOneRunAfterAnother
     contents.insert(name);
   }
 
-  // One copy per selected file, as the shell starts them.
-  std::vector<std::unique_ptr<testing::RunningChild>> copies;
-  for (int copy = 0; copy < 10; ++copy) copies.push_back(Start({selected}, false));
-  for (auto& copy : copies) EXPECT_TRUE(copy->Wait(120).endedByItself);
+  RunTenCopies(selected);
 
   std::set<std::string> contentsAfter;
   for (const std::string& file : Files("music")) {
@@ -146,6 +224,50 @@ TEST_F(InstanceRunTest, TenCopiesStartedAtOnceLeaveTheFolderAsOneRunAfterAnother
     }
   }
   EXPECT_EQ(contentsAfter, contents) << "nothing lost";
+}
+
+// With tag writing on as well, a copy that read a file before another cut
+// its tag fails on it, or writes a tag the cut had removed.
+TEST_F(InstanceRunTest, TenCopiesStrippingTagsLeaveEveryFileItsAudioAndNoTag) {
+  WriteSettings("\"I_HATE_ID3\"=dword:00000001\r\n\"BatchID3Tag\"=dword:00000001\r\n");
+  RunTenCopies(WriteSongs([](int) { return true; }, ""));
+
+  int files = 0;
+  const auto songs = Songs(files);
+  EXPECT_EQ(files, kSongs) << "nothing lost or doubled";
+  for (const auto& [number, song] : songs) {
+    const std::string audio = Audio(number);
+    EXPECT_TRUE(song.bytes == audio)
+        << song.name << ": " << song.bytes.size() << " bytes for " << audio.size() << " of audio";
+  }
+}
+
+// Two copies that both saw no tag must not both add one. The counter moves
+// on in each run before the tag is written, so a tag written from a name
+// another copy has changed since shows too.
+TEST_F(InstanceRunTest, TenCopiesWritingTagsLeaveEveryFileExactlyOneTagOfItsLastName) {
+  WriteSettings(
+      "\"BatchID3Tag\"=dword:00000001\r\n\"BatchID3Comment\"=dword:00000001\r\n"
+      "\"ID3TagComment\"=\"[renamed]\"\r\n" +
+      CounterChanges());
+  RunTenCopies(WriteSongs([](int number) { return number % 2 == 0; }, " #0#"));
+
+  int files = 0;
+  const auto songs = Songs(files);
+  EXPECT_EQ(files, kSongs) << "nothing lost or doubled";
+  for (const auto& [number, song] : songs) {
+    const std::string audio = Audio(number);
+    const std::string& bytes = song.bytes;
+    ASSERT_EQ(bytes.size(), audio.size() + kTagSize) << song.name;
+    EXPECT_TRUE(bytes.compare(0, audio.size(), audio) == 0) << song.name << ": audio";
+    EXPECT_EQ(bytes.substr(bytes.size() - kTagSize, 3), "TAG") << song.name;
+    EXPECT_NE(bytes.substr(bytes.size() - 2 * kTagSize, 3), "TAG") << song.name;
+    const std::string title = "Song " + std::to_string(number) + (number > 0 ? " #10#" : "");
+    EXPECT_EQ(song.name, title + ".mp3");
+    std::string stored = bytes.substr(bytes.size() - kTagSize + 3, 30);
+    stored.erase(stored.find_last_not_of(' ') + 1);
+    EXPECT_EQ(stored, title);
+  }
 }
 
 }  // namespace
