@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "bench_timing.h"
 #include "forms/headless_renderer.h"
 #include "platform/platform.h"
 #include "registry/tree_registry_store.h"
@@ -29,7 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tb::bench::Clock;
+using tb::bench::Median;
+using tb::bench::Seconds;
 
 // Names as downloads bring them: underscores, tildes, odd case, separators.
 std::string GeneratedName(int index) {
@@ -67,16 +70,6 @@ bool AllPresent(const fs::path& folder, const std::vector<std::string>& names, c
     }
   }
   return true;
-}
-
-double Seconds(Clock::duration elapsed) {
-  return std::chrono::duration<double>(elapsed).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "components/registry_enhanced.h"
-#include "registry/reg_text.h"
 #include "config/settings.h"
 #include "forms/application.h"
 #include "platform/posix/reg_file_store.h"
+#include "registry/reg_text.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
 #include "core/user_dialogs.h"
@@ -30,7 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tb::bench::Clock;
+using tb::bench::Median;
+using tb::bench::Seconds;
 
 constexpr char kComment[] = "[renamed with tb-rename]";
 
@@ -47,16 +50,6 @@ fs::path ScratchBase() {
   std::error_code error;
   if (fs::is_directory(shm, error) && access(shm.c_str(), W_OK) == 0) return shm;
   return fs::temp_directory_path();
-}
-
-double Seconds(Clock::duration elapsed) {
-  return std::chrono::duration<double>(elapsed).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // Audio stand-in of a few frames, then a blank tag.
