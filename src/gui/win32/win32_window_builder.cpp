@@ -240,11 +240,6 @@ void Win32WindowBuilder::Visit(TPageControl& pageControl) {
 
 void Win32WindowBuilder::Visit(TTabSheet&) {
   built_.style = WS_CLIPCHILDREN;
-  // Above the tab control, which spans the whole page control: a sibling
-  // below it would be clipped away entirely.
-  built_.created = [](HWND page) {
-    SetWindowPos(page, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  };
 }
 
 void Win32WindowBuilder::Visit(TBanner& banner) {
