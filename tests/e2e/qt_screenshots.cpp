@@ -7,7 +7,10 @@
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "fake_shell_integration.h"
@@ -39,6 +42,22 @@ void Save(QWidget* window, const QString& path) {
   }
 }
 
+// Renders one program run: grab runs once its windows are up, then ends it.
+// Each run has a renderer of its own: a renderer knows windows by the address
+// of their form, and the next run's forms may sit where this run's did.
+void RenderRun(int& qtArgc, char** argv, const std::vector<std::string>& arguments,
+               const std::function<void()>& grab) {
+  UnattendedQtRenderer renderer(qtArgc, argv);
+  std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
+  std::unique_ptr<tb::RegistryStore> registry = tb::MakeMemoryRegistryStore();
+  tb::testing::FakeShellIntegration shell;
+  QTimer::singleShot(500, [&] {
+    grab();
+    QCoreApplication::exit(0);
+  });
+  tb::RunProgram(renderer, *files, *registry, shell, arguments);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -49,39 +68,26 @@ int main(int argc, char* argv[]) {
   const QString out = QString::fromLocal8Bit(argv[1]);
   QDir().mkpath(out);
   int qtArgc = 1;
-  UnattendedQtRenderer renderer(qtArgc, argv);
-  std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
-  tb::testing::FakeShellIntegration shell;
 
-  {
-    std::unique_ptr<tb::RegistryStore> registry = tb::MakeMemoryRegistryStore();
-    QTimer::singleShot(500, [&] {
-      QWidget* main = ShownWindow();
-      Save(main, out + "/main-without-file.png");
-      for (auto* button : main->findChildren<QAbstractButton*>()) button->click();
-      QWidget* dialog = ShownWindow();
-      auto* tabs = dialog->findChild<QTabBar*>();
-      for (int tab = 0; tabs != nullptr && tab < tabs->count(); ++tab) {
-        emit tabs->tabBarClicked(tab);
-        Save(dialog, out + QString("/dialog-tab%1.png").arg(tab + 1));
-      }
-      QCoreApplication::exit(0);
-    });
-    tb::RunProgram(renderer, *files, *registry, shell, {});
-  }
-  {
-    const auto folder = std::filesystem::temp_directory_path() / "tb_screenshots_music";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "the_cure-a_forest.mp3") << "x";
-    std::unique_ptr<tb::RegistryStore> registry = tb::MakeMemoryRegistryStore();
-    QTimer::singleShot(500, [&] {
-      Save(ShownWindow(), out + "/main-with-file.png");
-      QCoreApplication::exit(0);
-    });
-    tb::RunProgram(renderer, *files, *registry, shell,
-                   {(folder / "the_cure-a_forest.mp3").string()});
-    std::filesystem::remove_all(folder);
-  }
+  RenderRun(qtArgc, argv, {}, [&] {
+    QWidget* main = ShownWindow();
+    Save(main, out + "/main-without-file.png");
+    if (main == nullptr) return;
+    for (auto* button : main->findChildren<QAbstractButton*>()) button->click();
+    QWidget* dialog = ShownWindow();
+    auto* tabs = dialog != nullptr ? dialog->findChild<QTabBar*>() : nullptr;
+    for (int tab = 0; tabs != nullptr && tab < tabs->count(); ++tab) {
+      emit tabs->tabBarClicked(tab);
+      Save(dialog, out + QString("/dialog-tab%1.png").arg(tab + 1));
+    }
+  });
+
+  const auto folder = std::filesystem::temp_directory_path() / "tb_screenshots_music";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "the_cure-a_forest.mp3") << "x";
+  RenderRun(qtArgc, argv, {(folder / "the_cure-a_forest.mp3").string()},
+            [&] { Save(ShownWindow(), out + "/main-with-file.png"); });
+  std::filesystem::remove_all(folder);
   return 0;
 }

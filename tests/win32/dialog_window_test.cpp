@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <string>
 
 #include "app/program.h"
@@ -53,6 +55,7 @@ struct Inspection {
   RECT cancel{};
   bool genreEnabled = true;
   bool lowBitrateEnabledAfterRecursion = true;
+  bool pageAboveTabControl = false;
 };
 Inspection inspection;
 
@@ -69,6 +72,15 @@ void CALLBACK Inspect(HWND, UINT, UINT_PTR id, DWORD) {
   }
   inspection.dialog = dialog;
   inspection.cancel = PlaceInParent(FindChild(dialog, L"&Cancel"));
+  // The tab control spans the page control: the page must lie above it, or
+  // it is clipped away and the tab shows empty.
+  const HWND tabs =
+      FindWindowExW(GetParent(FindChild(dialog, L"Normal")), nullptr, WC_TABCONTROLW, nullptr);
+  RECT area;
+  GetClientRect(GetParent(tabs), &area);
+  const HWND atMiddle = ChildWindowFromPointEx(GetParent(tabs), {area.right / 2, area.bottom / 2},
+                                               CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+  inspection.pageAboveTabControl = atMiddle != nullptr && atMiddle != tabs;
   inspection.genreEnabled = IsWindowEnabled(FindChild(
       dialog, L"Add ID3TAG 'Directory' Genre (if mp3-file is in ./Blues/ add Blues as genre)"));
   SendMessageW(FindChild(dialog, L"Recurse Subdirectories."), BM_CLICK, 0, 0);
@@ -98,6 +110,7 @@ TEST(DialogWindowTest, ConfigurationButtonOpensTheDialogWhoseControlsDriveTheHan
   EXPECT_EQ(inspection.cancel.right - inspection.cancel.left, 75);
   EXPECT_FALSE(inspection.genreEnabled);
   EXPECT_FALSE(inspection.lowBitrateEnabledAfterRecursion);
+  EXPECT_TRUE(inspection.pageAboveTabControl);
   // Cancel stored nothing.
   EXPECT_EQ(registry->OpenKey(RootHive::LocalMachine, "Software\\tarnBrooklet\\tB-rename", false),
             nullptr);

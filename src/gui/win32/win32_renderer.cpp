@@ -234,6 +234,10 @@ void Win32Renderer::BuildChildren(TControl& parent, HWND parent_window, HFONT fo
                                         ToWidePath(control->Caption()).c_str(), style, bounds.left,
                                         bounds.top, bounds.width, bounds.height + built.listHeight,
                                         parent_window, nullptr, instance_, ours ? this : nullptr);
+    // Windows puts a new child below its siblings; the model, like the other
+    // front ends, stacks each control above those before it. The pages above
+    // the tab control that spans their page control depend on it.
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     windows_[control] = window;
     controls_[window] = control;
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
