@@ -24,6 +24,7 @@ class ConsoleRunTest : public ::testing::Test {
     music_ = root_ / "music";
     fs::create_directories(music_);
     fs::create_directories(root_ / "config");
+    fs::create_directories(root_ / "runtime");
   }
   void TearDown() override { fs::remove_all(root_); }
 
@@ -33,7 +34,10 @@ class ConsoleRunTest : public ::testing::Test {
     return testing::RunChild(TB_RENAME_EXE, arguments, music_.string(),
                              {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
                              {{"XDG_CONFIG_HOME", (root_ / "config").string()},
-                              {"XDG_DATA_HOME", (root_ / "data").string()}},
+                              {"XDG_DATA_HOME", (root_ / "data").string()},
+                              // Alone: a copy of another test would make this
+                              // one a second copy, which ends on its own.
+                              {"XDG_RUNTIME_DIR", (root_ / "runtime").string()}},
                              60);
   }
 
