@@ -9,23 +9,14 @@
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "registry/value_codec.h"
+#include "tree_backing.h"
 
 namespace tb {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class TreeBacking : public RegistryBacking {
- public:
-  RegistryTree tree;
-  const RegistryTree& Current() override { return tree; }
-  void Modify(const std::function<bool(RegistryTree&)>& change) override {
-    change(tree);
-    TreeReplaced();
-  }
-  // The tree was edited directly: reads must not answer from before.
-  void Edited() { TreeReplaced(); }
-};
+using testing::TreeBacking;
 
 const char kVerb[] = "\"C:\\Program Files\\tB rename\\tb-rename.exe\" \"%1\"";
 

@@ -6,19 +6,10 @@
 
 #include "registry/tree_registry_store.h"
 #include "registry/value_codec.h"
+#include "tree_backing.h"
 
 namespace tb {
 namespace {
-
-class FixedBacking : public RegistryBacking {
- public:
-  RegistryTree tree;
-  const RegistryTree& Current() override { return tree; }
-  void Modify(const std::function<bool(RegistryTree&)>& change) override {
-    change(tree);
-    TreeReplaced();
-  }
-};
 
 std::string Outcome(const std::function<std::optional<RegistryReading>()>& read) {
   try {
@@ -35,7 +26,7 @@ std::string Outcome(const std::function<std::optional<RegistryReading>()>& read)
 // The tree store answers a read from one look at its tree; every answer and
 // every failure must be the one the opened key gives.
 TEST(TreeRegistryRead, AnswersAsTheOpenedKeyDoes) {
-  auto backing = std::make_shared<FixedBacking>();
+  auto backing = std::make_shared<testing::TreeBacking>();
   RegistryNode& key = backing->tree.Create(RootHive::LocalMachine, {u"Software", u"Caf\u00e9"});
   key.SetValue(u"text", reg::kSz, RegistryTextData(u"Bj\u00f6rk \u20ac \u4e00"));
   key.SetValue(u"", reg::kSz, RegistryTextData(u"default"));
