@@ -5,6 +5,7 @@
 #include <set>
 
 #include "child_process.h"
+#include "folder_listing.h"
 
 namespace tb {
 namespace {
@@ -41,17 +42,7 @@ class ConsoleRunTest : public ::testing::Test {
                              60);
   }
 
-  // Each name with its content, so a lost or swapped file shows.
-  Names Music() const {
-    Names names;
-    for (const auto& entry : fs::directory_iterator(music_)) {
-      std::ifstream in(entry.path());
-      std::string content;
-      std::getline(in, content);
-      names.insert(entry.path().filename().string() + "=" + content);
-    }
-    return names;
-  }
+  Names Music() const { return testing::NamesWithContent(music_); }
 
   fs::path root_;
   fs::path music_;

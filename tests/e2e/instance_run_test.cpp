@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "child_process.h"
+#include "folder_listing.h"
 
 namespace tb {
 namespace {
@@ -164,17 +165,7 @@ class InstanceRunTest : public ::testing::Test {
     return false;
   }
 
-  // Each name with its content, so a lost or swapped file shows.
-  Names Files(const std::string& folder) const {
-    Names names;
-    for (const auto& entry : fs::directory_iterator(root_ / folder)) {
-      std::ifstream in(entry.path());
-      std::string content;
-      std::getline(in, content);
-      names.insert(entry.path().filename().string() + "=" + content);
-    }
-    return names;
-  }
+  Names Files(const std::string& folder) const { return testing::NamesWithContent(root_ / folder); }
 
   fs::path root_;
 };
