@@ -18,6 +18,9 @@ void LogStoppedEarly(BatchContext& batch, std::size_t filesNotReached) {
 void RenameFoundFiles(BatchContext& batch) {
   const char separator = batch.files.Separator();
   RegistryWordLists wordLists(batch.registry);
+  // The rules read the same lists for every file: one version of them serves
+  // the whole loop.
+  const SteadyReads steady(batch.registry.Store());
   // One context and one name for the whole batch: each file's parts go into
   // the storage of the file before instead of new strings.
   NameContext context{batch.options, batch.files, wordLists, {}};

@@ -98,6 +98,28 @@ class RegistryStore {
   // data instead of three.
   virtual std::optional<RegistryReading> ReadValue(RootHive hive, const std::string& path,
                                                    const std::string& name);
+
+  // From BeginSteadyReads to the matching EndSteadyReads (they nest) the
+  // caller takes the store as other processes left it at the first read:
+  // a store they share looks for their changes then, not on every read.
+  // The process's own writes are seen at once.
+  virtual void BeginSteadyReads() {}
+  virtual void EndSteadyReads() {}
+};
+
+// Steady reads of store for as long as it lives, say one pass of a batch
+// that reads the same values for every file: the pass works with one
+// version of the settings, and a change saved meanwhile counts from the
+// next pass on.
+class SteadyReads {
+ public:
+  explicit SteadyReads(RegistryStore& store) : store_(store) { store_.BeginSteadyReads(); }
+  ~SteadyReads() { store_.EndSteadyReads(); }
+  SteadyReads(const SteadyReads&) = delete;
+  SteadyReads& operator=(const SteadyReads&) = delete;
+
+ private:
+  RegistryStore& store_;
 };
 
 }  // namespace tb

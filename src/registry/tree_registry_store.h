@@ -32,6 +32,10 @@ class RegistryBacking {
   virtual void Modify(const std::function<bool(RegistryTree&)>& change) = 0;
   // Nothing when the tree holds everything the backing keeps.
   virtual std::optional<RegistryStoreProblem> Problem() { return std::nullopt; }
+  // As RegistryStore's: a backing that other processes share may skip its
+  // look for their changes within steady reads.
+  virtual void BeginSteadyReads() {}
+  virtual void EndSteadyReads() {}
 
   // Counts the trees Current() has given: the same count, the same tree.
   std::uint64_t Version() const { return version_; }
@@ -54,6 +58,8 @@ class TreeRegistryStore : public RegistryStore {
   bool DeleteKeyTree(RootHive hive, const std::string& path) override;
   std::optional<RegistryStoreProblem> Problem() override { return backing_->Problem(); }
   std::string CreateFailure() const override { return create_failure_; }
+  void BeginSteadyReads() override { backing_->BeginSteadyReads(); }
+  void EndSteadyReads() override { backing_->EndSteadyReads(); }
   // One look at the backing's tree, without opening a key.
   std::optional<RegistryReading> ReadValue(RootHive hive, const std::string& path,
                                            const std::string& name) override;

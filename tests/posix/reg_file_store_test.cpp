@@ -116,6 +116,36 @@ TEST_F(RegFileStoreTest, SeesWhatAnotherWriterChanged) {
   }
 }
 
+// A pass that reads the same values for every file works with one version
+// of them: what another process saves before the pass's first read counts,
+// what it saves later counts from the next pass on. The store's own writes
+// count at once.
+TEST_F(RegFileStoreTest, SteadyReadsSeeOneVersionUntilTheyEnd) {
+  auto reader = MakeFileRegistryStore(path_);
+  auto writer = MakeFileRegistryStore(path_);
+  const auto save = [&](RegistryStore& store, const std::string& text) {
+    store.OpenKey(RootHive::LocalMachine, kKey, true)->WriteString("v", text);
+  };
+  save(*writer, "before");
+  EXPECT_EQ(ReadText(*reader, "v"), "before");
+  {
+    const SteadyReads pass(*reader);
+    save(*writer, "at the start");
+    EXPECT_EQ(ReadText(*reader, "v"), "at the start");
+    save(*writer, "during");
+    EXPECT_EQ(ReadText(*reader, "v"), "at the start");
+    {
+      const SteadyReads inner(*reader);
+      EXPECT_EQ(ReadText(*reader, "v"), "at the start");
+    }
+    EXPECT_EQ(ReadText(*reader, "v"), "at the start");
+    save(*reader, "own");
+    EXPECT_EQ(ReadText(*reader, "v"), "own");
+  }
+  save(*writer, "after");
+  EXPECT_EQ(ReadText(*reader, "v"), "after");
+}
+
 // Reads skip the look at an unchanged file; whatever another process does
 // to the file or to a folder on its path must still show in the next read.
 TEST_F(RegFileStoreTest, TheNextReadSeesEveryWayTheFileCanChange) {

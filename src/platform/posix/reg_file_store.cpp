@@ -77,6 +77,14 @@ class FileBacking : public RegistryBacking {
     stamp_ = StampOf();
   }
 
+  // Within steady reads only the first read looks for another process's
+  // change: the word lists, read for every file renamed, then cost no
+  // system call each.
+  void BeginSteadyReads() override {
+    if (steadyDepth_++ == 0) lookedWhileSteady_ = false;
+  }
+  void EndSteadyReads() override { --steadyDepth_; }
+
   std::optional<RegistryStoreProblem> Problem() override {
     Refresh(false);
     if (!unreadable_.empty()) {
@@ -111,6 +119,8 @@ class FileBacking : public RegistryBacking {
   }
 
   void Refresh(bool always) {
+    if (!always && steadyDepth_ > 0 && lookedWhileSteady_) return;
+    lookedWhileSteady_ = true;
     const bool mayHaveChanged = watch_.MayHaveChanged();
     if (loaded_ && !always && !mayHaveChanged) return;
     const FileStamp stamp = StampOf();
@@ -185,6 +195,8 @@ class FileBacking : public RegistryBacking {
   FileStamp stamp_;
   ParsedRegText parsed_;
   std::string unreadable_;
+  int steadyDepth_ = 0;
+  bool lookedWhileSteady_ = false;
 };
 
 }  // namespace

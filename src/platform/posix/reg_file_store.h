@@ -12,7 +12,8 @@ namespace tb::posix {
 std::string DefaultRegistryFilePath();
 
 // A registry store kept in one registry-export file at path. Reads parse
-// the file once and again only after it changed. Every change locks
+// the file once and again only after it changed; within steady reads only
+// the first read looks whether it changed. Every change locks
 // path + ".lock", re-reads the file and replaces it atomically. A file that
 // cannot be parsed is never written: reads see what could be parsed, and
 // changes raise ERegistryException naming the file and the line.
