@@ -45,9 +45,16 @@ std::string BitrateTextOfSum(int sum) {
 std::string ProbeBitrate(FileSystem& files, const std::string& path) {
   try {
     const auto file = files.OpenBinary(path, OpenMode::ReadOnly);
-    const std::int64_t size = file->Size();
-    if (size < static_cast<std::int64_t>(kProbeSize)) throw FileTooShort(size);
-    const std::string bytes = file->ReadBytes(kProbeSize);
+    std::string bytes;
+    try {
+      bytes = file->ReadBytes(kProbeSize);
+    } catch (const IoError&) {
+      // The size is asked only now, so that the probe of a whole folder
+      // costs one read per file: a short file is told by its size.
+      const std::int64_t size = file->Size();
+      if (size < static_cast<std::int64_t>(kProbeSize)) throw FileTooShort(size);
+      throw;
+    }
     file->Close();
     return BitrateTextOfSum(static_cast<unsigned char>(bytes[1]) +
                             static_cast<unsigned char>(bytes[2]));
