@@ -1,0 +1,194 @@
+// The batch with the first-run name rules (names from tags, the four word
+// lists read from a .reg settings store) over many files with real ID3v1
+// tags, against the floor of the same system calls: per file one open,
+// fstat, pread of the last 128 bytes and close, then one renameat2, and
+// nothing else. Both are measured in the same run, several times; the
+// medians are compared.
+//   first_run_batch_bench [FILES] [RUNS]
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "bench_scratch.h"
+#include "bench_timing.h"
+#include "components/registry_enhanced.h"
+#include "config/registry_word_lists.h"
+#include "config/settings.h"
+#include "forms/headless_renderer.h"
+#include "platform/platform.h"
+#include "platform/posix/reg_file_store.h"
+#include "rename/normalize_file_name.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using tb::bench::Clock;
+using tb::bench::Median;
+using tb::bench::Seconds;
+
+// The first-run flags that shape names; the tag writing they also switch on
+// has its own row (tag_pass_bench).
+constexpr std::array kNameFlags = {
+    "addspace",    "moveThe",       "lowercaseUnimportantWords", "uppercaseWords",  "removeWords",
+    "changeWords", "renameFromID3", "removeFirstBracket",        "UpAfterSeparator"};
+
+void WriteFirstRunSettings(tb::RegistryStore& store) {
+  tb::TRegistryEnhanced registry(store);
+  registry.SetRootKey(tb::TRootKey::hkLocalMachine);
+  registry.SetKey(tb::kSettingsKey);
+  for (const char* flag : kNameFlags) registry.WriteValue(flag, tb::Variant::Boolean(true));
+  registry.WriteValue("lowercaseWordlist", tb::Variant::String(tb::kFirstRunLowercaseWordlist));
+  registry.WriteValue("uppercaseWordlist", tb::Variant::String(tb::kFirstRunUppercaseWordlist));
+  registry.WriteValue("removeWordlist", tb::Variant::String(tb::kFirstRunRemoveWordlist));
+  registry.WriteValue("changeWordlist", tb::Variant::String(tb::kFirstRunChangeWordlist));
+}
+
+// A 128-byte tag whose artist and title give a longer name than the file's
+// own, so that the tag's name is taken; each pair touches other rules.
+std::string TagOf(int index) {
+  const std::string n = std::to_string(index);
+  static const std::array<std::pair<const char*, const char*>, 4> shapes = {{
+      {"the cure ", "a forest of the night"},
+      {"dj shadow ", "midnight [live]"},
+      {"some band ", "rock%20and%20roll!!s"},
+      {"bt ", "the man with the plan"},
+  }};
+  const auto& [artist, title] = shapes[static_cast<std::size_t>(index) % shapes.size()];
+  std::string tag = "TAG" + std::string(125, '\0');
+  const std::string artistText = artist + n;
+  tag.replace(3, std::string(title).size(), title);
+  tag.replace(33, artistText.size(), artistText);
+  return tag;
+}
+
+std::string NameOf(int index) {
+  return "t" + std::to_string(index) + ".mp3";
+}
+
+void MakeFolder(const fs::path& folder, int count) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const std::string audio = "\xFF\xFB\x90" + std::string(381, '\0');
+  for (int i = 0; i < count; ++i) {
+    std::ofstream(folder / NameOf(i), std::ios::binary) << audio << TagOf(i);
+  }
+}
+
+bool AllPresent(const fs::path& folder, const std::vector<std::string>& names, const char* who) {
+  for (const std::string& name : names) {
+    if (!fs::exists(folder / name)) {
+      std::cerr << who << " did not produce " << name << "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const int fileCount = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
+  // Canonical, so that both spell every path as the batch does (from getcwd).
+  const fs::path base =
+      fs::canonical(tb::bench::ScratchBase()) / ("tb_first_run_bench_" + std::to_string(getpid()));
+  const fs::path folder = base / "music";
+  std::unique_ptr<tb::RegistryStore> store =
+      tb::posix::MakeFileRegistryStore((base / "config" / "registry.reg").string());
+  WriteFirstRunSettings(*store);
+
+  std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
+  std::unique_ptr<tb::ShellIntegration> shell = tb::MakePlatformShellIntegration();
+
+  // The names the rules make, worked out once from the tags, untimed.
+  MakeFolder(folder, fileCount);
+  std::vector<std::string> newNames;
+  std::map<std::string, std::string> newNameOf;
+  {
+    tb::TRegistryEnhanced registry(*store);
+    registry.SetRootKey(tb::TRootKey::hkLocalMachine);
+    tb::RunOptions options;
+    tb::LoadRunOptions(registry, options);
+    tb::RegistryWordLists lists(registry);
+    const tb::NameContext context{options, *files, lists, folder.string() + "/"};
+    for (int i = 0; i < fileCount; ++i) {
+      newNames.push_back(tb::NormalizeFileName(NameOf(i), context));
+      newNameOf[NameOf(i)] = newNames.back();
+    }
+  }
+
+  const auto timeBatch = [&](std::vector<double>& times) {
+    MakeFolder(folder, fileCount);
+    tb::HeadlessRenderer renderer;
+    const Clock::time_point start = Clock::now();
+    tb::RunProgram(renderer, *files, *store, *shell, {(folder / NameOf(0)).string()});
+    times.push_back(Seconds(Clock::now() - start));
+    return AllPresent(folder, newNames, "the batch");
+  };
+  // The same tag reads and renames in the directory's own order, as the
+  // batch makes them; listing the folder is not timed.
+  const auto timeFloor = [&](std::vector<double>& times) {
+    MakeFolder(folder, fileCount);
+    std::vector<std::string> from;
+    std::vector<std::string> to;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      from.push_back(entry.path().string());
+      to.push_back((folder / newNameOf.at(entry.path().filename().string())).string());
+    }
+    char tag[128];
+    const Clock::time_point start = Clock::now();
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      const int fd = ::open(from[i].c_str(), O_RDONLY | O_CLOEXEC);
+      struct stat info {};
+      if (fd < 0 || ::fstat(fd, &info) != 0 ||
+          ::pread(fd, tag, sizeof tag, info.st_size - 128) != sizeof tag) {
+        std::cerr << "the floor cannot read the tag of " << from[i] << "\n";
+      }
+      ::close(fd);
+      renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE);
+    }
+    times.push_back(Seconds(Clock::now() - start));
+    return AllPresent(folder, newNames, "the floor");
+  };
+
+  std::vector<double> batchTimes;
+  std::vector<double> floorTimes;
+  for (int run = 0; run < runs; ++run) {
+    // Each goes first in every other run, so neither always meets the
+    // other's leftovers.
+    const bool batchFirst = run % 2 == 0;
+    if (batchFirst && !timeBatch(batchTimes)) return 1;
+    if (!timeFloor(floorTimes)) return 1;
+    if (!batchFirst && !timeBatch(batchTimes)) return 1;
+  }
+  fs::current_path("/");
+  store.reset();
+  fs::remove_all(base);
+
+  const double batch = Median(batchTimes);
+  const double floor = Median(floorTimes);
+  const double batchBest = *std::min_element(batchTimes.begin(), batchTimes.end());
+  const double floorBest = *std::min_element(floorTimes.begin(), floorTimes.end());
+  std::printf("files: %d in %s, runs: %d\n", fileCount, tb::bench::ScratchBase().c_str(), runs);
+  std::printf("batch: median %8.2f ms (%7.0f files/s), best %8.2f ms\n", batch * 1e3,
+              fileCount / batch, batchBest * 1e3);
+  std::printf("floor: median %8.2f ms (%7.0f files/s), best %8.2f ms\n", floor * 1e3,
+              fileCount / floor, floorBest * 1e3);
+  std::printf("ratio batch/floor: median %.2f, best %.2f (target <= 1.50)\n", batch / floor,
+              batchBest / floorBest);
+  return 0;
+}
