@@ -81,9 +81,9 @@ tb::RunOptions FirstRunOptions() {
   return options;
 }
 
-void NormalizeAll(benchmark::State& state, FirstRunSetting& setting, tb::WordListSource& lists) {
+void NormalizeAll(benchmark::State& state, FirstRunSetting& setting, tb::WordListSource& lists,
+                  const tb::RunOptions& options) {
   const std::vector<std::string> names = setting.MakeFiles(256);
-  const tb::RunOptions options = FirstRunOptions();
   auto files = tb::MakePlatformFileSystem();
   const tb::NameContext context{options, *files, lists, setting.MusicDir()};
   for (auto _ : state) {
@@ -98,7 +98,7 @@ void NormalizeAll(benchmark::State& state, FirstRunSetting& setting, tb::WordLis
 // lists from the settings store, as a run does.
 void NormalizeFirstRunOptions(benchmark::State& state) {
   FirstRunSetting setting;
-  NormalizeAll(state, setting, setting.Lists());
+  NormalizeAll(state, setting, setting.Lists(), FirstRunOptions());
 }
 // Judged by the median of repeated runs, which a busy machine disturbs least.
 BENCHMARK(NormalizeFirstRunOptions)
@@ -106,14 +106,17 @@ BENCHMARK(NormalizeFirstRunOptions)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-// The same with the lists held in memory, to tell the store's share apart.
+// Pure naming: the same rules with the lists held in memory and no tag
+// read, so neither the store nor the file system takes a share.
 void NormalizeFirstRunOptionsListsInMemory(benchmark::State& state) {
   FirstRunSetting setting;
   tb::MemoryWordLists lists{{"lowercaseWordlist", tb::kFirstRunLowercaseWordlist},
                             {"uppercaseWordlist", tb::kFirstRunUppercaseWordlist},
                             {"removeWordlist", tb::kFirstRunRemoveWordlist},
                             {"changeWordlist", tb::kFirstRunChangeWordlist}};
-  NormalizeAll(state, setting, lists);
+  tb::RunOptions options = FirstRunOptions();
+  options.renameFromID3 = false;
+  NormalizeAll(state, setting, lists, options);
 }
 BENCHMARK(NormalizeFirstRunOptionsListsInMemory)
     ->Unit(benchmark::kMillisecond)

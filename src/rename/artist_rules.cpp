@@ -36,14 +36,14 @@ std::string UnbracketArtist(std::string text) {
   return ReplaceAll(std::move(text), "--", "-");
 }
 
-std::string MoveArticle(const std::string& text) {
+std::string MoveArticle(std::string text) {
   const std::size_t dash = text.find('-');
   if (!StartsWithArticle(text) || dash == std::string::npos) return text;
   const std::string artist = Trim(Trim(text.substr(3, dash - 3)) + ", the");
   return artist + text.substr(dash);
 }
 
-std::string UppercaseArtistPart(const std::string& text) {
+std::string UppercaseArtistPart(std::string text) {
   const std::size_t dash = text.find('-');
   if (dash == std::string::npos) return text;
   return UpperCase(text.substr(0, dash)) + text.substr(dash);

@@ -10,9 +10,9 @@ namespace tb {
 std::string UnbracketArtist(std::string text);
 
 // "the cure - x" becomes "cure, the- x" when "the" is a whole first word.
-std::string MoveArticle(const std::string& text);
+std::string MoveArticle(std::string text);
 
 // Everything before the first "-" in upper case.
-std::string UppercaseArtistPart(const std::string& text);
+std::string UppercaseArtistPart(std::string text);
 
 }  // namespace tb

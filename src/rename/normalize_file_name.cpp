@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string_view>
 
-#include "mp3/tag_source.h"
+#include "core/name_extension.h"
 #include "core/windows1252.h"
+#include "mp3/tag_source.h"
 #include "rename/artist_rules.h"
 #include "rename/capitalize_words.h"
 #include "rename/description_source.h"
-#include "core/name_extension.h"
 #include "rename/word_list_rules.h"
 
 namespace tb {
@@ -29,14 +29,35 @@ SplitName SplitOffExtension(const std::string& name) {
   return {LowerCase(name.substr(0, stemLength)), LowerCase(name.substr(stemLength))};
 }
 
+void TrimInPlace(std::string& text) {
+  while (!text.empty() && IsBlank(text.back())) text.pop_back();
+  std::size_t first = 0;
+  while (first < text.size() && IsBlank(text[first])) ++first;
+  text.erase(0, first);
+}
+
 // Every "-" becomes one "~" whose neighbours are trimmed; the separator is
-// spaced when the option asks for it.
-std::string RebuildSeparators(std::string stem, bool spaced) {
-  const std::string separator = spaced ? " ~ " : "~";
-  for (std::size_t dash = stem.find('-'); dash != std::string::npos; dash = stem.find('-')) {
-    stem = Trim(stem.substr(0, dash)) + separator + Trim(stem.substr(dash + 1));
+// spaced when the option asks for it. Trimming what stands before a "-"
+// trims everything built so far, as rebuilding the stem at each "-" would:
+// a spaced separator loses its blank to an empty part after it.
+std::string RebuildSeparators(const std::string& stem, bool spaced) {
+  std::size_t dash = stem.find('-');
+  if (dash == std::string::npos) return stem;
+  const std::string_view separator = spaced ? " ~ " : "~";
+  std::size_t end = stem.size();
+  while (IsBlank(stem[end - 1])) --end;
+  std::string rebuilt;
+  rebuilt.reserve(end + 2 * std::ranges::count(stem, '-'));
+  std::size_t from = 0;
+  for (; dash != std::string::npos; dash = stem.find('-', from)) {
+    rebuilt.append(stem, from, dash - from);
+    TrimInPlace(rebuilt);
+    rebuilt += separator;
+    from = dash + 1;
+    while (from < end && IsBlank(stem[from])) ++from;
   }
-  return stem;
+  rebuilt.append(stem, from, end - from);
+  return rebuilt;
 }
 
 // Characters no file name may hold, which a tag or description can bring in;
@@ -71,11 +92,13 @@ std::string NormalizeFileName(const std::string& name, const NameContext& contex
 
   // One character for another cannot make a new occurrence, so a single
   // pass does what ReplaceAll would, without its searches.
-  std::ranges::replace(stem, '~', '-');
-  std::ranges::replace(stem, '_', ' ');
+  for (char& c : stem) {
+    if (c == '~') c = '-';
+    if (c == '_') c = ' ';
+  }
   if (options.removeFirstBracket) stem = UnbracketArtist(std::move(stem));
-  if (options.moveThe) stem = MoveArticle(stem);
-  stem = RebuildSeparators(std::move(stem), options.addspace);
+  if (options.moveThe) stem = MoveArticle(std::move(stem));
+  stem = RebuildSeparators(stem, options.addspace);
   if (options.removeWords) stem = ApplyRemoveList(std::move(stem), context.wordLists);
   if (options.changeWords) stem = ApplyChangeList(std::move(stem), context.wordLists);
   if (options.renameFromID3 || options.renameFrom4DOS) {
@@ -83,19 +106,22 @@ std::string NormalizeFileName(const std::string& name, const NameContext& contex
   }
   std::ranges::replace(stem, '~', '-');
   stem = CapitalizeWords(std::move(stem));
-  std::ranges::replace(stem, '~', '-');
-  std::ranges::replace(stem, '|', '(');
-  if (!options.spaceToUnderscore) std::ranges::replace(stem, '_', ' ');
+  for (char& c : stem) {
+    if (c == '~') c = '-';
+    if (c == '|') c = '(';
+    if (c == '_' && !options.spaceToUnderscore) c = ' ';
+  }
   if (options.lowercaseUnimportantWords) {
     stem = ApplyLowercaseList(std::move(stem), context.wordLists, options.UpAfterSeparator);
   }
   if (options.uppercaseWords) stem = ApplyUppercaseList(std::move(stem), context.wordLists);
-  if (options.UppercaseArtist) stem = UppercaseArtistPart(stem);
+  if (options.UppercaseArtist) stem = UppercaseArtistPart(std::move(stem));
   if (!stem.empty()) stem[0] = UpperChar(stem[0]);
 
-  std::string result = Trim(stem) + extension;
-  if (options.lowercaseEverything) result = LowerCase(std::move(result));
-  return result;
+  TrimInPlace(stem);
+  stem += extension;
+  if (options.lowercaseEverything) stem = LowerCase(std::move(stem));
+  return stem;
 }
 
 }  // namespace tb

@@ -37,12 +37,14 @@ std::string ReplaceLeftToRight(std::string text, std::size_t from, std::string_v
 // rest is one left-to-right pass.
 std::string ReplaceAll(std::string text, std::string_view oldText, std::string_view newText) {
   if (oldText.empty() || oldText == newText) return text;
+  // Most calls find nothing: the word-list rules try every entry on every name.
+  std::size_t p = text.find(oldText);
+  if (p == std::string::npos) return text;
   const std::size_t limit = std::max(text.size(), kGrowthLimit);
   if (newText.find(oldText) != std::string::npos) {
-    return ReplaceLeftToRight(std::move(text), 0, oldText, newText, limit);
+    return ReplaceLeftToRight(std::move(text), p, oldText, newText, limit);
   }
   std::size_t budget = limit;
-  std::size_t p = text.find(oldText);
   while (p != std::string::npos && FitsAfterReplacing(text, oldText, newText, limit)) {
     if (budget-- == 0) return ReplaceLeftToRight(std::move(text), p, oldText, newText, limit);
     text.replace(p, oldText.size(), newText);

@@ -1,6 +1,7 @@
 #include "rename/word_list_rules.h"
 
 #include <string_view>
+#include <vector>
 
 #include "core/windows1252.h"
 #include "rename/replace_all.h"
@@ -19,8 +20,7 @@ const std::string kUppercaseWordlist = "uppercaseWordlist";
 // copy the list).
 class ListWalk {
  public:
-  ListWalk(WordListSource& lists, const std::string& valueName)
-      : list_(LowerCase(lists.ReadList(valueName))) {}
+  explicit ListWalk(const std::string& list) : list_(LowerCase(list)) {}
 
   bool HasMoreEntries() const { return next_ < list_.size(); }
 
@@ -58,33 +58,20 @@ std::string WordAsCapitalized(std::string_view entry) {
   return std::string(Trimmed(word));
 }
 
+std::string Spaced(std::string_view before, const std::string& word) {
+  std::string spaced(before);
+  spaced += word;
+  spaced += ' ';
+  return spaced;
+}
+
 // The prefix test acts on a whole first word only: "dj" must not touch "Django".
 bool StartsWithWord(const std::string& text, const std::string& word) {
   if (word.empty() || text.size() < word.size()) return false;
-  if (!EqualsIgnoreCase(text.substr(0, word.size()), word)) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (UpperChar(text[i]) != UpperChar(word[i])) return false;
+  }
   return text.size() == word.size() || !IsLetterOrDigit(text[word.size()]);
-}
-
-}  // namespace
-
-std::string ApplyRemoveList(std::string text, WordListSource& lists) {
-  ListWalk list(lists, kRemoveWordlist);
-  while (list.HasMoreEntries()) {
-    text = ReplaceAll(std::move(text), Trimmed(list.TakeUntil(',')), "");
-  }
-  return text;
-}
-
-// The old text runs to the next "=", commas included: in "abc,x=y" the only
-// pair is "abc,x" to "y". Nothing is trimmed: ".= " turns dots into spaces.
-std::string ApplyChangeList(std::string text, WordListSource& lists) {
-  ListWalk list(lists, kChangeWordlist);
-  while (list.HasMoreEntries()) {
-    const std::string_view oldText = list.TakeUntil('=');
-    const std::string_view newText = list.TakeUntil(',');
-    text = ReplaceAll(std::move(text), oldText, newText);
-  }
-  return text;
 }
 
 // The lowercase and uppercase rules change letter case only, so the text's
@@ -92,38 +79,157 @@ std::string ApplyChangeList(std::string text, WordListSource& lists) {
 // occur in it cannot act at all. The list is in lower case already, so a
 // trimmed entry is the lower-case form of its word: raising the first
 // character and lowering it again gives it back.
-bool CanAct(const std::string& loweredText, std::string_view loweredWord) {
+bool CanAct(const std::string& loweredText, const std::string& loweredWord) {
   return !loweredWord.empty() && loweredText.find(loweredWord) != std::string::npos;
 }
 
-std::string ApplyLowercaseList(std::string text, WordListSource& lists, bool upAfterSeparator) {
-  ListWalk list(lists, kLowercaseWordlist);
-  const std::string lowered = LowerCase(text);
-  while (list.HasMoreEntries()) {
-    const std::string_view entry = list.TakeUntil(',');
-    const std::string lower(Trimmed(entry));
-    if (!CanAct(lowered, lower)) continue;
-    std::string word = WordAsCapitalized(entry);
-    text = ReplaceAll(std::move(text), " " + word + " ", " " + lower + " ");
-    if (upAfterSeparator && !word.empty()) {
-      word[0] = UpperChar(word[0]);
-      text = ReplaceAll(std::move(text), "- " + lower + " ", "- " + word + " ");
+// What a rule does with its list, worked out from the list's text. An entry
+// that can never act (an empty text to remove or change, a pair whose old
+// and new texts are equal) is left out.
+struct RemoveEntries {
+  std::vector<std::string> texts;
+
+  explicit RemoveEntries(const std::string& listText) {
+    ListWalk list(listText);
+    while (list.HasMoreEntries()) {
+      const std::string_view entry = Trimmed(list.TakeUntil(','));
+      if (!entry.empty()) texts.emplace_back(entry);
     }
-    if (StartsWithWord(text, word)) text.replace(0, word.size(), lower);
+  }
+};
+
+// The old text runs to the next "=", commas included: in "abc,x=y" the only
+// pair is "abc,x" to "y". Nothing is trimmed: ".= " turns dots into spaces.
+struct ChangeEntries {
+  struct Pair {
+    std::string oldText;
+    std::string newText;
+  };
+  std::vector<Pair> pairs;
+
+  explicit ChangeEntries(const std::string& listText) {
+    ListWalk list(listText);
+    while (list.HasMoreEntries()) {
+      const std::string_view oldText = list.TakeUntil('=');
+      const std::string_view newText = list.TakeUntil(',');
+      if (!oldText.empty() && oldText != newText)
+        pairs.push_back({std::string(oldText), std::string(newText)});
+    }
+  }
+};
+
+// One word of the lowercase or uppercase list with the texts its steps look
+// for and put in.
+struct CaseWord {
+  std::string lower;         // the trimmed entry, the word's lower-case form
+  std::string word;          // as CapitalizeWords leaves it after a space
+  std::string wanted;        // the word in the case the rule puts it in
+  std::string spacedWord;    // " " + word + " "
+  std::string spacedWanted;  // " " + wanted + " "
+};
+
+CaseWord MakeCaseWord(std::string_view entry, bool toUpper) {
+  CaseWord w;
+  w.lower = std::string(Trimmed(entry));
+  w.word = WordAsCapitalized(entry);
+  w.wanted = toUpper ? UpperCase(w.word) : w.lower;
+  w.spacedWord = Spaced(" ", w.word);
+  w.spacedWanted = Spaced(" ", w.wanted);
+  return w;
+}
+
+struct LowercaseWord {
+  CaseWord base;
+  // A word right after a spaced separator gets its capital back.
+  std::string afterSeparatorLower;   // "- " + lower + " "
+  std::string afterSeparatorRaised;  // "- " + word, first character raised, + " "
+};
+
+struct LowercaseEntries {
+  std::vector<LowercaseWord> words;
+
+  explicit LowercaseEntries(const std::string& listText) {
+    ListWalk list(listText);
+    while (list.HasMoreEntries()) {
+      const std::string_view entry = list.TakeUntil(',');
+      if (Trimmed(entry).empty()) continue;
+      LowercaseWord w{MakeCaseWord(entry, false), {}, {}};
+      std::string raised = w.base.word;
+      if (!raised.empty()) raised[0] = UpperChar(raised[0]);
+      w.afterSeparatorLower = Spaced("- ", w.base.lower);
+      w.afterSeparatorRaised = Spaced("- ", raised);
+      words.push_back(std::move(w));
+    }
+  }
+};
+
+struct UppercaseEntries {
+  std::vector<CaseWord> words;
+
+  explicit UppercaseEntries(const std::string& listText) {
+    ListWalk list(listText);
+    while (list.HasMoreEntries()) {
+      const std::string_view entry = list.TakeUntil(',');
+      if (!Trimmed(entry).empty()) words.push_back(MakeCaseWord(entry, true));
+    }
+  }
+};
+
+// A batch reads the same list for every file, and working out its entries
+// costs more than applying them: the entries of the last text read are kept
+// and worked out again only when the text differs.
+template <class Entries>
+const Entries& EntriesOf(WordListSource& lists, const std::string& valueName) {
+  struct Last {
+    std::string listText;
+    Entries entries{std::string()};
+  };
+  thread_local Last last;
+  std::string listText = lists.ReadList(valueName);
+  if (listText != last.listText) {
+    last.entries = Entries(listText);
+    last.listText = std::move(listText);
+  }
+  return last.entries;
+}
+
+}  // namespace
+
+std::string ApplyRemoveList(std::string text, WordListSource& lists) {
+  for (const std::string& entry : EntriesOf<RemoveEntries>(lists, kRemoveWordlist).texts) {
+    text = ReplaceAll(std::move(text), entry, "");
+  }
+  return text;
+}
+
+std::string ApplyChangeList(std::string text, WordListSource& lists) {
+  for (const auto& [oldText, newText] : EntriesOf<ChangeEntries>(lists, kChangeWordlist).pairs) {
+    text = ReplaceAll(std::move(text), oldText, newText);
+  }
+  return text;
+}
+
+std::string ApplyLowercaseList(std::string text, WordListSource& lists, bool upAfterSeparator) {
+  const auto& words = EntriesOf<LowercaseEntries>(lists, kLowercaseWordlist).words;
+  const std::string lowered = LowerCase(text);
+  for (const LowercaseWord& w : words) {
+    if (!CanAct(lowered, w.base.lower)) continue;
+    text = ReplaceAll(std::move(text), w.base.spacedWord, w.base.spacedWanted);
+    if (upAfterSeparator) {
+      text = ReplaceAll(std::move(text), w.afterSeparatorLower, w.afterSeparatorRaised);
+    }
+    if (StartsWithWord(text, w.base.word)) text.replace(0, w.base.word.size(), w.base.wanted);
   }
   return text;
 }
 
 std::string ApplyUppercaseList(std::string text, WordListSource& lists) {
-  ListWalk list(lists, kUppercaseWordlist);
+  const auto& words = EntriesOf<UppercaseEntries>(lists, kUppercaseWordlist).words;
   const std::string lowered = LowerCase(text);
-  while (list.HasMoreEntries()) {
-    const std::string_view entry = list.TakeUntil(',');
-    if (!CanAct(lowered, Trimmed(entry))) continue;
-    const std::string word = WordAsCapitalized(entry);
-    const std::string upper = UpperCase(word);
-    text = ReplaceAll(std::move(text), " " + word + " ", " " + upper + " ");
-    if (StartsWithWord(text, word)) text.replace(0, word.size(), upper);
+  for (const CaseWord& w : words) {
+    if (!CanAct(lowered, w.lower)) continue;
+    text = ReplaceAll(std::move(text), w.spacedWord, w.spacedWanted);
+    if (StartsWithWord(text, w.word)) text.replace(0, w.word.size(), w.wanted);
   }
   return text;
 }

@@ -100,12 +100,38 @@ TEST(WordListRules, UppercaseList) {
   }
 }
 
-// The rules read their list on every call, so a changed setting counts at once.
+// The rules read their list on every call, so a changed setting counts at
+// once, though each keeps what it worked out from the text it read last.
 TEST(WordListRules, ListIsReadAfreshOnEveryCall) {
-  MemoryWordLists lists({{"removeWordlist", "a"}});
-  EXPECT_EQ(ApplyRemoveList("abc", lists), "bc");
-  lists.Set("removeWordlist", "b");
-  EXPECT_EQ(ApplyRemoveList("abc", lists), "ac");
+  struct Case {
+    std::string valueName;
+    std::string (*apply)(const std::string&, WordListSource&);
+    std::string text;
+    std::string firstList, firstResult;
+    std::string secondList, secondResult;
+  };
+  const Case cases[] = {
+      {"removeWordlist",
+       [](const std::string& t, WordListSource& l) { return ApplyRemoveList(t, l); }, "abc", "a",
+       "bc", "b", "ac"},
+      {"changeWordlist",
+       [](const std::string& t, WordListSource& l) { return ApplyChangeList(t, l); }, "abc", "a=x",
+       "xbc", "b=y", "ayc"},
+      {"lowercaseWordlist",
+       [](const std::string& t, WordListSource& l) { return ApplyLowercaseList(t, l, false); },
+       "X Of The Y", "of", "X of The Y", "the", "X Of the Y"},
+      {"uppercaseWordlist",
+       [](const std::string& t, WordListSource& l) { return ApplyUppercaseList(t, l); },
+       "X Dj Bt Y", "dj", "X DJ Bt Y", "bt", "X Dj BT Y"},
+  };
+  for (const auto& c : cases) {
+    MemoryWordLists lists({{c.valueName, c.firstList}});
+    EXPECT_EQ(c.apply(c.text, lists), c.firstResult) << c.valueName;
+    lists.Set(c.valueName, c.secondList);
+    EXPECT_EQ(c.apply(c.text, lists), c.secondResult) << c.valueName;
+    lists.Set(c.valueName, c.firstList);
+    EXPECT_EQ(c.apply(c.text, lists), c.firstResult) << c.valueName;
+  }
 }
 
 }  // namespace
