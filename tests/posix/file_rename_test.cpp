@@ -37,11 +37,11 @@ const struct {
                       const std::string& to) { return PosixFileSystem().RenameFile(from, to); }},
     {"MoveNoReplaceWithoutFlag",
      [](const std::string& from, const std::string& to) {
-       return MoveNoReplaceWithoutFlag(AT_FDCWD, from, AT_FDCWD, to) == 0;
+       return MoveNoReplaceWithoutFlag(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) == 0;
      }},
     {"MoveOntoClaim",
      [](const std::string& from, const std::string& to) {
-       return MoveOntoClaim(AT_FDCWD, from, AT_FDCWD, to) == 0;
+       return MoveOntoClaim(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) == 0;
      }},
 };
 
@@ -88,7 +88,8 @@ TEST(FileRenameTest, CaseChangeOntoADifferentFileIsRefused) {
   testing::ScratchFolder tree;
   tree.WriteNative("Song.mp3", "S");
   tree.WriteNative("song.mp3", "s");
-  EXPECT_FALSE(IsSameEntry(AT_FDCWD, tree / "Song.mp3", AT_FDCWD, tree / "song.mp3"));
+  EXPECT_FALSE(
+      IsSameEntry(AT_FDCWD, (tree / "Song.mp3").c_str(), AT_FDCWD, (tree / "song.mp3").c_str()));
   EXPECT_FALSE(PosixFileSystem().RenameFile(tree / "Song.mp3", tree / "song.mp3"));
   EXPECT_EQ(tree.ReadNative("Song.mp3"), "S");
   EXPECT_EQ(tree.ReadNative("song.mp3"), "s");
