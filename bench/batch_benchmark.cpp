@@ -146,7 +146,7 @@ int main(int argc, char* argv[]) {
               fileCount / batch, batchBest * 1e3);
   std::printf("floor: median %8.2f ms (%7.0f files/s), best %8.2f ms\n", floor * 1e3,
               fileCount / floor, floorBest * 1e3);
-  std::printf("ratio batch/floor: median %.2f, best %.2f (target <= 1.50)\n", batch / floor,
+  std::printf("ratio batch/floor: median %.2f, best %.2f (target <= 1.20)\n", batch / floor,
               batchBest / floorBest);
   return 0;
 }

@@ -25,6 +25,7 @@ void RenameFoundFiles(BatchContext& batch) {
   // the storage of the file before instead of new strings.
   NameContext context{batch.options, batch.files, wordLists, {}};
   std::string name;
+  const RenameRun run(batch.files);
   const std::size_t count = batch.finder.FilesFound().size();
   std::size_t index = 0;
   try {

@@ -72,6 +72,13 @@ class FileSystem {
   // failure.
   virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
 
+  // Between these two, consecutive renames into one folder may keep that
+  // folder open and locked against other copies of the program instead of
+  // taking it anew for each file. Nothing may wait on the user or on
+  // another copy in between: hold them through RenameRun.
+  virtual void BeginRenames() {}
+  virtual void EndRenames() {}
+
   // Creates every missing directory of dir, parents first; failures are silent.
   virtual void ForceDirectoryPath(const std::string& dir) = 0;
 
@@ -92,6 +99,19 @@ class FileSystem {
   // A relative path made absolute against the current directory; an
   // absolute path is returned unchanged.
   virtual std::string AbsolutePath(const std::string& path) = 0;
+};
+
+// A run of renames for as long as the object lives; it ends on an error too,
+// before the error is shown.
+class RenameRun {
+ public:
+  explicit RenameRun(FileSystem& files) : files_(files) { files_.BeginRenames(); }
+  ~RenameRun() { files_.EndRenames(); }
+  RenameRun(const RenameRun&) = delete;
+  RenameRun& operator=(const RenameRun&) = delete;
+
+ private:
+  FileSystem& files_;
 };
 
 }  // namespace tb

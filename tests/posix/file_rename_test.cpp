@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +11,9 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 
+#include "platform/posix/posix_directory.h"
 #include "platform/posix/posix_file_mask.h"
 #include "platform/posix/posix_file_system.h"
 #include "scratch_folder.h"
@@ -37,11 +40,11 @@ const struct {
                       const std::string& to) { return PosixFileSystem().RenameFile(from, to); }},
     {"MoveNoReplaceWithoutFlag",
      [](const std::string& from, const std::string& to) {
-       return MoveNoReplaceWithoutFlag(AT_FDCWD, from, AT_FDCWD, to) == 0;
+       return MoveNoReplaceWithoutFlag(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) == 0;
      }},
     {"MoveOntoClaim",
      [](const std::string& from, const std::string& to) {
-       return MoveOntoClaim(AT_FDCWD, from, AT_FDCWD, to) == 0;
+       return MoveOntoClaim(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) == 0;
      }},
 };
 
@@ -88,7 +91,8 @@ TEST(FileRenameTest, CaseChangeOntoADifferentFileIsRefused) {
   testing::ScratchFolder tree;
   tree.WriteNative("Song.mp3", "S");
   tree.WriteNative("song.mp3", "s");
-  EXPECT_FALSE(IsSameEntry(AT_FDCWD, tree / "Song.mp3", AT_FDCWD, tree / "song.mp3"));
+  EXPECT_FALSE(
+      IsSameEntry(AT_FDCWD, (tree / "Song.mp3").c_str(), AT_FDCWD, (tree / "song.mp3").c_str()));
   EXPECT_FALSE(PosixFileSystem().RenameFile(tree / "Song.mp3", tree / "song.mp3"));
   EXPECT_EQ(tree.ReadNative("Song.mp3"), "S");
   EXPECT_EQ(tree.ReadNative("song.mp3"), "s");
@@ -127,6 +131,47 @@ TEST(FileRenameTest, LeftOverTemporariesGoBackUnderTheirOldNames) {
                                       "taken.mp3.tb-rename-tmp-4242"}));
   EXPECT_EQ(tree.ReadNative("Song.mp3"), "S");
   EXPECT_EQ(tree.ReadNative("taken.mp3"), "t");
+}
+
+// Whether another copy could lock folder now.
+bool LockIsFree(const std::string& folder) {
+  const DirectoryHandle handle = OpenDirectory(folder, AT_FDCWD);
+  return handle && ::flock(handle.Fd(), LOCK_EX | LOCK_NB) == 0;
+}
+
+// A run keeps the folder of its renames locked between them, lets it go for
+// another folder, and lets go of all when it ends: a lock left behind would
+// keep every later copy waiting. A search of the held folder inside the run
+// must not wait on its own lock to put a temporary back.
+TEST(FileRenameTest, ARunOfRenamesHoldsOnlyItsCurrentFolderAndOnlyUntilItEnds) {
+  testing::ScratchFolder tree;
+  tree.WriteNative("a.mp3", "A");
+  tree.WriteNative("b.mp3", "B");
+  tree.WriteNative("c.mp3.tb-rename-tmp-4242", "C");
+  tree.MakeDir("sub");
+  PosixFileSystem file_system;
+  {
+    const RenameRun run(file_system);
+    EXPECT_FALSE(file_system.RenameFile(tree / "a.mp3", tree / "b.mp3"));
+    EXPECT_TRUE(file_system.RenameFile(tree / "a.mp3", tree / "A.mp3"));
+    EXPECT_FALSE(LockIsFree(tree.Root()));
+    EXPECT_TRUE(file_system.RenameFile(tree / "A.mp3", tree / "sub/A.mp3"));
+    EXPECT_TRUE(LockIsFree(tree.Root()));
+    EXPECT_FALSE(LockIsFree(tree / "sub"));
+    EXPECT_FALSE(file_system.RenameFile(tree / "b.mp3", tree / "missing/b.mp3"));
+    EXPECT_TRUE(file_system.RenameFile(tree / "b.mp3", tree / "B.mp3"));
+    file_system.SetCurrentDirectory(tree.Root());
+    std::vector<std::string> found = file_system.FindFiles("*.mp?");
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"B.mp3", "c.mp3"}));
+    EXPECT_TRUE(file_system.RenameFile(tree / "c.mp3", tree / "C.mp3"));
+  }
+  EXPECT_TRUE(LockIsFree(tree.Root()));
+  EXPECT_TRUE(LockIsFree(tree / "sub"));
+  EXPECT_EQ(Listing(tree.Root()), (std::vector<std::string>{"B.mp3", "C.mp3", "sub"}));
+  EXPECT_EQ(tree.ReadNative("sub/A.mp3"), "A");
+  EXPECT_EQ(tree.ReadNative("B.mp3"), "B");
+  EXPECT_EQ(tree.ReadNative("C.mp3"), "C");
 }
 
 // Runs a command, giving its first output line.
@@ -197,9 +242,11 @@ TEST_F(CaseInsensitiveMountTest, CaseChangeTakesEffectAndNothingIsReplaced) {
 
 // One copy of the program's renames: each pair 'a_b N.mp3' and 'a b N.mp3'
 // aims at 'A B N.mp3', which only one of them can get; the other is a case
-// change on this mount.
-void RenamePairs(const std::string& folder, int pairs) {
+// change on this mount. In a run, as the batch renames, or one by one.
+void RenamePairs(const std::string& folder, int pairs, bool in_run) {
   PosixFileSystem file_system;
+  std::optional<RenameRun> run;
+  if (in_run) run.emplace(file_system);
   for (int n = 0; n < pairs; ++n) {
     const std::string number = std::to_string(n);
     const std::string target = folder + "/A B " + number + ".mp3";
@@ -208,8 +255,9 @@ void RenamePairs(const std::string& folder, int pairs) {
   }
 }
 
-// Runs work in copies processes started at the same moment; true when all ended well.
-bool RunAtOnce(int copies, const std::function<void()>& work) {
+// Runs work(copy) in copies processes started at the same moment; true when
+// all ended well.
+bool RunAtOnce(int copies, const std::function<void(int)>& work) {
   int gate[2];
   if (::pipe(gate) != 0) return false;
   std::vector<pid_t> children;
@@ -219,7 +267,7 @@ bool RunAtOnce(int copies, const std::function<void()>& work) {
       ::close(gate[1]);
       char byte;
       (void)!::read(gate[0], &byte, 1);
-      work();
+      work(copy);
       ::_exit(0);
     }
     children.push_back(child);
@@ -249,7 +297,7 @@ TEST_F(CaseInsensitiveMountTest, CopiesRenamingInOneFolderAtOnceLoseNothing) {
       std::ofstream(folder + "/a_b " + number + ".mp3") << contents[contents.size() - 2];
       std::ofstream(folder + "/a b " + number + ".mp3") << contents.back();
     }
-    ASSERT_TRUE(RunAtOnce(copies, [&] { RenamePairs(folder, kPairs); }));
+    ASSERT_TRUE(RunAtOnce(copies, [&](int copy) { RenamePairs(folder, kPairs, copy % 2 == 0); }));
     std::vector<std::string> found;
     for (const std::string& name : Listing(folder)) {
       EXPECT_EQ(name.find("tb-rename"), std::string::npos) << name;
@@ -272,6 +320,7 @@ TEST_F(CaseInsensitiveMountTest, TerminationWaitsForACaseChangeToFinish) {
     const pid_t child = ::fork();
     if (child == 0) {
       PosixFileSystem file_system;
+      const RenameRun run(file_system);
       for (bool told = false;; told = true) {
         file_system.RenameFile(lower, upper);
         file_system.RenameFile(upper, lower);

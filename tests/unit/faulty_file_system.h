@@ -35,6 +35,8 @@ class FaultyFileSystem : public FileSystem {
     if (failRename) throw IoError(5, "cannot read the tag of " + from);
     return real_.RenameFile(from, to);
   }
+  void BeginRenames() override { real_.BeginRenames(); }
+  void EndRenames() override { real_.EndRenames(); }
   void ForceDirectoryPath(const std::string& dir) override { real_.ForceDirectoryPath(dir); }
   std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
   void SetCurrentDirectory(const std::string& dir) override {

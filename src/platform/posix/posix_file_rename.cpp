@@ -9,10 +9,8 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
-#include <utility>
-
-#include "platform/posix/posix_directory.h"
 
 namespace tb::posix {
 namespace {
@@ -55,62 +53,83 @@ struct DirectoryCloser {
   void operator()(DIR* directory) const { ::closedir(directory); }
 };
 
-// A path's folder and name; "." for a bare name.
-std::pair<std::string, std::string> SplitPath(const std::string& path) {
+// A path's folder and name, both in the path's own storage; "." for a bare
+// name.
+struct PathParts {
+  std::string_view folder;
+  const char* name;
+};
+
+PathParts PartsOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+  if (slash == std::string::npos) return {".", path.c_str()};
+  return {std::string_view(path).substr(0, slash == 0 ? 1 : slash), path.c_str() + slash + 1};
 }
 
 // Whether the folder of path (relative to directory_fd) lists its name
 // spelled exactly so; true when the folder cannot be read.
 bool IsListed(int directory_fd, const std::string& path) {
-  const auto [folder, name] = SplitPath(path);
-  DirectoryHandle handle = OpenDirectory(folder, directory_fd);
+  const auto [folder, name] = PartsOf(path);
+  DirectoryHandle handle = OpenDirectory(std::string(folder), directory_fd);
   if (!handle) return true;
   const std::unique_ptr<DIR, DirectoryCloser> entries(::fdopendir(handle.Fd()));
   if (!entries) return true;
   handle.Release();
   while (const dirent* entry = ::readdir(entries.get())) {
-    if (name == entry->d_name) return true;
+    if (std::strcmp(name, entry->d_name) == 0) return true;
   }
   return false;
 }
 
 }  // namespace
 
-int RenameNoReplace(const std::string& from, const std::string& to, bool case_only) {
-  const auto [from_folder, from_name] = SplitPath(from);
-  const auto [to_folder, to_name] = SplitPath(to);
-  const DirectoryHandle to_dir = OpenDirectory(to_folder, AT_FDCWD);
-  if (!to_dir) return errno;
-  DirectoryHandle other_dir;
-  if (from_folder != to_folder) {
-    other_dir = OpenDirectory(from_folder, AT_FDCWD);
-    if (!other_dir) return errno;
-  }
-  const int from_fd = other_dir ? other_dir.Fd() : to_dir.Fd();
-  const FolderLock lock(to_dir.Fd());
-  const int code = MoveNoReplace(from_fd, from_name, to_dir.Fd(), to_name);
-  if (code != EEXIST || !case_only) return code;
-  // A case change on a case-insensitive mount finds the source as its target.
-  if (!IsSameEntry(from_fd, from_name, to_dir.Fd(), to_name)) return code;
-  return MoveChangingCase(from_fd, from_name, to_dir.Fd(), to_name);
+int HeldFolder::Hold(std::string_view folder) {
+  if (handle_ && folder == folder_) return handle_.Fd();
+  Release();
+  folder_ = folder;
+  handle_ = OpenDirectory(folder_, AT_FDCWD);
+  if (!handle_) return -1;
+  lock_.emplace(handle_.Fd());
+  return handle_.Fd();
 }
 
-int MoveNoReplace(int from_dir, const std::string& from, int to_dir, const std::string& to) {
-  if (::renameat2(from_dir, from.c_str(), to_dir, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+void HeldFolder::Release() {
+  lock_.reset();
+  handle_ = DirectoryHandle();
+}
+
+int RenameNoReplace(const std::string& from, const std::string& to, bool case_only,
+                    HeldFolder* held) {
+  const PathParts source = PartsOf(from);
+  const PathParts target = PartsOf(to);
+  HeldFolder for_this_rename;
+  const int to_fd = (held ? *held : for_this_rename).Hold(target.folder);
+  if (to_fd < 0) return errno;
+  DirectoryHandle other_dir;
+  if (source.folder != target.folder) {
+    other_dir = OpenDirectory(std::string(source.folder), AT_FDCWD);
+    if (!other_dir) return errno;
+  }
+  const int from_fd = other_dir ? other_dir.Fd() : to_fd;
+  const int code = MoveNoReplace(from_fd, source.name, to_fd, target.name);
+  if (code != EEXIST || !case_only) return code;
+  // A case change on a case-insensitive mount finds the source as its target.
+  if (!IsSameEntry(from_fd, source.name, to_fd, target.name)) return code;
+  return MoveChangingCase(from_fd, source.name, to_fd, target.name);
+}
+
+int MoveNoReplace(int from_dir, const char* from, int to_dir, const char* to) {
+  if (::renameat2(from_dir, from, to_dir, to, RENAME_NOREPLACE) == 0) return 0;
   const int code = errno;
   return code == EINVAL || code == ENOSYS ? MoveNoReplaceWithoutFlag(from_dir, from, to_dir, to)
                                           : code;
 }
 
-int MoveNoReplaceWithoutFlag(int from_dir, const std::string& from, int to_dir,
-                             const std::string& to) {
-  if (::linkat(from_dir, from.c_str(), to_dir, to.c_str(), 0) == 0) {
-    if (::unlinkat(from_dir, from.c_str(), 0) == 0) return 0;
+int MoveNoReplaceWithoutFlag(int from_dir, const char* from, int to_dir, const char* to) {
+  if (::linkat(from_dir, from, to_dir, to, 0) == 0) {
+    if (::unlinkat(from_dir, from, 0) == 0) return 0;
     const int code = errno;
-    ::unlinkat(to_dir, to.c_str(), 0);
+    ::unlinkat(to_dir, to, 0);
     return code;
   }
   const int code = errno;
@@ -118,37 +137,37 @@ int MoveNoReplaceWithoutFlag(int from_dir, const std::string& from, int to_dir,
   return MoveOntoClaim(from_dir, from, to_dir, to);
 }
 
-int MoveOntoClaim(int from_dir, const std::string& from, int to_dir, const std::string& to) {
+int MoveOntoClaim(int from_dir, const char* from, int to_dir, const char* to) {
   // A missing source would otherwise leave the claim's empty file to clean up.
   struct stat source {};
-  if (::fstatat(from_dir, from.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (::fstatat(from_dir, from, &source, AT_SYMLINK_NOFOLLOW) != 0) return errno;
   const int claim =
-      ::openat(to_dir, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      ::openat(to_dir, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (claim < 0) return errno;
   ::close(claim);
-  if (::renameat(from_dir, from.c_str(), to_dir, to.c_str()) == 0) return 0;
+  if (::renameat(from_dir, from, to_dir, to) == 0) return 0;
   const int code = errno;
-  ::unlinkat(to_dir, to.c_str(), 0);
+  ::unlinkat(to_dir, to, 0);
   return code;
 }
 
-bool IsSameEntry(int from_dir, const std::string& from, int to_dir, const std::string& to) {
+bool IsSameEntry(int from_dir, const char* from, int to_dir, const char* to) {
   struct stat source {
   }, target{};
-  if (::fstatat(from_dir, from.c_str(), &source, AT_SYMLINK_NOFOLLOW) != 0 ||
-      ::fstatat(to_dir, to.c_str(), &target, AT_SYMLINK_NOFOLLOW) != 0) {
+  if (::fstatat(from_dir, from, &source, AT_SYMLINK_NOFOLLOW) != 0 ||
+      ::fstatat(to_dir, to, &target, AT_SYMLINK_NOFOLLOW) != 0) {
     return false;
   }
   if (source.st_dev == target.st_dev && source.st_ino == target.st_ino) return true;
   return !IsListed(to_dir, to);
 }
 
-int MoveChangingCase(int from_dir, const std::string& from, int to_dir, const std::string& to) {
+int MoveChangingCase(int from_dir, const char* from, int to_dir, const char* to) {
   const std::string temporary = TemporaryName(from);
   const DeferredSignals hold_back;
-  if (const int code = MoveNoReplace(from_dir, from, from_dir, temporary)) return code;
-  if (const int code = MoveNoReplace(from_dir, temporary, to_dir, to)) {
-    MoveNoReplace(from_dir, temporary, from_dir, from);
+  if (const int code = MoveNoReplace(from_dir, from, from_dir, temporary.c_str())) return code;
+  if (const int code = MoveNoReplace(from_dir, temporary.c_str(), to_dir, to)) {
+    MoveNoReplace(from_dir, temporary.c_str(), from_dir, from);
     return code;
   }
   return 0;

@@ -1,44 +1,64 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "platform/posix/posix_directory.h"
 
 // Renames and moves that never replace an existing entry. Paths and names
 // are the system's (UTF-8); a name is relative to a directory handle
 // (AT_FDCWD: the current directory). Results are 0 or the errno of the failure.
 namespace tb::posix {
 
+// A target folder of renames, open and locked from one rename to the next,
+// so that a run of renames in one folder costs one system call per file.
+class HeldFolder {
+ public:
+  // The handle of folder, locked; the folder held before is let go first
+  // unless it is this one. -1 with errno set when it cannot be opened.
+  int Hold(std::string_view folder);
+  void Release();
+
+ private:
+  std::string folder_;
+  DirectoryHandle handle_;
+  std::optional<FolderLock> lock_;
+};
+
 // The file layer's rename of path from to path to: relative to handles of
 // their folders, so no path is too long, and under a lock on the target's
 // folder, so that copies of the program in one folder take turns. With
 // case_only (the two differ in letter case only), a target that is the
 // source itself seen through a case-insensitive mount is renamed through a
-// temporary name.
-int RenameNoReplace(const std::string& from, const std::string& to, bool case_only);
+// temporary name. With held, the target folder is taken through it and
+// stays held afterwards; without, it is opened and locked for this rename.
+int RenameNoReplace(const std::string& from, const std::string& to, bool case_only,
+                    HeldFolder* held = nullptr);
 
 // renameat2(RENAME_NOREPLACE), or the fallback where the file system refuses it.
-int MoveNoReplace(int from_dir, const std::string& from, int to_dir, const std::string& to);
+int MoveNoReplace(int from_dir, const char* from, int to_dir, const char* to);
 
 // The fallback: link() then unlink(), which fails atomically on an existing
 // target; where hard links are missing too (vfat, exFAT), MoveOntoClaim.
-int MoveNoReplaceWithoutFlag(int from_dir, const std::string& from, int to_dir,
-                             const std::string& to);
+int MoveNoReplaceWithoutFlag(int from_dir, const char* from, int to_dir, const char* to);
 
 // Claims the target name with an exclusive create, then renames onto that
 // empty placeholder of ours; the placeholder goes again when the rename fails.
 // An existing target is never touched.
-int MoveOntoClaim(int from_dir, const std::string& from, int to_dir, const std::string& to);
+int MoveOntoClaim(int from_dir, const char* from, int to_dir, const char* to);
 
 // Whether to, which differs from from only in letter case, reaches the same
 // entry: the same inode, or no entry spelled exactly like to in its directory
 // (some FUSE file systems report a new inode number per spelling).
-bool IsSameEntry(int from_dir, const std::string& from, int to_dir, const std::string& to);
+bool IsSameEntry(int from_dir, const char* from, int to_dir, const char* to);
 
 // A rename between two names of the same file that differ only in letter
 // case (a case-insensitive mount sees the target as existing, and a plain
 // rename of a name onto itself changes nothing): through TemporaryName in
 // the source's directory, moved back when the second step fails. TERM, HUP
 // and INT wait until both steps are done.
-int MoveChangingCase(int from_dir, const std::string& from, int to_dir, const std::string& to);
+int MoveChangingCase(int from_dir, const char* from, int to_dir, const char* to);
 
 // The temporary name of a case change: visible, and telling whose file it is
 // ("Song.mp3.tb-rename-tmp-4242"). It ends in digits, so no mask ending in

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,7 +66,7 @@ std::string RequireOsPath(const std::string& path, const std::string& what) {
   return *os_path;
 }
 
-bool IsHiddenName(const std::string& name) {
+bool IsHiddenName(std::string_view name) {
   return !name.empty() && name[0] == '.';
 }
 
@@ -127,7 +128,7 @@ std::vector<std::string> PutBackTemporaries(const std::vector<std::string>& temp
     std::string name = NameBeforeTemporary(temporary);
     const OsPath os_temporary(temporary);
     const OsPath os_name(name);
-    if (MoveNoReplace(folder.Fd(), *os_temporary, folder.Fd(), *os_name) == 0) {
+    if (MoveNoReplace(folder.Fd(), os_temporary->c_str(), folder.Fd(), os_name->c_str()) == 0) {
       restored.push_back(std::move(name));
     }
   }
@@ -184,8 +185,18 @@ bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to)
   if (!os_from || !os_to) return false;
   if (from == to) return FileExists(from);
   // A name starting with "." would hide the file from listings and every later search.
-  if (IsHiddenName(FileNamePart(to, Separator()))) return false;
-  return RenameNoReplace(*os_from, *os_to, EqualsIgnoreCase(from, to)) == 0;
+  if (IsHiddenName(std::string_view(to).substr(FileNameStart(to, Separator())))) return false;
+  return RenameNoReplace(*os_from, *os_to, EqualsIgnoreCase(from, to),
+                         in_rename_run_ ? &rename_folder_ : nullptr) == 0;
+}
+
+void PosixFileSystem::BeginRenames() {
+  in_rename_run_ = true;
+}
+
+void PosixFileSystem::EndRenames() {
+  in_rename_run_ = false;
+  rename_folder_.Release();
 }
 
 void PosixFileSystem::ForceDirectoryPath(const std::string& dir) {
@@ -213,6 +224,7 @@ void PosixFileSystem::SetCurrentDirectory(const std::string& dir) {
 }
 
 std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
+  rename_folder_.Release();
   std::vector<std::string> names;
   std::vector<std::string> temporaries;
   ForEachEntry(*this, [&](const char* system_name, auto kind_of) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/file_system.h"
+#include "platform/posix/posix_file_rename.h"
 
 namespace tb::posix {
 
@@ -28,6 +29,8 @@ class PosixFileSystem : public FileSystem {
 
   bool FileExists(const std::string& path) override;
   bool RenameFile(const std::string& from, const std::string& to) override;
+  void BeginRenames() override;
+  void EndRenames() override;
   void ForceDirectoryPath(const std::string& dir) override;
 
   std::string CurrentDirectory() override;
@@ -37,6 +40,12 @@ class PosixFileSystem : public FileSystem {
   std::vector<std::string> FindSubdirectories() override;
 
   std::string AbsolutePath(const std::string& path) override;
+
+ private:
+  // The folder a run of renames holds locked; a search lets it go, since
+  // putting back left-over temporaries takes the lock of the folder searched.
+  bool in_rename_run_ = false;
+  HeldFolder rename_folder_;
 };
 
 }  // namespace tb::posix
