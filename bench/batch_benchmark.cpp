@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/program.h"
+#include "bench_scratch.h"
 #include "bench_timing.h"
 #include "forms/headless_renderer.h"
 #include "platform/platform.h"
@@ -49,13 +50,6 @@ std::string GeneratedName(int index) {
   }
 }
 
-fs::path ScratchBase() {
-  const fs::path shm = "/dev/shm";
-  std::error_code error;
-  if (fs::is_directory(shm, error) && access(shm.c_str(), W_OK) == 0) return shm;
-  return fs::temp_directory_path();
-}
-
 void MakeFolder(const fs::path& folder, const std::vector<std::string>& names) {
   fs::remove_all(folder);
   fs::create_directories(folder);
@@ -79,7 +73,7 @@ int main(int argc, char* argv[]) {
   const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
   // Canonical, so that both spell every path as the batch does (from getcwd).
   const fs::path folder =
-      fs::canonical(ScratchBase()) / ("tb_batch_bench_" + std::to_string(getpid()));
+      fs::canonical(tb::bench::ScratchBase()) / ("tb_batch_bench_" + std::to_string(getpid()));
 
   std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
   std::unique_ptr<tb::ShellIntegration> shell = tb::MakePlatformShellIntegration();
@@ -141,7 +135,7 @@ int main(int argc, char* argv[]) {
   // The best runs show the cost with the least interference from other work.
   const double batchBest = *std::min_element(batchTimes.begin(), batchTimes.end());
   const double floorBest = *std::min_element(floorTimes.begin(), floorTimes.end());
-  std::printf("files: %d in %s, runs: %d\n", fileCount, ScratchBase().c_str(), runs);
+  std::printf("files: %d in %s, runs: %d\n", fileCount, tb::bench::ScratchBase().c_str(), runs);
   std::printf("batch: median %8.2f ms (%7.0f files/s), best %8.2f ms\n", batch * 1e3,
               fileCount / batch, batchBest * 1e3);
   std::printf("floor: median %8.2f ms (%7.0f files/s), best %8.2f ms\n", floor * 1e3,

@@ -12,19 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_scratch.h"
 #include "components/file_find.h"
 #include "platform/posix/posix_file_system.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path ScratchBase() {
-  const fs::path shm = "/dev/shm";
-  std::error_code error;
-  if (fs::is_directory(shm, error) && ::access(shm.c_str(), W_OK) == 0) return shm;
-  return fs::temp_directory_path();
-}
 
 // A chain of "d" folders with one file at every level, built through
 // handles because no path reaches past PATH_MAX.
@@ -48,7 +42,7 @@ int main(int argc, char** argv) {
   std::vector<int> depths;
   for (int i = 1; i < argc; ++i) depths.push_back(std::atoi(argv[i]));
   if (depths.empty()) depths = {2000, 4000, 10000};
-  const fs::path root = ScratchBase() / ("tb_deep_search_" + std::to_string(::getpid()));
+  const fs::path root = tb::bench::ScratchBase() / ("tb_deep_search_" + std::to_string(::getpid()));
   for (const int depth : depths) {
     fs::create_directories(root);
     if (!MakeChain(root, depth)) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_scratch.h"
 #include "bench_timing.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
@@ -44,13 +45,6 @@ class NoDialogs : public tb::UserDialogs {
   void ShowWarning(const std::string&) override {}
   bool Confirm(const std::string&) override { return false; }
 };
-
-fs::path ScratchBase() {
-  const fs::path shm = "/dev/shm";
-  std::error_code error;
-  if (fs::is_directory(shm, error) && access(shm.c_str(), W_OK) == 0) return shm;
-  return fs::temp_directory_path();
-}
 
 // Audio stand-in of a few frames, then a blank tag.
 void MakeFolder(const fs::path& folder, int count) {
@@ -151,7 +145,7 @@ double TimeMutagen(const fs::path& folder) {
 int main(int argc, char* argv[]) {
   const int fileCount = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
-  const fs::path folder = ScratchBase() / ("tb_tag_bench_" + std::to_string(getpid()));
+  const fs::path folder = tb::bench::ScratchBase() / ("tb_tag_bench_" + std::to_string(getpid()));
   MakeFolder(folder, fileCount);
 
   std::vector<double> passTimes;
@@ -170,8 +164,8 @@ int main(int argc, char* argv[]) {
   const double pass = Median(passTimes);
   const double floor = Median(floorTimes);
   const double mutagen = Median(mutagenTimes);
-  std::printf("files: %d in %s, runs: %d (mutagen: %zu)\n", fileCount, ScratchBase().c_str(), runs,
-              mutagenTimes.size());
+  std::printf("files: %d in %s, runs: %d (mutagen: %zu)\n", fileCount,
+              tb::bench::ScratchBase().c_str(), runs, mutagenTimes.size());
   std::printf("TagPass: median %8.2f ms\n", pass * 1e3);
   std::printf("floor:   median %8.2f ms\n", floor * 1e3);
   if (mutagen < 0) {
