@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -12,6 +11,7 @@
 #include "config/settings.h"
 #include "core/undo_journal.h"
 #include "fake_shell_integration.h"
+#include "folder_listing.h"
 #include "memory_journal_store.h"
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
@@ -59,23 +59,6 @@ std::string Tag(const std::string& title, const std::string& artist) {
   tag += artist;
   tag.resize(127, ' ');
   return tag + '\xFF';
-}
-
-// The folder as the disk holds it, read without the program's file layer.
-Tree OnDisk(const fs::path& root) {
-  Tree tree;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string relative = entry.path().lexically_relative(root).generic_string();
-    if (entry.is_directory()) {
-      tree[relative + "/"] = "";
-    } else {
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::stringstream bytes;
-      bytes << in.rdbuf();
-      tree[relative] = bytes.str();
-    }
-  }
-  return tree;
 }
 
 // Where a file of the tree is: the one whose bytes hold marker.
@@ -179,13 +162,13 @@ TEST_F(UndoTest, EveryPassIsTakenBackToTheFolderAsItWas) {
       std::string label;
       for (const char* flag : flags) label += std::string(flag) + " ";
       Fresh(flags);
-      const Tree before = OnDisk(folder_.Native());
+      const Tree before = testing::FolderTree(folder_.Native());
       RunBatch();
-      ASSERT_NE(OnDisk(folder_.Native()), before) << label;
+      ASSERT_NE(testing::FolderTree(folder_.Native()), before) << label;
 
       const UndoOutcome outcome = Undo();
       EXPECT_EQ(outcome.notReverted, std::vector<std::string>()) << label;
-      EXPECT_EQ(OnDisk(folder_.Native()), before) << label;
+      EXPECT_EQ(testing::FolderTree(folder_.Native()), before) << label;
       EXPECT_EQ(
           folder_.Files().GetAttributes(folder_.Dir() + "locked - song.mp3") & attr::kReadOnly,
           attr::kReadOnly)
@@ -205,7 +188,7 @@ TEST_F(UndoTest, ABatchEndedBetweenAnyJournalLineAndItsOperationIsTakenBack) {
 
   for (std::size_t end = 1; end <= operations; ++end) {
     Fresh(flags);
-    const Tree before = OnDisk(folder_.Native());
+    const Tree before = testing::FolderTree(folder_.Native());
     std::size_t appended = 0;
     journal_.afterAppend = [&](const std::string& lines) {
       if (lines != JournalFailedLine() && ++appended == end) throw Killed();
@@ -213,16 +196,16 @@ TEST_F(UndoTest, ABatchEndedBetweenAnyJournalLineAndItsOperationIsTakenBack) {
     RunBatch();
     const UndoOutcome outcome = Undo();
     EXPECT_EQ(outcome.notReverted, std::vector<std::string>()) << "ended at " << end;
-    EXPECT_EQ(OnDisk(folder_.Native()), before) << "ended at " << end;
+    EXPECT_EQ(testing::FolderTree(folder_.Native()), before) << "ended at " << end;
   }
 }
 
 TEST_F(UndoTest, AFileChangedSinceOrWhoseNameIsTakenIsLeftAloneAndReported) {
   const auto& every = kPasses[std::size(kPasses) - 1];
   Fresh(every);
-  Tree expected = OnDisk(folder_.Native());
+  Tree expected = testing::FolderTree(folder_.Native());
   RunBatch();
-  const Tree after = OnDisk(folder_.Native());
+  const Tree after = testing::FolderTree(folder_.Native());
 
   // The user retags one file and gives another's old name to a new one.
   const std::string changed = PathHolding(after, "three");
@@ -257,7 +240,7 @@ TEST_F(UndoTest, AFileChangedSinceOrWhoseNameIsTakenIsLeftAloneAndReported) {
       expected[folder.generic_string() + "/"] = "";
     }
   }
-  EXPECT_EQ(OnDisk(folder_.Native()), expected);
+  EXPECT_EQ(testing::FolderTree(folder_.Native()), expected);
 }
 
 TEST_F(UndoTest, CommandsSetTheJournalAndUndoTheLastBatchOnce) {
@@ -286,12 +269,12 @@ TEST_F(UndoTest, CommandsSetTheJournalAndUndoTheLastBatchOnce) {
   EXPECT_EQ(run({"--undo"}, out), 0);
   EXPECT_EQ(out, "There is no journaled batch to undo.\n");
 
-  const Tree before = OnDisk(folder_.Native());
+  const Tree before = testing::FolderTree(folder_.Native());
   RunBatch();
   EXPECT_EQ(run({"--undo"}, out), 0) << out;
   EXPECT_TRUE(out.starts_with("Undoing the last batch (journal memory)\n  renamed back  ")) << out;
   EXPECT_TRUE(out.ends_with(" changes reverted.\n")) << out;
-  EXPECT_EQ(OnDisk(folder_.Native()), before);
+  EXPECT_EQ(testing::FolderTree(folder_.Native()), before);
 
   EXPECT_EQ(run({"--undo"}, out), 0);
   EXPECT_EQ(out, "The last batch has been undone already; nothing was changed.\n");
