@@ -6,7 +6,9 @@
 
 namespace tb {
 
-// Journals each write and cut with what it replaces, read just before.
+// Journals each write and cut with what it replaces, read just before. One
+// that changes nothing (a tag written as it was) is not journaled, so that a
+// copy started after another on the same folder keeps the first's journal.
 class JournalingBinaryFile : public BinaryFile {
  public:
   JournalingBinaryFile(JournalingFileSystem& files, std::unique_ptr<BinaryFile> below,
@@ -28,12 +30,17 @@ class JournalingBinaryFile : public BinaryFile {
     const std::int64_t size = below_->Size();
     JournalRecord record = WriteRecord(path_, position_, size,
                                        BytesUpTo(std::min(size, position_ + Length(bytes))), bytes);
-    Journaled(record, [&] { below_->WriteBytes(bytes); });
+    if (record.before == bytes) {
+      below_->WriteBytes(bytes);
+    } else {
+      Journaled(record, [&] { below_->WriteBytes(bytes); });
+    }
     position_ += Length(bytes);
   }
 
   void Truncate() override {
     const std::int64_t size = below_->Size();
+    if (position_ == size) return below_->Truncate();
     Journaled(CutRecord(path_, position_, size, BytesUpTo(size)), [&] { below_->Truncate(); });
   }
 

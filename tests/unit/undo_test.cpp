@@ -243,6 +243,18 @@ TEST_F(UndoTest, AFileChangedSinceOrWhoseNameIsTakenIsLeftAloneAndReported) {
   EXPECT_EQ(testing::FolderTree(folder_.Native()), expected);
 }
 
+// As when copies start together, one per selected file: the first does the
+// work, the others rewrite tags as they are.
+TEST_F(UndoTest, ABatchThatChangesNothingKeepsTheJournalOfTheOneBefore) {
+  Fresh(kPasses[1]);
+  RunBatch();
+  const Tree done = testing::FolderTree(folder_.Native());
+  const std::string journal = *journal_.text;
+  RunBatch();
+  ASSERT_EQ(testing::FolderTree(folder_.Native()), done);
+  EXPECT_EQ(*journal_.text, journal);
+}
+
 TEST_F(UndoTest, CommandsSetTheJournalAndUndoTheLastBatchOnce) {
   Fresh(kPasses[std::size(kPasses) - 1]);
   const auto run = [&](std::vector<std::string> arguments, std::string& out) {
