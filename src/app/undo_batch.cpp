@@ -1,7 +1,7 @@
 #include "app/undo_batch.h"
 
+#include <algorithm>
 #include <map>
-#include <optional>
 #include <set>
 
 #include "core/io_error.h"
@@ -67,17 +67,21 @@ class Undo {
   }
 
   // Whether a file is at path as spelled there: the listing tells a change
-  // of letter case where the names compare without regard to it.
+  // of letter case where the names compare without regard to it. A folder
+  // that cannot be listed shows nothing.
   bool SpelledAt(const std::string& path) {
     if (!files_.FileExists(path)) return false;
     if (separator_ != '\\') return true;
-    const std::string saved = files_.CurrentDirectory();
-    files_.SetCurrentDirectory(DirectoryPart(path, separator_));
     const std::string name = FileNamePart(path, separator_);
-    bool found = false;
-    for (const std::string& listed : files_.FindFiles(name)) found = found || listed == name;
-    files_.SetCurrentDirectory(saved);
-    return found;
+    try {
+      const std::string saved = files_.CurrentDirectory();
+      files_.SetCurrentDirectory(DirectoryPart(path, separator_));
+      const std::vector<std::string> listed = files_.FindFiles(name);
+      files_.SetCurrentDirectory(saved);
+      return std::find(listed.begin(), listed.end(), name) != listed.end();
+    } catch (const IoError&) {
+      return false;
+    }
   }
 
   bool CaseOnly(const JournalRecord& rename) const {
