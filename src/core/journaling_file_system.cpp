@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/paths.h"
+#include "core/windows1252.h"
 
 namespace tb {
 
@@ -88,6 +89,11 @@ void JournalingFileSystem::Append(const std::string& lines) {
   journal_->Append(lines);
 }
 
+bool JournalingFileSystem::IsTaken(const std::string& source, const std::string& target) {
+  const bool caseOnly = below_.Separator() == '\\' && UpperCase(source) == UpperCase(target);
+  return !caseOnly && (below_.FileExists(target) || IsDirectory(target));
+}
+
 bool JournalingFileSystem::IsDirectory(const std::string& path) {
   const std::int64_t attributes = below_.GetAttributes(path);
   return attributes >= 0 && (attributes & attr::kDirectory) != 0;
@@ -121,12 +127,21 @@ bool JournalingFileSystem::FileExists(const std::string& path) {
   return below_.FileExists(path);
 }
 
-// A rename to the very same name changes nothing and is not journaled.
+// A rename to the very same name changes nothing, and one onto a name that
+// is taken fails, as nothing is replaced: neither is journaled, so that a
+// batch whose only renames collide keeps the journal of the one before. Should
+// the name have come free meanwhile, the rename is journaled after all.
 bool JournalingFileSystem::RenameFile(const std::string& from, const std::string& to) {
   const std::string source = below_.AbsolutePath(from);
   const std::string target = below_.AbsolutePath(to);
   if (source == target) return below_.RenameFile(from, to);
-  Append(JournalLine(RenameRecord(source, target)));
+  const std::string line = JournalLine(RenameRecord(source, target));
+  if (IsTaken(source, target)) {
+    if (!below_.RenameFile(from, to)) return false;
+    Append(line);
+    return true;
+  }
+  Append(line);
   if (below_.RenameFile(from, to)) return true;
   Append(JournalFailedLine());
   return false;

@@ -40,6 +40,8 @@ class JournalingFileSystem : public FileSystem {
   friend class JournalingBinaryFile;
   void Append(const std::string& lines);
   bool IsDirectory(const std::string& path);
+  // Whether a rename from source would find target taken by another entry.
+  bool IsTaken(const std::string& source, const std::string& target);
 
   FileSystem& below_;
   JournalStore& store_;
