@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -122,14 +123,15 @@ TEST_F(UndoRunTest, EveryPassIsTakenBackByteForByteAndOnlyOnce) {
 }
 
 TEST_F(UndoRunTest, AFileChangedAfterTheBatchIsNotOverwrittenAndIsReported) {
-  const std::wstring changed = L"Cure\\Cure-Forest.mp3";
+  const std::wstring changed = L"Cure\\Cure - Forest.mp3";
+  ASSERT_TRUE(std::filesystem::exists(music.Native(changed)));
   const std::string bytes = music.ReadNative(changed) + "edited";
   music.WriteNative(changed, bytes);
 
   const CommandRun undo = RunCommand(L"--undo");
   EXPECT_EQ(undo.exitCode, 1u);
   EXPECT_NE(undo.out.find("Not reverted:\n  " + music.Root() +
-                          "\\Cure\\Cure-Forest.mp3: changed since the batch\n"),
+                          "\\Cure\\Cure - Forest.mp3: changed since the batch\n"),
             std::string::npos)
       << undo.out;
   EXPECT_EQ(music.ReadNative(changed), bytes);
