@@ -1,17 +1,40 @@
 #include "app/program.h"
 
+#include <optional>
+
 #include "app/form1.h"
 #include "app/form2.h"
+#include "config/settings.h"
+#include "core/journaling_file_system.h"
 #include "forms/application.h"
 
 namespace tb {
+namespace {
+
+// Settings that cannot be read are the batch's to report; here they read as off.
+bool UndoJournalOn(RegistryStore& registry) {
+  TRegistryEnhanced settings(registry);
+  settings.SetRootKey(TRootKey::hkLocalMachine);
+  try {
+    return ReadSettingsFlag(settings, kUndoJournalValue);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
 
 int RunProgram(Renderer& renderer, FileSystem& files, RegistryStore& registry,
                ShellIntegration& shell, const std::vector<std::string>& arguments,
-               const TPreviousInstance& previousInstance) {
+               const TPreviousInstance& previousInstance, JournalStore* undoJournal) {
   TApplication application(renderer);
   application.SetTitle(kApplicationTitle);
-  TForm1 form1(application, files, registry, shell, arguments, previousInstance);
+  // Its journal is only begun by the batch's first change, which happens
+  // inside the file-work lock.
+  std::optional<JournalingFileSystem> journaled;
+  if (undoJournal != nullptr && UndoJournalOn(registry)) journaled.emplace(files, *undoJournal);
+  TForm1 form1(application, journaled ? static_cast<FileSystem&>(*journaled) : files, registry,
+               shell, arguments, previousInstance);
   // An error escaping the batch is shown; the window still appears and stays.
   // The exit code tells a script that the batch stopped short.
   int exitCode = 0;

@@ -5,6 +5,7 @@
 
 #include "components/just_one32.h"
 #include "core/file_system.h"
+#include "core/journal_store.h"
 #include "core/registry_store.h"
 #include "core/shell_integration.h"
 #include "forms/renderer.h"
@@ -17,10 +18,12 @@ inline constexpr const char* kApplicationTitle = "tarnBrooklet - rename";
 // start-up batch, shows the window and runs the message loop until the
 // program ends. arguments: the command line after the program's name, as
 // Windows-1252 texts; previousInstance: what start-up learned about other
-// copies. Returns the process exit code: 1 when an error stopped the batch,
-// otherwise 0.
+// copies; undoJournal: where a batch is journaled when the settings ask for
+// it (none: never). Returns the process exit code: 1 when an error stopped
+// the batch, otherwise 0.
 int RunProgram(Renderer& renderer, FileSystem& files, RegistryStore& registry,
                ShellIntegration& shell, const std::vector<std::string>& arguments,
-               const TPreviousInstance& previousInstance = LonePreviousInstance());
+               const TPreviousInstance& previousInstance = LonePreviousInstance(),
+               JournalStore* undoJournal = nullptr);
 
 }  // namespace tb

@@ -10,6 +10,9 @@
 namespace tb {
 
 inline constexpr char kSettingsKey[] = "Software\\tarnBrooklet\\tB-rename";
+// A flag beside the dialog's values, which the dialog never writes: whether
+// batches are journaled for undo.
+inline constexpr char kUndoJournalValue[] = "UndoJournal";
 
 inline constexpr char kFirstRunQuestion[] =
     "This is the first time you run this application,\r\ndo you wish to add default values?";

@@ -82,6 +82,10 @@ class FileSystem {
   // Creates every missing directory of dir, parents first; failures are silent.
   virtual void ForceDirectoryPath(const std::string& dir) = 0;
 
+  // Removes an empty directory; false when it is missing, not empty or
+  // cannot be removed.
+  virtual bool RemoveEmptyDirectory(const std::string& dir) = 0;
+
   virtual std::string CurrentDirectory() = 0;
   // Raises IoError when the directory cannot be entered.
   virtual void SetCurrentDirectory(const std::string& dir) = 0;

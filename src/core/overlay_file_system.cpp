@@ -282,6 +282,23 @@ void OverlayFileSystem::ForceDirectoryPath(const std::string& dir) {
   }
 }
 
+// Only a folder made over the overlay can go: one below is never removed.
+bool OverlayFileSystem::RemoveEmptyDirectory(const std::string& dir) {
+  const std::string key = Key(TrimTrailingBackslash(Absolute(dir), separator_));
+  if (!createdKeys_.contains(key) || Key(current_) == key) return false;
+  const auto inside = [&](const std::string& path) {
+    return Key(TrimTrailingBackslash(DirectoryPart(path, separator_), separator_)) == key;
+  };
+  if (std::any_of(createdFolders_.begin(), createdFolders_.end(), inside) ||
+      std::any_of(moved_.begin(), moved_.end(),
+                  [&](const auto& entry) { return inside(entry.second.path); })) {
+    return false;
+  }
+  createdKeys_.erase(key);
+  std::erase_if(createdFolders_, [&](const std::string& folder) { return Key(folder) == key; });
+  return true;
+}
+
 std::string OverlayFileSystem::CurrentDirectory() {
   return current_;
 }

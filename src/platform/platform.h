@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/file_system.h"
+#include "core/journal_store.h"
 #include "core/registry_store.h"
 #include "core/shell_integration.h"
 
@@ -16,6 +17,9 @@ std::unique_ptr<FileSystem> MakePlatformFileSystem();
 // The registry of the platform: the real one on Windows, a file-backed store
 // of the same model elsewhere.
 std::unique_ptr<RegistryStore> MakePlatformRegistryStore();
+
+// The undo journal of the last batch, kept beside the settings.
+std::unique_ptr<JournalStore> MakePlatformJournalStore();
 
 // The program's place in the desktop's file manager.
 std::unique_ptr<ShellIntegration> MakePlatformShellIntegration();

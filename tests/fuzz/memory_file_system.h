@@ -40,6 +40,7 @@ class MemoryFileSystem : public FileSystem {
   }
   bool RenameFile(const std::string&, const std::string&) override { return false; }
   void ForceDirectoryPath(const std::string&) override {}
+  bool RemoveEmptyDirectory(const std::string&) override { return false; }
   std::string CurrentDirectory() override { return current_; }
   void SetCurrentDirectory(const std::string& dir) override { current_ = dir; }
   std::vector<std::string> FindFiles(const std::string&) override { return {}; }

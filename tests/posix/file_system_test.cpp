@@ -203,6 +203,18 @@ TEST_F(PosixFileSystemTest, ForceDirectoryPathCreatesParentsFirstAndIgnoresOneTr
   EXPECT_FALSE(std::filesystem::exists(tree_ / "file/sub"));
 }
 
+TEST_F(PosixFileSystemTest, RemoveEmptyDirectoryLeavesAnythingThatHoldsAnEntry) {
+  tree_.WriteNative("full/song.mp3");
+  tree_.MakeDir("outer/inner");
+  EXPECT_FALSE(file_system_.RemoveEmptyDirectory(tree_ / "full"));
+  EXPECT_FALSE(file_system_.RemoveEmptyDirectory(tree_ / "outer"));
+  EXPECT_FALSE(file_system_.RemoveEmptyDirectory(tree_ / "full/song.mp3"));
+  EXPECT_FALSE(file_system_.RemoveEmptyDirectory(tree_ / "missing"));
+  EXPECT_TRUE(file_system_.RemoveEmptyDirectory(tree_ / "outer/inner/"));
+  EXPECT_TRUE(std::filesystem::exists(tree_ / "full/song.mp3"));
+  EXPECT_FALSE(std::filesystem::exists(tree_ / "outer/inner"));
+}
+
 TEST_F(PosixFileSystemTest, CurrentDirectoryAndAbsolutePaths) {
   file_system_.SetCurrentDirectory(tree_.MakeDir("music"));
   const std::string current = file_system_.CurrentDirectory();

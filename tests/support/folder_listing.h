@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace tb::testing {
@@ -17,6 +19,25 @@ inline std::set<std::string> NamesWithContent(const std::filesystem::path& folde
     names.insert(entry.path().filename().string() + "=" + content);
   }
   return names;
+}
+
+// Every entry below root by its '/'-separated relative path: a file with its
+// bytes, a folder with "/" at its end and no bytes. Read without the
+// program's file layer, so that it shows what the disk holds.
+inline std::map<std::string, std::string> FolderTree(const std::filesystem::path& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string relative = entry.path().lexically_relative(root).generic_string();
+    if (entry.is_directory()) {
+      tree[relative + "/"] = "";
+    } else {
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::stringstream bytes;
+      bytes << in.rdbuf();
+      tree[relative] = bytes.str();
+    }
+  }
+  return tree;
 }
 
 }  // namespace tb::testing

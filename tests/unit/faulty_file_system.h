@@ -38,6 +38,9 @@ class FaultyFileSystem : public FileSystem {
   void BeginRenames() override { real_.BeginRenames(); }
   void EndRenames() override { real_.EndRenames(); }
   void ForceDirectoryPath(const std::string& dir) override { real_.ForceDirectoryPath(dir); }
+  bool RemoveEmptyDirectory(const std::string& dir) override {
+    return real_.RemoveEmptyDirectory(dir);
+  }
   std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
   void SetCurrentDirectory(const std::string& dir) override {
     if (failEnterDirectory) throw IoError(13, "cannot enter " + dir);

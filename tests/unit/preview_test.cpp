@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "app/form1.h"
 #include "config/settings.h"
 #include "core/overlay_file_system.h"
 #include "fake_shell_integration.h"
+#include "folder_listing.h"
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "scratch_folder.h"
@@ -29,23 +28,6 @@ std::string Tag(const std::string& title, const std::string& artist) {
   tag += artist;
   tag.resize(127, ' ');
   return tag + '\xFF';
-}
-
-// The folder as the disk holds it, read without the program's file layer.
-Tree OnDisk(const fs::path& root) {
-  Tree tree;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string relative = entry.path().lexically_relative(root).generic_string();
-    if (entry.is_directory()) {
-      tree[relative + "/"] = "";
-    } else {
-      std::ifstream in(entry.path(), std::ios::binary);
-      std::stringstream bytes;
-      bytes << in.rdbuf();
-      tree[relative] = bytes.str();
-    }
-  }
-  return tree;
 }
 
 // The folder as a file layer shows it: an overlay's simulated state.
@@ -134,13 +116,13 @@ TEST_F(PreviewTest, PlanIsWhatTheRunDoesAndTheFolderStaysAsItWas) {
       }
       Store(flags);
       const std::string label = std::string(rules.label) + ", passes " + std::to_string(passes);
-      const Tree before = OnDisk(folder_.Native());
+      const Tree before = testing::FolderTree(folder_.Native());
       const std::string start = folder_.Dir() + "SONG.MP3";
 
       OverlayFileSystem overlay(folder_.Files());
       const auto notes = PreviewBatch(overlay, *registry_, LoneInstanceServices(), start);
       ASSERT_TRUE(notes) << label;
-      EXPECT_EQ(OnDisk(folder_.Native()), before) << label;
+      EXPECT_EQ(testing::FolderTree(folder_.Native()), before) << label;
       overlay.SetCurrentDirectory(folder_.Path());
       Tree simulated;
       Walk(overlay, "", simulated);
@@ -156,7 +138,7 @@ TEST_F(PreviewTest, PlanIsWhatTheRunDoesAndTheFolderStaysAsItWas) {
       } catch (const std::exception& error) {
         runError = error.what();
       }
-      const Tree after = OnDisk(folder_.Native());
+      const Tree after = testing::FolderTree(folder_.Native());
       EXPECT_EQ(simulated, after) << label;
       EXPECT_EQ(notes->error, runError) << label;
 

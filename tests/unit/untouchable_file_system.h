@@ -22,6 +22,7 @@ class UntouchableFileSystem : public FileSystem {
   bool FileExists(const std::string& path) override { return Fail<bool>(path); }
   bool RenameFile(const std::string& from, const std::string&) override { return Fail<bool>(from); }
   void ForceDirectoryPath(const std::string& dir) override { Fail<bool>(dir); }
+  bool RemoveEmptyDirectory(const std::string& dir) override { return Fail<bool>(dir); }
   std::string CurrentDirectory() override { return Fail<std::string>(""); }
   void SetCurrentDirectory(const std::string& dir) override { Fail<bool>(dir); }
   std::vector<std::string> FindFiles(const std::string& mask) override {

@@ -130,6 +130,18 @@ TEST_F(Win32FileSystemTest, FileExistsOnlyForFiles) {
   EXPECT_FALSE(fs->FileExists(dir.Path() + "\\b.mp3"));
 }
 
+TEST_F(Win32FileSystemTest, RemoveEmptyDirectoryLeavesAnythingThatHoldsAnEntry) {
+  dir.WriteNative(L"full\\song.mp3");
+  fs->ForceDirectoryPath(dir.Path() + "\\outer\\inner");
+  EXPECT_FALSE(fs->RemoveEmptyDirectory(dir.Path() + "\\full"));
+  EXPECT_FALSE(fs->RemoveEmptyDirectory(dir.Path() + "\\outer"));
+  EXPECT_FALSE(fs->RemoveEmptyDirectory(dir.Path() + "\\full\\song.mp3"));
+  EXPECT_FALSE(fs->RemoveEmptyDirectory(dir.Path() + "\\missing"));
+  EXPECT_TRUE(fs->RemoveEmptyDirectory(dir.Path() + "\\outer\\inner"));
+  EXPECT_TRUE(fs->FileExists(dir.Path() + "\\full\\song.mp3"));
+  EXPECT_EQ(fs->GetAttributes(dir.Path() + "\\outer\\inner"), -1);
+}
+
 TEST_F(Win32FileSystemTest, ForceDirectoryPathCreatesTheChain) {
   fs->ForceDirectoryPath(dir.Path() + "\\lowbitrate\\96\\");
   EXPECT_NE(fs->GetAttributes(dir.Path() + "\\lowbitrate\\96") & attr::kDirectory, 0);

@@ -8,6 +8,7 @@
 
 #include "app/preview_command.h"
 #include "app/program.h"
+#include "app/undo_command.h"
 #include "gui/console/console_renderer.h"
 #include "gui/qt/qt_renderer.h"
 #include "platform/platform.h"
@@ -67,6 +68,15 @@ int main(int argc, char* argv[]) {
                                  *tb::MakePlatformRegistryStore(), instance,
                                  {std::cout, std::cerr, tb::StandardOutputTakesColour()});
   }
+  const std::unique_ptr<tb::JournalStore> journal = tb::MakePlatformJournalStore();
+  if (tb::IsUndoCommand(arguments)) {
+    // Like a preview: no window, only the wait for other copies' file work.
+    tb::posix::PosixInstanceServices instance(tb::kApplicationTitle);
+    return tb::RunUndoCommand(
+        arguments,
+        {*tb::MakePlatformFileSystem(), *tb::MakePlatformRegistryStore(), *journal, instance},
+        std::cout, std::cerr);
+  }
   // Before the program names itself: the lock carries the executable's name.
   tb::posix::PosixInstanceServices instance(tb::kApplicationTitle);
   tb::TPreviousInstance previousInstance(instance);
@@ -80,7 +90,8 @@ int main(int argc, char* argv[]) {
     tb::ConsoleRenderer renderer(std::cout, std::cerr, std::cin, tb::StandardInputIsTerminal(),
                                  "The settings dialog needs a display; the settings are kept in " +
                                      tb::posix::DefaultRegistryFilePath());
-    return tb::RunProgram(renderer, *files, *registry, *shell, arguments, previousInstance);
+    return tb::RunProgram(renderer, *files, *registry, *shell, arguments, previousInstance,
+                          journal.get());
   }
   // The plugin probed, not one Qt would pick by itself.
   setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
@@ -89,5 +100,6 @@ int main(int argc, char* argv[]) {
     renderer.BringForwardWhenAsked(instance.ActivationSocket(),
                                    [&instance] { return instance.TakeActivationRequests(); });
   }
-  return tb::RunProgram(renderer, *files, *registry, *shell, arguments, previousInstance);
+  return tb::RunProgram(renderer, *files, *registry, *shell, arguments, previousInstance,
+                        journal.get());
 }

@@ -7,6 +7,7 @@
 
 #include "app/preview_command.h"
 #include "app/program.h"
+#include "app/undo_command.h"
 #include "gui/win32/win32_renderer.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_instance.h"
@@ -38,6 +39,16 @@ int main(int argc, char* argv[]) {
                                  *tb::MakePlatformRegistryStore(), instance,
                                  {std::cout, std::cerr, tb::StandardOutputTakesColour()});
   }
+  const std::unique_ptr<tb::JournalStore> journal = tb::MakePlatformJournalStore();
+  if (tb::IsUndoCommand(arguments)) {
+    AttachConsoleOutput();
+    // Like a preview: no window, only the wait for other copies' file work.
+    tb::win32::Win32InstanceServices instance;
+    return tb::RunUndoCommand(
+        arguments,
+        {*tb::MakePlatformFileSystem(), *tb::MakePlatformRegistryStore(), *journal, instance},
+        std::cout, std::cerr);
+  }
   // Before the program names itself: the mutex carries the executable's name.
   tb::win32::Win32InstanceServices instance;
   tb::TPreviousInstance previousInstance(instance);
@@ -47,5 +58,6 @@ int main(int argc, char* argv[]) {
   std::unique_ptr<tb::RegistryStore> registry = tb::MakePlatformRegistryStore();
   std::unique_ptr<tb::ShellIntegration> shell = tb::MakePlatformShellIntegration();
   tb::Win32Renderer renderer(GetModuleHandleW(nullptr));
-  return tb::RunProgram(renderer, *files, *registry, *shell, arguments, previousInstance);
+  return tb::RunProgram(renderer, *files, *registry, *shell, arguments, previousInstance,
+                        journal.get());
 }

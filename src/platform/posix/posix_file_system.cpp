@@ -210,6 +210,12 @@ void PosixFileSystem::ForceDirectoryPath(const std::string& dir) {
   ::mkdir(os_dir->c_str(), 0777);
 }
 
+bool PosixFileSystem::RemoveEmptyDirectory(const std::string& dir) {
+  const std::string trimmed = TrimTrailingBackslash(dir, Separator());
+  const OsPath os_dir(trimmed);
+  return os_dir && ::rmdir(os_dir->c_str()) == 0;
+}
+
 std::string PosixFileSystem::CurrentDirectory() {
   std::string buffer;
   if (const int code = ReadWorkingDirectory(buffer)) {

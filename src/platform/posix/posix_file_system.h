@@ -32,6 +32,7 @@ class PosixFileSystem : public FileSystem {
   void BeginRenames() override;
   void EndRenames() override;
   void ForceDirectoryPath(const std::string& dir) override;
+  bool RemoveEmptyDirectory(const std::string& dir) override;
 
   std::string CurrentDirectory() override;
   void SetCurrentDirectory(const std::string& dir) override;

@@ -149,6 +149,10 @@ void Win32FileSystem::ForceDirectoryPath(const std::string& dir) {
   }
 }
 
+bool Win32FileSystem::RemoveEmptyDirectory(const std::string& dir) {
+  return RemoveDirectoryW(ToWidePath(dir).c_str()) != 0;
+}
+
 std::string Win32FileSystem::CurrentDirectory() {
   const DWORD length = GetCurrentDirectoryW(0, nullptr);
   std::wstring wide(length, L'\0');

@@ -17,6 +17,7 @@ class Win32FileSystem : public FileSystem {
   bool FileExists(const std::string& path) override;
   bool RenameFile(const std::string& from, const std::string& to) override;
   void ForceDirectoryPath(const std::string& dir) override;
+  bool RemoveEmptyDirectory(const std::string& dir) override;
 
   std::string CurrentDirectory() override;
   void SetCurrentDirectory(const std::string& dir) override;

@@ -1,0 +1,224 @@
+#include "app/undo_batch.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "core/io_error.h"
+#include "core/paths.h"
+#include "core/windows1252.h"
+#include "mp3/writable_while_open.h"
+
+namespace tb {
+namespace {
+
+using Kind = JournalRecord::Kind;
+
+constexpr char kChanged[] = "changed since the batch";
+constexpr char kMissing[] = "no longer there";
+
+bool IsContents(const JournalRecord& record) {
+  return record.kind == Kind::Write || record.kind == Kind::Cut;
+}
+
+// Where a rename took a file, or where a write found it.
+const std::string& PathAfter(const JournalRecord& record) {
+  return record.kind == Kind::Rename ? record.to : record.path;
+}
+
+class Undo {
+ public:
+  explicit Undo(FileSystem& files) : files_(files), separator_(files.Separator()) {}
+
+  UndoOutcome Run(std::vector<JournalRecord> records) {
+    if (!records.empty() && NeverTookEffect(records.back())) records.pop_back();
+    const std::vector<std::size_t> fileOf = FollowFiles(records);
+    CheckWhereTheBatchLeftThem();
+    for (std::size_t i = records.size(); i-- > 0;) {
+      const JournalRecord& record = records[i];
+      if (record.kind == Kind::Folder) {
+        RemoveFolder(record.path);
+      } else if (!blocked_[fileOf[i]]) {
+        current_ = fileOf[i];
+        if (record.kind == Kind::Rename) {
+          RenameBack(record);
+        } else {
+          RestoreContents(record);
+        }
+      }
+    }
+    return std::move(outcome_);
+  }
+
+ private:
+  struct Track {
+    std::string origin;  // where the batch found the file
+    std::string path;    // where the batch left it
+    const JournalRecord* lastContents = nullptr;
+  };
+
+  std::string Key(const std::string& path) const {
+    return separator_ == '\\' ? UpperCase(path) : path;
+  }
+
+  bool IsFolder(const std::string& path) {
+    const std::int64_t attributes = files_.GetAttributes(path);
+    return attributes >= 0 && (attributes & attr::kDirectory) != 0;
+  }
+
+  // Whether a file is at path as spelled there: the listing tells a change
+  // of letter case where the names compare without regard to it. A folder
+  // that cannot be listed shows nothing.
+  bool SpelledAt(const std::string& path) {
+    if (!files_.FileExists(path)) return false;
+    if (separator_ != '\\') return true;
+    const std::string name = FileNamePart(path, separator_);
+    try {
+      const std::string saved = files_.CurrentDirectory();
+      files_.SetCurrentDirectory(DirectoryPart(path, separator_));
+      const std::vector<std::string> listed = files_.FindFiles(name);
+      files_.SetCurrentDirectory(saved);
+      return std::find(listed.begin(), listed.end(), name) != listed.end();
+    } catch (const IoError&) {
+      return false;
+    }
+  }
+
+  bool CaseOnly(const JournalRecord& rename) const {
+    return rename.path != rename.to && Key(rename.path) == Key(rename.to);
+  }
+
+  // The file's size and the bytes at offset are those a write or cut found
+  // (before) or left (after) at path.
+  bool ContentsAre(const std::string& path, const JournalRecord& record, bool after) {
+    try {
+      const auto file = files_.OpenBinary(path, OpenMode::ReadOnly);
+      const std::string& bytes = after ? record.after : record.before;
+      if (file->Size() != (after ? record.SizeAfter() : record.sizeBefore)) return false;
+      file->Seek(record.offset);
+      return file->ReadBytes(bytes.size()) == bytes;
+    } catch (const IoError&) {
+      return false;
+    }
+  }
+
+  bool NeverTookEffect(const JournalRecord& record) {
+    switch (record.kind) {
+      case Kind::Folder:
+        return !IsFolder(record.path);
+      case Kind::Rename:
+        // Nothing after the last record can have taken its former name.
+        return CaseOnly(record) ? SpelledAt(record.path) : files_.FileExists(record.path);
+      case Kind::Write:
+      case Kind::Cut:
+        break;
+    }
+    return ContentsAre(record.path, record, false) && !ContentsAre(record.path, record, true);
+  }
+
+  // Numbers each file the records touch, following it through its renames.
+  std::vector<std::size_t> FollowFiles(const std::vector<JournalRecord>& records) {
+    std::vector<std::size_t> fileOf(records.size());
+    std::map<std::string, std::size_t> fileAt;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const JournalRecord& record = records[i];
+      if (record.kind == Kind::Folder) continue;
+      const auto found = fileAt.find(Key(record.path));
+      std::size_t file = tracks_.size();
+      if (found != fileAt.end()) {
+        file = found->second;
+        fileAt.erase(found);
+      } else {
+        tracks_.push_back({record.path, record.path, nullptr});
+      }
+      fileOf[i] = file;
+      tracks_[file].path = PathAfter(record);
+      if (IsContents(record)) tracks_[file].lastContents = &record;
+      fileAt[Key(tracks_[file].path)] = file;
+    }
+    blocked_.assign(tracks_.size(), false);
+    return fileOf;
+  }
+
+  // A file not where the batch left it, not as it left it, or whose first
+  // name another file has taken since, is not the batch's to take back.
+  void CheckWhereTheBatchLeftThem() {
+    std::set<std::string> leftAt;
+    for (const Track& track : tracks_) leftAt.insert(Key(track.path));
+    for (std::size_t file = 0; file < tracks_.size(); ++file) {
+      const Track& track = tracks_[file];
+      current_ = file;
+      if (!files_.FileExists(track.path)) {
+        LeaveAlone(track.path, kMissing);
+      } else if (track.lastContents && !ContentsAre(track.path, *track.lastContents, true)) {
+        LeaveAlone(track.path, kChanged);
+      } else if (Key(track.origin) != Key(track.path) && !leftAt.contains(Key(track.origin)) &&
+                 (files_.FileExists(track.origin) || IsFolder(track.origin))) {
+        LeaveAlone(track.path, Taken(track.origin));
+      }
+    }
+  }
+
+  static std::string Taken(const std::string& name) {
+    return "its former name " + name + " is taken";
+  }
+
+  void LeaveAlone(const std::string& path, const std::string& why) {
+    outcome_.notReverted.push_back(path + ": " + why);
+    blocked_[current_] = true;
+  }
+
+  void RenameBack(const JournalRecord& record) {
+    if (!CaseOnly(record) && (files_.FileExists(record.path) || IsFolder(record.path))) {
+      LeaveAlone(record.to, Taken(record.path));
+    } else if (!files_.RenameFile(record.to, record.path)) {
+      LeaveAlone(record.to, "cannot be renamed back to " + record.path);
+    } else {
+      outcome_.reverted.push_back("renamed back  " + record.to + " -> " + record.path);
+    }
+  }
+
+  void RestoreContents(const JournalRecord& record) {
+    if (!ContentsAre(record.path, record, true)) return LeaveAlone(record.path, kChanged);
+    try {
+      WritableWhileOpen writable(files_, record.path);
+      const auto file = files_.OpenBinary(record.path, OpenMode::ReadWrite);
+      if (!record.before.empty()) {
+        file->Seek(record.offset);
+        file->WriteBytes(record.before);
+      }
+      if (record.SizeAfter() > record.sizeBefore) {
+        file->Seek(record.sizeBefore);
+        file->Truncate();
+      }
+      file->Close();
+    } catch (const IoError& error) {
+      return LeaveAlone(record.path, error.what());
+    }
+    outcome_.reverted.push_back("restored      " + record.path);
+  }
+
+  void RemoveFolder(const std::string& path) {
+    if (!IsFolder(path)) return;
+    if (files_.RemoveEmptyDirectory(path)) {
+      outcome_.reverted.push_back("removed       " + path);
+    } else {
+      outcome_.notReverted.push_back(path + ": folder not empty, left in place");
+    }
+  }
+
+  FileSystem& files_;
+  const char separator_;
+  std::vector<Track> tracks_;
+  std::vector<bool> blocked_;
+  std::size_t current_ = 0;
+  UndoOutcome outcome_;
+};
+
+}  // namespace
+
+UndoOutcome UndoBatch(FileSystem& files, std::vector<JournalRecord> records) {
+  return Undo(files).Run(std::move(records));
+}
+
+}  // namespace tb

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tb {
+
+// A journal open for appending. Append returns only once the text is on the
+// disk, so that what follows it may rely on it; failures raise IoError.
+class JournalAppender {
+ public:
+  virtual ~JournalAppender() = default;
+  virtual void Append(const std::string& text) = 0;
+};
+
+// Where the undo journal of the last batch is kept: one file beside the
+// settings. Failures raise IoError.
+class JournalStore {
+ public:
+  virtual ~JournalStore() = default;
+
+  // The journal's place, for people to read.
+  virtual std::string Location() const = 0;
+
+  // An empty journal in place of the last one.
+  virtual std::unique_ptr<JournalAppender> Replace() = 0;
+  // The last journal, to append to.
+  virtual std::unique_ptr<JournalAppender> Extend() = 0;
+
+  // The whole journal; nothing when there is none.
+  virtual std::optional<std::string> Read() = 0;
+};
+
+}  // namespace tb

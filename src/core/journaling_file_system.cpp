@@ -1,0 +1,189 @@
+#include "core/journaling_file_system.h"
+
+#include <algorithm>
+
+#include "core/paths.h"
+#include "core/windows1252.h"
+
+namespace tb {
+
+// Journals each write and cut with what it replaces, read just before. One
+// that changes nothing (a tag written as it was) is not journaled, so that a
+// copy started after another on the same folder keeps the first's journal.
+class JournalingBinaryFile : public BinaryFile {
+ public:
+  JournalingBinaryFile(JournalingFileSystem& files, std::unique_ptr<BinaryFile> below,
+                       std::string path)
+      : files_(files), below_(std::move(below)), path_(std::move(path)) {}
+
+  std::int64_t Size() override { return below_->Size(); }
+  void Seek(std::int64_t offset) override {
+    below_->Seek(offset);
+    position_ = offset;
+  }
+  std::string ReadBytes(std::size_t count) override {
+    std::string bytes = below_->ReadBytes(count);
+    position_ += static_cast<std::int64_t>(count);
+    return bytes;
+  }
+
+  void WriteBytes(const std::string& bytes) override {
+    const std::int64_t size = below_->Size();
+    JournalRecord record = WriteRecord(path_, position_, size,
+                                       BytesUpTo(std::min(size, position_ + Length(bytes))), bytes);
+    if (record.before == bytes) {
+      below_->WriteBytes(bytes);
+    } else {
+      Journaled(record, [&] { below_->WriteBytes(bytes); });
+    }
+    position_ += Length(bytes);
+  }
+
+  void Truncate() override {
+    const std::int64_t size = below_->Size();
+    if (position_ == size) return below_->Truncate();
+    Journaled(CutRecord(path_, position_, size, BytesUpTo(size)), [&] { below_->Truncate(); });
+  }
+
+  void Close() override { below_->Close(); }
+
+ private:
+  static std::int64_t Length(const std::string& bytes) {
+    return static_cast<std::int64_t>(bytes.size());
+  }
+
+  // The bytes from the position up to end, leaving the position where it is.
+  std::string BytesUpTo(std::int64_t end) {
+    if (end <= position_) return "";
+    std::string bytes = below_->ReadBytes(static_cast<std::size_t>(end - position_));
+    below_->Seek(position_);
+    return bytes;
+  }
+
+  template <typename Operation>
+  void Journaled(const JournalRecord& record, Operation operation) {
+    files_.Append(JournalLine(record));
+    try {
+      operation();
+    } catch (...) {
+      files_.Append(JournalFailedLine());
+      throw;
+    }
+  }
+
+  JournalingFileSystem& files_;
+  std::unique_ptr<BinaryFile> below_;
+  const std::string path_;
+  std::int64_t position_ = 0;
+};
+
+JournalingFileSystem::JournalingFileSystem(FileSystem& below, JournalStore& journal)
+    : below_(below), store_(journal) {}
+
+void JournalingFileSystem::Append(const std::string& lines) {
+  if (!journal_) {
+    journal_ = store_.Replace();
+    journal_->Append(JournalHeaderLine() + lines);
+    return;
+  }
+  journal_->Append(lines);
+}
+
+bool JournalingFileSystem::IsTaken(const std::string& source, const std::string& target) {
+  const bool caseOnly = below_.Separator() == '\\' && UpperCase(source) == UpperCase(target);
+  return !caseOnly && (below_.FileExists(target) || IsDirectory(target));
+}
+
+bool JournalingFileSystem::IsDirectory(const std::string& path) {
+  const std::int64_t attributes = below_.GetAttributes(path);
+  return attributes >= 0 && (attributes & attr::kDirectory) != 0;
+}
+
+char JournalingFileSystem::Separator() const {
+  return below_.Separator();
+}
+
+std::unique_ptr<BinaryFile> JournalingFileSystem::OpenBinary(const std::string& path,
+                                                             OpenMode mode) {
+  auto file = below_.OpenBinary(path, mode);
+  if (mode == OpenMode::ReadOnly) return file;
+  return std::make_unique<JournalingBinaryFile>(*this, std::move(file), below_.AbsolutePath(path));
+}
+
+std::unique_ptr<TextFile> JournalingFileSystem::OpenText(const std::string& path) {
+  return below_.OpenText(path);
+}
+
+std::int64_t JournalingFileSystem::GetAttributes(const std::string& path) {
+  return below_.GetAttributes(path);
+}
+
+// A batch sets back every attribute it changes before the file is done.
+bool JournalingFileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
+  return below_.SetAttributes(path, attributes);
+}
+
+bool JournalingFileSystem::FileExists(const std::string& path) {
+  return below_.FileExists(path);
+}
+
+// A rename to the very same name changes nothing, and one onto a name that
+// is taken fails, as nothing is replaced: neither is journaled, so that a
+// batch whose only renames collide keeps the journal of the one before. Should
+// the name have come free meanwhile, the rename is journaled after all.
+bool JournalingFileSystem::RenameFile(const std::string& from, const std::string& to) {
+  const std::string source = below_.AbsolutePath(from);
+  const std::string target = below_.AbsolutePath(to);
+  if (source == target) return below_.RenameFile(from, to);
+  const std::string line = JournalLine(RenameRecord(source, target));
+  if (IsTaken(source, target)) {
+    if (!below_.RenameFile(from, to)) return false;
+    Append(line);
+    return true;
+  }
+  Append(line);
+  if (below_.RenameFile(from, to)) return true;
+  Append(JournalFailedLine());
+  return false;
+}
+
+// Only the folders missing now are the batch's own, parents first.
+void JournalingFileSystem::ForceDirectoryPath(const std::string& dir) {
+  const char separator = below_.Separator();
+  std::string lines;
+  for (std::string folder = TrimTrailingBackslash(below_.AbsolutePath(dir), separator);
+       !folder.empty() && !IsDirectory(folder);) {
+    lines.insert(0, JournalLine(FolderRecord(folder)));
+    const std::string parent = TrimTrailingBackslash(DirectoryPart(folder, separator), separator);
+    if (parent == folder) break;
+    folder = parent;
+  }
+  if (!lines.empty()) Append(lines);
+  below_.ForceDirectoryPath(dir);
+}
+
+bool JournalingFileSystem::RemoveEmptyDirectory(const std::string& dir) {
+  return below_.RemoveEmptyDirectory(dir);
+}
+
+std::string JournalingFileSystem::CurrentDirectory() {
+  return below_.CurrentDirectory();
+}
+
+void JournalingFileSystem::SetCurrentDirectory(const std::string& dir) {
+  below_.SetCurrentDirectory(dir);
+}
+
+std::vector<std::string> JournalingFileSystem::FindFiles(const std::string& mask) {
+  return below_.FindFiles(mask);
+}
+
+std::vector<std::string> JournalingFileSystem::FindSubdirectories() {
+  return below_.FindSubdirectories();
+}
+
+std::string JournalingFileSystem::AbsolutePath(const std::string& path) {
+  return below_.AbsolutePath(path);
+}
+
+}  // namespace tb

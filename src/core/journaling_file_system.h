@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/file_system.h"
+#include "core/journal_store.h"
+#include "core/undo_journal.h"
+
+namespace tb {
+
+// A file layer that journals every change a batch makes through it, so that
+// the batch can be undone: renames and moves, the folders it creates, and
+// each write or cut of a file opened for writing with the bytes it replaces.
+// Each record is on the disk before its operation starts; an operation that
+// then fails is marked so. The journal of the last batch is replaced when
+// the first change is about to happen, so a batch that changes nothing
+// leaves the one before it undoable. A journal that cannot be written stops
+// the operation with IoError. Reads go straight through.
+class JournalingFileSystem : public FileSystem {
+ public:
+  JournalingFileSystem(FileSystem& below, JournalStore& journal);
+
+  char Separator() const override;
+  std::unique_ptr<BinaryFile> OpenBinary(const std::string& path, OpenMode mode) override;
+  std::unique_ptr<TextFile> OpenText(const std::string& path) override;
+  std::int64_t GetAttributes(const std::string& path) override;
+  bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
+  bool FileExists(const std::string& path) override;
+  bool RenameFile(const std::string& from, const std::string& to) override;
+  void ForceDirectoryPath(const std::string& dir) override;
+  bool RemoveEmptyDirectory(const std::string& dir) override;
+  std::string CurrentDirectory() override;
+  void SetCurrentDirectory(const std::string& dir) override;
+  std::vector<std::string> FindFiles(const std::string& mask) override;
+  std::vector<std::string> FindSubdirectories() override;
+  std::string AbsolutePath(const std::string& path) override;
+
+ private:
+  friend class JournalingBinaryFile;
+  void Append(const std::string& lines);
+  bool IsDirectory(const std::string& path);
+  // Whether a rename from source would find target taken by another entry.
+  bool IsTaken(const std::string& source, const std::string& target);
+
+  FileSystem& below_;
+  JournalStore& store_;
+  std::unique_ptr<JournalAppender> journal_;
+};
+
+}  // namespace tb

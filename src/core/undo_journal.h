@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The undo journal of a batch: one line per operation, appended before the
+// operation takes effect, so that a batch ended at any moment can be taken
+// back. Paths are absolute.
+namespace tb {
+
+struct JournalRecord {
+  enum class Kind {
+    Rename,  // path renamed or moved to `to`
+    Folder,  // path created as a folder that did not exist
+    Write,   // `after` written at offset over `before`
+    Cut,     // the file cut at offset; `before` is what it removed
+  };
+  Kind kind = Kind::Rename;
+  std::string path;
+  std::string to;
+  std::int64_t offset = 0;
+  std::int64_t sizeBefore = 0;
+  std::string before;
+  std::string after;
+
+  // The file's size as the operation left it.
+  std::int64_t SizeAfter() const;
+  bool operator==(const JournalRecord&) const = default;
+};
+
+JournalRecord RenameRecord(const std::string& from, const std::string& to);
+JournalRecord FolderRecord(const std::string& path);
+// A write at offset into a file of size bytes, and what it replaces there.
+JournalRecord WriteRecord(const std::string& path, std::int64_t offset, std::int64_t size,
+                          std::string replaced, std::string written);
+// A cut at offset of a file of size bytes, and what it removes.
+JournalRecord CutRecord(const std::string& path, std::int64_t offset, std::int64_t size,
+                        std::string removed);
+
+// The journal's first line and each following line, newline included.
+std::string JournalHeaderLine();
+std::string JournalLine(const JournalRecord& record);
+// The operation of the line before did not take effect.
+std::string JournalFailedLine();
+// The batch has been undone.
+std::string JournalUndoneLine();
+
+struct ParsedJournal {
+  // Operations in the order the batch did them, without those that failed.
+  std::vector<JournalRecord> records;
+  bool undone = false;
+};
+
+class JournalFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A last line without its newline was being written when the batch ended,
+// before its operation: it is left out. Any other line that cannot be
+// understood raises JournalFormatError naming its number.
+ParsedJournal ParseJournal(const std::string& text);
+
+}  // namespace tb

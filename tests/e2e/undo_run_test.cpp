@@ -1,0 +1,165 @@
+// tb-rename --undo run as a user runs it, after batches with every file
+// option on: whole, killed at a random moment, and followed by a change.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "child_process.h"
+#include "folder_listing.h"
+#include "scratch_folder.h"
+
+namespace tb {
+namespace {
+
+namespace fs = std::filesystem;
+using Tree = std::map<std::string, std::string>;
+
+constexpr int kFiles = 120;
+constexpr int kKills = 3;
+
+// Name rules, names from tags, tag writing with a comment, low-bitrate
+// files marked and set apart, artist folders.
+const char kEveryOption[] =
+    "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\tarnBrooklet\\tB-rename]\r\n"
+    "\"addspace\"=dword:00000001\r\n\"moveThe\"=dword:00000001\r\n"
+    "\"lowercaseUnimportantWords\"=dword:00000001\r\n\"changeWords\"=dword:00000001\r\n"
+    "\"renameFromID3\"=dword:00000001\r\n\"removeFirstBracket\"=dword:00000001\r\n"
+    "\"UpAfterSeparator\"=dword:00000001\r\n"
+    "\"lowercaseWordlist\"=\"the,a,an,and,of,with,or,for,on,is\"\r\n"
+    "\"changeWordlist\"=\"[=(,]=),.= ,&=AND,%20= ,+= \"\r\n"
+    "\"BatchID3Tag\"=dword:00000001\r\n\"BatchID3Comment\"=dword:00000001\r\n"
+    "\"ID3TagComment\"=\"[renamed with tb-rename]\"\r\n"
+    "\"lessThan128\"=dword:00000001\r\n\"addBitrateInfo\"=dword:00000001\r\n"
+    "\"bitDisplay\"=\"[bitrate,stereo]\"\r\n\"moveToArtistDir\"=dword:00000001\r\n";
+
+std::string Tag(const std::string& title, const std::string& artist) {
+  std::string tag = "TAG" + title;
+  tag.resize(33, '\0');
+  tag += artist;
+  tag.resize(128, '\0');
+  return tag;
+}
+
+class UndoRunTest : public ::testing::Test {
+ protected:
+  // Awkward names, some colliding once tidied; a third carry a tag to name
+  // from, some are low-bitrate frames.
+  fs::path FreshMusic(int run) {
+    const fs::path music = folder_.Native("music" + std::to_string(run));
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string artist = "the band_" + std::string(1, static_cast<char>('a' + i % 7));
+      std::string name;
+      std::string tag;
+      switch (i % 3) {
+        case 0:
+          name = artist + " - song.no " + std::to_string(i / 2) + ".mp3";
+          break;
+        case 1:
+          name = "(" + artist + ")%20Song.No " + std::to_string(i / 2) + " [live].mp3";
+          break;
+        default:
+          name = "track" + std::to_string(i) + ".mp3";
+          tag = Tag("tag song " + std::to_string(i), "Tag Artist " + std::to_string(i % 5));
+      }
+      const bool low = i % 5 < 2;
+      folder_.WriteNative(music / name, std::string(low ? "\xFF\xF3\x80\x44" : "\xFF\xFB\x90\x44") +
+                                            "audio " + std::to_string(i) + std::string(200, 'x') +
+                                            tag);
+    }
+    return music;
+  }
+
+  testing::ChildOutcome Program(const std::vector<std::string>& arguments) {
+    return testing::RunChild(TB_RENAME_EXE, arguments, folder_.Root(), kUnset, Environment(), 120);
+  }
+
+  testing::RunningChild StartBatch(const fs::path& music) {
+    return testing::RunningChild(TB_RENAME_EXE, {(music / "track2.mp3").string()}, folder_.Root(),
+                                 kUnset, Environment());
+  }
+
+  std::map<std::string, std::string> Environment() const {
+    return {{"XDG_CONFIG_HOME", folder_.Native("config").string()}};
+  }
+
+  void SetUp() override {
+    folder_.WriteNative("config/tb-rename/registry.reg", kEveryOption);
+    const auto on = Program({"--undo-journal", "on"});
+    ASSERT_EQ(on.exitCode, 0) << on.err;
+    ASSERT_EQ(on.out, "The undo journal is on: each batch is journaled in " +
+                          folder_.Native("config/tb-rename/undo.journal").string() +
+                          ", and tb-rename --undo takes the last one back.\n");
+  }
+
+  const std::vector<std::string> kUnset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+  testing::ScratchFolder folder_;
+};
+
+TEST_F(UndoRunTest, EveryPassIsTakenBackByteForByteAndOnlyOnce) {
+  const fs::path music = FreshMusic(0);
+  const Tree before = testing::FolderTree(music);
+  ASSERT_EQ(StartBatch(music).Wait(120).exitCode, 0);
+  ASSERT_NE(testing::FolderTree(music), before);
+
+  const auto undo = Program({"--undo"});
+  EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
+  EXPECT_TRUE(undo.out.ends_with(" changes reverted.\n")) << undo.out;
+  EXPECT_NE(undo.out.find("  removed       " + (music / "lowbitrate").string() + "\n"),
+            std::string::npos)
+      << undo.out;
+  EXPECT_EQ(testing::FolderTree(music), before);
+
+  const auto again = Program({"--undo"});
+  EXPECT_EQ(again.exitCode, 0);
+  EXPECT_EQ(again.out, "The last batch has been undone already; nothing was changed.\n");
+}
+
+TEST_F(UndoRunTest, ABatchKilledAtARandomMomentIsTakenBack) {
+  // A whole run bounds the moments: its work ends before the two seconds
+  // the program lingers.
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(StartBatch(FreshMusic(0)).Wait(120).exitCode, 0);
+  const auto workLength = std::chrono::steady_clock::now() - started - std::chrono::seconds(2);
+  // A kill before the first operation leaves this journal the last one.
+  ASSERT_EQ(Program({"--undo"}).exitCode, 0);
+
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<std::int64_t> moment(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(workLength).count());
+  for (int run = 1; run <= kKills; ++run) {
+    const fs::path music = FreshMusic(run);
+    const Tree before = testing::FolderTree(music);
+    const auto killAfter = std::chrono::microseconds(moment(random));
+    {
+      testing::RunningChild child = StartBatch(music);
+      std::this_thread::sleep_for(killAfter);
+    }  // killed here, if still running
+    SCOPED_TRACE("killed after " + std::to_string(killAfter.count()) + " us");
+    const auto undo = Program({"--undo"});
+    EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
+    EXPECT_EQ(testing::FolderTree(music), before);
+  }
+}
+
+TEST_F(UndoRunTest, AFileChangedAfterTheBatchIsNotOverwrittenAndIsReported) {
+  const fs::path music = FreshMusic(0);
+  ASSERT_EQ(StartBatch(music).Wait(120).exitCode, 0);
+  const fs::path changed = music / "Tag Artist 2" / "Tag Artist 2 - Tag Song 2.mp3";
+  ASSERT_TRUE(fs::exists(changed));
+  const std::string bytes = folder_.ReadNative(changed) + "edited";
+  folder_.WriteNative(changed, bytes);
+
+  const auto undo = Program({"--undo"});
+  EXPECT_EQ(undo.exitCode, 1);
+  EXPECT_NE(undo.out.find("Not reverted:\n  " + changed.string() + ": changed since the batch\n"),
+            std::string::npos)
+      << undo.out;
+  EXPECT_EQ(folder_.ReadNative(changed), bytes);
+  EXPECT_FALSE(fs::exists(music / "track2.mp3"));
+  EXPECT_TRUE(fs::exists(music / "track5.mp3"));
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,142 @@
+// tb-rename.exe --undo after a run with every file pass: the folder comes
+// back byte for byte, and a file changed since is left as it is and named.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "folder_listing.h"
+#include "links_and_drives.h"
+#include "program_window.h"
+#include "scratch_folder.h"
+#include "settings_key_test.h"
+#include "win32_file_attributes.h"
+
+namespace tb {
+namespace {
+
+std::string Fixture(const char* name) {
+  std::ifstream in(std::string(TB_FIXTURES_DIR "/mp3/") + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+struct CommandRun {
+  DWORD exitCode = 0;
+  std::string out;  // standard output and error, without the CR of each line end
+};
+
+// Runs the program without a window and reads what it prints.
+CommandRun RunCommand(const std::wstring& arguments) {
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  HANDLE read = nullptr;
+  HANDLE write = nullptr;
+  CommandRun run;
+  if (!CreatePipe(&read, &write, &inherited, 0)) return run;
+  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = write;
+  startup.hStdError = write;
+  PROCESS_INFORMATION process{};
+  std::wstring command = L"\"" + testing::ProgramPath() + L"\" " + arguments;
+  const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  CloseHandle(write);
+  if (started) {
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+      run.out.append(buffer, got);
+    }
+    WaitForSingleObject(process.hProcess, 60000);
+    GetExitCodeProcess(process.hProcess, &run.exitCode);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+  }
+  CloseHandle(read);
+  std::erase(run.out, '\r');
+  return run;
+}
+
+class UndoRunTest : public testing::FreshSettingsTest {
+ protected:
+  void SetUp() override {
+    testing::FreshSettingsTest::SetUp();
+    if (IsSkipped()) return;
+    for (const wchar_t* flag :
+         {L"addspace", L"UpAfterSeparator", L"BatchID3Tag", L"BatchID3Comment", L"lessThan128",
+          L"addBitrateInfo", L"moveToArtistDir"}) {
+      DWORD on = 1;
+      ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kKey, flag, REG_DWORD, &on, sizeof on),
+                ERROR_SUCCESS);
+    }
+    const std::wstring marks = L"(bitrate,stereo)";
+    ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kKey, L"bitDisplay", REG_SZ, marks.c_str(),
+                              static_cast<DWORD>((marks.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    const CommandRun on = RunCommand(L"--undo-journal on");
+    ASSERT_EQ(on.exitCode, 0u) << on.out;
+    ASSERT_TRUE(on.out.starts_with("The undo journal is on: each batch is journaled in "))
+        << on.out;
+
+    const std::string good = Fixture("cbr128_44k_stereo.mp3");
+    const std::string low = Fixture("cbr64_22k_stereo.mp3");
+    music.WriteNative(L"cure-forest.mp3", good);
+    music.WriteNative(L"CURE-FOREST.MP3.mp3", good + "second");
+    music.WriteNative(L"abc-low song.mp3", low);
+    music.WriteNative(L"SONG.MP3", low + "third");
+    testing::SetAttributesOrFail(music.WriteNative(L"intro.mp3", good), FILE_ATTRIBUTE_READONLY);
+    before = testing::FolderTree(music.Native());
+
+    const testing::ProgramRun run = testing::RunAndWatch({testing::ProgramPath(),
+                                                          {music.Wide(L"cure-forest.mp3")},
+                                                          music.Wide(),
+                                                          false,
+                                                          60000,
+                                                          false});
+    ASSERT_TRUE(run.endedByItself);
+    ASSERT_EQ(run.exitCode, 0u);
+    ASSERT_NE(testing::FolderTree(music.Native()), before);
+  }
+
+  static constexpr const wchar_t* kKey = L"Software\\tarnBrooklet\\tB-rename";
+  testing::ScratchFolder music{testing::HostTempFolder()};
+  std::map<std::string, std::string> before;
+};
+
+TEST_F(UndoRunTest, EveryPassIsTakenBackByteForByteAndOnlyOnce) {
+  const CommandRun undo = RunCommand(L"--undo");
+  EXPECT_EQ(undo.exitCode, 0u) << undo.out;
+  EXPECT_NE(undo.out.find("  renamed back  " + music.Root() + "\\Cure\\"), std::string::npos)
+      << undo.out;
+  EXPECT_EQ(testing::FolderTree(music.Native()), before);
+  EXPECT_NE(GetFileAttributesW(music.Wide(L"intro.mp3").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+
+  const CommandRun again = RunCommand(L"--undo");
+  EXPECT_EQ(again.exitCode, 0u);
+  EXPECT_EQ(again.out, "The last batch has been undone already; nothing was changed.\n");
+}
+
+TEST_F(UndoRunTest, AFileChangedAfterTheBatchIsNotOverwrittenAndIsReported) {
+  const std::wstring changed = L"Cure\\Cure - Forest.mp3";
+  ASSERT_TRUE(std::filesystem::exists(music.Native(changed)));
+  const std::string bytes = music.ReadNative(changed) + "edited";
+  music.WriteNative(changed, bytes);
+
+  const CommandRun undo = RunCommand(L"--undo");
+  EXPECT_EQ(undo.exitCode, 1u);
+  EXPECT_NE(undo.out.find("Not reverted:\n  " + music.Root() +
+                          "\\Cure\\Cure - Forest.mp3: changed since the batch\n"),
+            std::string::npos)
+      << undo.out;
+  EXPECT_EQ(music.ReadNative(changed), bytes);
+  EXPECT_TRUE(music.ReadNative(L"abc-low song.mp3") == Fixture("cbr64_22k_stereo.mp3"));
+}
+
+}  // namespace
+}  // namespace tb
