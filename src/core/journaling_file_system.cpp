@@ -147,6 +147,14 @@ bool JournalingFileSystem::RenameFile(const std::string& from, const std::string
   return false;
 }
 
+void JournalingFileSystem::BeginRenames() {
+  below_.BeginRenames();
+}
+
+void JournalingFileSystem::EndRenames() {
+  below_.EndRenames();
+}
+
 // Only the folders missing now are the batch's own, parents first.
 void JournalingFileSystem::ForceDirectoryPath(const std::string& dir) {
   const char separator = below_.Separator();

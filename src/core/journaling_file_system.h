@@ -28,6 +28,8 @@ class JournalingFileSystem : public FileSystem {
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
   bool FileExists(const std::string& path) override;
   bool RenameFile(const std::string& from, const std::string& to) override;
+  void BeginRenames() override;
+  void EndRenames() override;
   void ForceDirectoryPath(const std::string& dir) override;
   bool RemoveEmptyDirectory(const std::string& dir) override;
   std::string CurrentDirectory() override;

@@ -113,7 +113,9 @@ TEST_F(Form1Test, ArgumentThatIsNoFileSetsNoStartDirectory) {
 
 TEST_F(Form1Test, RelativeArgumentIsTakenFromTheCurrentDirectory) {
   Put("a_song.mp3");
-  std::filesystem::current_path(folder_.Dir());
+  // Through the file layer, which keeps the current folder as a path: a
+  // change behind its back could find an earlier test's folder number reused.
+  folder_.Files().SetCurrentDirectory(folder_.Dir());
   const auto form = StartWith({"a_song.mp3"});
   EXPECT_EQ(Folder(), Names{"A Song.mp3=a_song.mp3"});
   EXPECT_EQ(form->Memo1.Lines().back(), "   Renaming Files In: " + folder_.Dir());
@@ -121,7 +123,7 @@ TEST_F(Form1Test, RelativeArgumentIsTakenFromTheCurrentDirectory) {
 
 TEST_F(Form1Test, RelativeArgumentInAWorkingFolderThatCannotBeUsedIsKeptAsGiven) {
   Put("a_song.mp3");
-  std::filesystem::current_path(folder_.Dir());
+  folder_.Files().SetCurrentDirectory(folder_.Dir());
   FaultyFileSystem files(folder_.Files());
   files.failAbsolutePath = true;
   TForm1 form(application_, files, *registry_, shell_, {"a_song.mp3"});
@@ -133,7 +135,7 @@ TEST_F(Form1Test, RelativeArgumentInAWorkingFolderThatCannotBeUsedIsKeptAsGiven)
 
 TEST_F(Form1Test, WithoutArgumentNothingIsRenamedAndTheButtonShows) {
   Put("a_song.mp3");
-  std::filesystem::current_path(folder_.Dir());
+  folder_.Files().SetCurrentDirectory(folder_.Dir());
   const auto form = StartWith({});
   EXPECT_EQ(Folder(), Names{"a_song.mp3=a_song.mp3"});
   EXPECT_EQ(form->Memo1.Lines(), (Lines{kWelcome, "   Trying to find your mp3-player....",
