@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using UniqueProcess = win32::UniqueAny<HANDLE, &CloseHandle>;
 
-// Sized so that the whole test stays well under two minutes under Wine.
+// Under Wine every file costs the test a few milliseconds to write, check
+// and remove, and each start about a third of a second: 300 files and 20
+// kills take about a minute on an idle machine.
 constexpr int kFiles = 300;
 constexpr int kKills = 20;
 constexpr auto kWatchPoll = std::chrono::milliseconds(20);
