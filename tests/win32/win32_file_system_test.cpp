@@ -104,6 +104,27 @@ TEST_F(Win32FileSystemTest, RenameNeverReplacesButChangesLetterCase) {
   EXPECT_EQ(dir.ReadNative(L"sub\\two.mp3"), "2");
 }
 
+// The program ended between the two moves of a change of letter case, which
+// some file systems (Wine's among them) need: the next search puts the file
+// back under its old name, unless that name was taken meanwhile.
+TEST_F(Win32FileSystemTest, FindFilesPutsBackAFileLeftHalfwayThroughACaseChange) {
+  dir.WriteNative(L"one.mp3.tb-rename-tmp-4242", "cut short");
+  dir.WriteNative(L"two.mp3.tb-rename-tmp-4243", "cut short too");
+  dir.WriteNative(L"TWO.mp3", "taken");
+  dir.WriteNative(L"three.mp3.tb-rename-tmp-x1", "no step name");
+
+  EXPECT_EQ(Sorted(fs->FindFiles("*.mp3")), (std::vector<std::string>{"TWO.mp3", "one.mp3"}));
+  EXPECT_EQ(dir.ReadNative(L"one.mp3"), "cut short");
+  EXPECT_EQ(dir.ReadNative(L"two.mp3.tb-rename-tmp-4243"), "cut short too");
+  EXPECT_EQ(dir.ReadNative(L"TWO.mp3"), "taken");
+  EXPECT_EQ(Sorted(fs->FindFiles("*")),
+            (std::vector<std::string>{"TWO.mp3", "one.mp3", "three.mp3.tb-rename-tmp-x1"}));
+
+  // A whole change of case leaves no step behind.
+  EXPECT_TRUE(fs->RenameFile(dir.Path() + "\\one.mp3", dir.Path() + "\\One.mp3"));
+  EXPECT_EQ(fs->FindFiles("one*"), std::vector<std::string>{"One.mp3"});
+}
+
 TEST_F(Win32FileSystemTest, AttributesAreReadAndRestored) {
   const std::string path = dir.Path() + "\\a.mp3";
   dir.WriteNative(L"a.mp3");

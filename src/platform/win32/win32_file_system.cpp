@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "core/path_escape.h"
 #include "platform/win32/unique_handle.h"
@@ -70,6 +71,26 @@ std::optional<std::wstring> StoredName(const std::wstring& path) {
   return std::wstring(entry.cFileName);
 }
 
+constexpr wchar_t kStepMark[] = L".tb-rename-tmp-";
+
+// The name a file takes halfway through a change of letter case.
+std::wstring StepName(const std::wstring& name) {
+  return name + kStepMark + std::to_wstring(GetCurrentProcessId());
+}
+
+// The name before the change of case that name is the step of; empty for
+// any other name.
+std::wstring NameBeforeStep(const std::wstring& name) {
+  const std::size_t mark = name.rfind(kStepMark);
+  if (mark == std::wstring::npos || mark == 0) return L"";
+  const std::size_t digits = mark + std::wstring_view(kStepMark).size();
+  if (digits == name.size()) return L"";
+  for (std::size_t i = digits; i < name.size(); ++i) {
+    if (name[i] < L'0' || name[i] > L'9') return L"";
+  }
+  return name.substr(0, mark);
+}
+
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
@@ -124,16 +145,13 @@ bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to)
   const auto stored = StoredName(target);
   if (!stored || *stored == target.substr(name_start)) return true;
   // Some file systems accept a change of letter case only and keep the old
-  // name: go through a free name in the same directory.
+  // name: go through a step name in the same directory, which a search puts
+  // back should the program end between the two moves.
   const std::wstring directory = target.substr(0, name_start);
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::wstring step = directory + L"~tb-rename-" + std::to_wstring(GetCurrentProcessId()) +
-                              L"-" + std::to_wstring(attempt) + L".tmp";
-    if (!MoveFileW(target.c_str(), step.c_str())) continue;
-    if (MoveFileW(step.c_str(), target.c_str())) return true;
-    MoveFileW(step.c_str(), source.c_str());
-    return false;
-  }
+  const std::wstring step = directory + StepName(source.substr(source.find_last_of(L"\\/:") + 1));
+  if (!MoveFileW(target.c_str(), step.c_str())) return false;
+  if (MoveFileW(step.c_str(), target.c_str())) return true;
+  MoveFileW(step.c_str(), source.c_str());
   return false;
 }
 
@@ -168,14 +186,31 @@ void Win32FileSystem::SetCurrentDirectory(const std::string& dir) {
 }
 
 std::vector<std::string> Win32FileSystem::FindFiles(const std::string& mask) {
+  // All entries, as a file left under a step name matches no mask.
+  const std::wstring wide_mask = ToWidePath(mask);
+  const std::size_t name_start = wide_mask.find_last_of(L"\\/:") + 1;
+  const std::wstring name_mask = wide_mask.substr(name_start);
+  std::vector<std::wstring> found;
+  Enumerate(*this, FromWidePath(wide_mask.substr(0, name_start) + L"*"),
+            [&](const wchar_t* system_name, DWORD attributes) {
+              if (Skipped(attributes) || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
+              found.emplace_back(system_name);
+            });
   std::vector<std::string> names;
-  Enumerate(*this, mask, [&](const wchar_t* system_name, DWORD attributes) {
-    if (Skipped(attributes) || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
-    // Only a name the rules can spell is renamed.
-    if (auto name = FromWide(system_name); name && !HasPathEscape(*name)) {
-      names.push_back(std::move(*name));
+  for (std::wstring& name : found) {
+    // A change of case cut short: the file goes back under its old name
+    // where that is free. Copies of the program never work side by side.
+    if (const std::wstring before = NameBeforeStep(name); !before.empty()) {
+      const std::wstring folder = wide_mask.substr(0, name_start);
+      if (!MoveFileW((folder + name).c_str(), (folder + before).c_str())) continue;
+      name = before;
     }
-  });
+    if (!MaskMatches(name_mask, name)) continue;
+    // Only a name the rules can spell is renamed.
+    if (auto spelled = FromWide(name); spelled && !HasPathEscape(*spelled)) {
+      names.push_back(std::move(*spelled));
+    }
+  }
   return names;
 }
 
