@@ -12,10 +12,10 @@
 #include <cstring>
 #include <memory>
 
+#include "core/temporary_name.h"
+
 namespace tb::posix {
 namespace {
-
-constexpr char kTemporaryMark[] = ".tb-rename-tmp-";
 
 volatile sig_atomic_t deferred_signal = 0;
 
@@ -174,18 +174,12 @@ int MoveChangingCase(int from_dir, const char* from, int to_dir, const char* to)
 }
 
 std::string TemporaryName(const std::string& name) {
-  return name + kTemporaryMark + std::to_string(::getpid());
+  return tb::TemporaryName(name, static_cast<unsigned long>(::getpid()));
 }
 
 std::string NameBeforeTemporary(const std::string& name) {
-  const std::size_t mark = name.rfind(kTemporaryMark);
-  if (mark == std::string::npos || mark == 0 || name[0] == '.') return "";
-  const std::size_t digits = mark + sizeof kTemporaryMark - 1;
-  if (digits == name.size()) return "";
-  for (std::size_t i = digits; i < name.size(); ++i) {
-    if (name[i] < '0' || name[i] > '9') return "";
-  }
-  return name.substr(0, mark);
+  // A name starting with "." is hidden, never one of ours.
+  return name.starts_with('.') ? "" : tb::NameBeforeTemporary(name);
 }
 
 }  // namespace tb::posix

@@ -60,9 +60,7 @@ bool IsSameEntry(int from_dir, const char* from, int to_dir, const char* to);
 // and INT wait until both steps are done.
 int MoveChangingCase(int from_dir, const char* from, int to_dir, const char* to);
 
-// The temporary name of a case change: visible, and telling whose file it is
-// ("Song.mp3.tb-rename-tmp-4242"). It ends in digits, so no mask ending in
-// an extension ("*.mp?") finds it as a file of its own.
+// This process's temporary name for a case change (core/temporary_name.h).
 std::string TemporaryName(const std::string& name);
 
 // The name a temporary stands for, or "" when name is no temporary of ours.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/path_escape.h"
+#include "core/temporary_name.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_error.h"
@@ -71,26 +72,6 @@ std::optional<std::wstring> StoredName(const std::wstring& path) {
   return std::wstring(entry.cFileName);
 }
 
-constexpr wchar_t kStepMark[] = L".tb-rename-tmp-";
-
-// The name a file takes halfway through a change of letter case.
-std::wstring StepName(const std::wstring& name) {
-  return name + kStepMark + std::to_wstring(GetCurrentProcessId());
-}
-
-// The name before the change of case that name is the step of; empty for
-// any other name.
-std::wstring NameBeforeStep(const std::wstring& name) {
-  const std::size_t mark = name.rfind(kStepMark);
-  if (mark == std::wstring::npos || mark == 0) return L"";
-  const std::size_t digits = mark + std::wstring_view(kStepMark).size();
-  if (digits == name.size()) return L"";
-  for (std::size_t i = digits; i < name.size(); ++i) {
-    if (name[i] < L'0' || name[i] > L'9') return L"";
-  }
-  return name.substr(0, mark);
-}
-
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
@@ -148,7 +129,9 @@ bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to)
   // name: go through a step name in the same directory, which a search puts
   // back should the program end between the two moves.
   const std::wstring directory = target.substr(0, name_start);
-  const std::wstring step = directory + StepName(source.substr(source.find_last_of(L"\\/:") + 1));
+  const std::wstring step =
+      directory +
+      TemporaryName(source.substr(source.find_last_of(L"\\/:") + 1), GetCurrentProcessId());
   if (!MoveFileW(target.c_str(), step.c_str())) return false;
   if (MoveFileW(step.c_str(), target.c_str())) return true;
   MoveFileW(step.c_str(), source.c_str());
@@ -200,7 +183,7 @@ std::vector<std::string> Win32FileSystem::FindFiles(const std::string& mask) {
   for (std::wstring& name : found) {
     // A change of case cut short: the file goes back under its old name
     // where that is free. Copies of the program never work side by side.
-    if (const std::wstring before = NameBeforeStep(name); !before.empty()) {
+    if (const std::wstring before = NameBeforeTemporary(name); !before.empty()) {
       const std::wstring folder = wide_mask.substr(0, name_start);
       if (!MoveFileW((folder + name).c_str(), (folder + before).c_str())) continue;
       name = before;
