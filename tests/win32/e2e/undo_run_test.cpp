@@ -48,12 +48,24 @@ CommandRun RunCommand(const std::wstring& arguments) {
                                       nullptr, &startup, &process);
   CloseHandle(write);
   if (started) {
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-      run.out.append(buffer, got);
+    // Reads only what is there, never up to the end of the pipe: a process
+    // Wine starts on the program's behalf (its desktop) inherits the pipe
+    // and keeps it open after the program has ended.
+    const auto drain = [&] {
+      char buffer[4096];
+      DWORD waiting = 0;
+      DWORD got = 0;
+      while (PeekNamedPipe(read, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0 &&
+             ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        run.out.append(buffer, got);
+      }
+    };
+    const ULONGLONG deadline = GetTickCount64() + 60000;
+    while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT &&
+           GetTickCount64() < deadline) {
+      drain();
     }
-    WaitForSingleObject(process.hProcess, 60000);
+    drain();
     GetExitCodeProcess(process.hProcess, &run.exitCode);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
