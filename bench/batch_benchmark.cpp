@@ -56,16 +56,6 @@ void MakeFolder(const fs::path& folder, const std::vector<std::string>& names) {
   for (const std::string& name : names) std::ofstream(folder / name) << "x";
 }
 
-bool AllPresent(const fs::path& folder, const std::vector<std::string>& names, const char* who) {
-  for (const std::string& name : names) {
-    if (!fs::exists(folder / name)) {
-      std::cerr << who << " did not produce " << name << "\n";
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -97,7 +87,7 @@ int main(int argc, char* argv[]) {
     const Clock::time_point start = Clock::now();
     tb::RunProgram(renderer, *files, *registry, *shell, {(folder / names.front()).string()});
     times.push_back(Seconds(Clock::now() - start));
-    return AllPresent(folder, newNames, "the batch");
+    return tb::bench::AllPresent(folder, newNames, "the batch");
   };
   // The same renames over a fresh folder in the order the batch makes them:
   // the directory's own. Listing it is not timed; only the renames are.
@@ -114,7 +104,7 @@ int main(int argc, char* argv[]) {
       renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE);
     }
     times.push_back(Seconds(Clock::now() - start));
-    return AllPresent(folder, newNames, "the floor");
+    return tb::bench::AllPresent(folder, newNames, "the floor");
   };
 
   std::vector<double> batchTimes;

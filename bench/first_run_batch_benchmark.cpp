@@ -88,16 +88,6 @@ void MakeFolder(const fs::path& folder, int count) {
   }
 }
 
-bool AllPresent(const fs::path& folder, const std::vector<std::string>& names, const char* who) {
-  for (const std::string& name : names) {
-    if (!fs::exists(folder / name)) {
-      std::cerr << who << " did not produce " << name << "\n";
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -137,7 +127,7 @@ int main(int argc, char* argv[]) {
     const Clock::time_point start = Clock::now();
     tb::RunProgram(renderer, *files, *store, *shell, {(folder / NameOf(0)).string()});
     times.push_back(Seconds(Clock::now() - start));
-    return AllPresent(folder, newNames, "the batch");
+    return tb::bench::AllPresent(folder, newNames, "the batch");
   };
   // The same tag reads and renames in the directory's own order, as the
   // batch makes them; listing the folder is not timed.
@@ -162,7 +152,7 @@ int main(int argc, char* argv[]) {
       renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE);
     }
     times.push_back(Seconds(Clock::now() - start));
-    return AllPresent(folder, newNames, "the floor");
+    return tb::bench::AllPresent(folder, newNames, "the floor");
   };
 
   std::vector<double> batchTimes;

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_batch.h"
 #include "bench_scratch.h"
 #include "bench_timing.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
-#include "core/user_dialogs.h"
 #include "mp3/low_bitrate_pass.h"
 #include "platform/platform.h"
 #include "registry/tree_registry_store.h"
@@ -31,14 +31,6 @@ namespace {
 using tb::bench::Clock;
 using tb::bench::Median;
 using tb::bench::Seconds;
-
-class NoDialogs : public tb::UserDialogs {
- public:
-  void ShowMessage(const std::string&) override {}
-  void ShowInformation(const std::string&) override {}
-  void ShowWarning(const std::string&) override {}
-  bool Confirm(const std::string&) override { return false; }
-};
 
 // Files that begin with a 128 kbit/s stereo frame header and carry a tag.
 void MakeFolder(const fs::path& folder, int count) {
@@ -63,17 +55,9 @@ double TimePass(const fs::path& folder) {
   options.lessThan128 = true;
   options.addBitrateInfo = true;
   options.bitDisplay = "[bitrate,stereo]";
-  NoDialogs dialogs;
-  std::string currentFileDir;
-  tb::BatchContext batch{.finder = finder,
-                         .files = *files,
-                         .options = options,
-                         .registry = registry,
-                         .dialogs = dialogs,
-                         .logLine = [](const std::string&) {},
-                         .currentFileDir = currentFileDir};
+  tb::bench::QuietBatch batch(finder, *files, options, registry);
   const Clock::time_point start = Clock::now();
-  tb::LowBitratePass(batch);
+  tb::LowBitratePass(batch.context);
   return Seconds(Clock::now() - start);
 }
 

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_batch.h"
 #include "bench_scratch.h"
 #include "bench_timing.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
-#include "core/user_dialogs.h"
 #include "mp3/tag_passes.h"
 #include "platform/platform.h"
 #include "registry/tree_registry_store.h"
@@ -37,14 +37,6 @@ using tb::bench::Median;
 using tb::bench::Seconds;
 
 constexpr char kComment[] = "[renamed with tb-rename]";
-
-class NoDialogs : public tb::UserDialogs {
- public:
-  void ShowMessage(const std::string&) override {}
-  void ShowInformation(const std::string& text) override { std::cerr << text << "\n"; }
-  void ShowWarning(const std::string&) override {}
-  bool Confirm(const std::string&) override { return false; }
-};
 
 // Audio stand-in of a few frames, then a blank tag.
 void MakeFolder(const fs::path& folder, int count) {
@@ -73,17 +65,9 @@ double TimeTagPass(const fs::path& folder) {
   tb::RunOptions options;
   options.BatchID3Tag = true;
   options.BatchID3Comment = true;
-  NoDialogs dialogs;
-  std::string currentFileDir;
-  tb::BatchContext batch{.finder = finder,
-                         .files = *files,
-                         .options = options,
-                         .registry = registry,
-                         .dialogs = dialogs,
-                         .logLine = [](const std::string&) {},
-                         .currentFileDir = currentFileDir};
+  tb::bench::QuietBatch batch(finder, *files, options, registry);
   const Clock::time_point start = Clock::now();
-  tb::TagPass(batch);
+  tb::TagPass(batch.context);
   return Seconds(Clock::now() - start);
 }
 

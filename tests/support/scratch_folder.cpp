@@ -58,6 +58,13 @@ std::string ScratchFolder::ReadNative(const std::filesystem::path& relative) con
   return bytes.str();
 }
 
+std::string FixtureBytes(const std::string& fixture) {
+  std::ifstream in(std::filesystem::path(TB_FIXTURES_DIR) / fixture, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 std::filesystem::path ScratchFolder::MakeDir(const std::filesystem::path& relative) const {
   const std::filesystem::path path = Native(relative);
   std::filesystem::create_directories(path);

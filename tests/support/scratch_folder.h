@@ -69,4 +69,7 @@ class ScratchFolder {
 // platform's own part of the fixture.
 void RemoveTree(const std::filesystem::path& path);
 
+// The bytes of a file of the tests' fixtures folder ("mp3/cbr64_22k_stereo.mp3").
+std::string FixtureBytes(const std::string& fixture);
+
 }  // namespace tb::testing

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "links_and_drives.h"
 #include "program_window.h"
@@ -12,15 +10,6 @@
 
 namespace tb {
 namespace {
-
-// Made by lame from 0.05 s of a sine: "lame --cbr -b 128 -t" (begins FF FB 90,
-// not low) and "lame --cbr -b 64 --resample 22.05 -t" (FF F3 80, "64kbps,stereo").
-std::string Fixture(const char* name) {
-  std::ifstream in(std::string(TB_FIXTURES_DIR "/mp3/") + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::string Padded(std::string text) {
   text.resize(30, ' ');
@@ -57,8 +46,10 @@ TEST_F(PassesRunTest, TagsSetsApartAndSortsAFolderOfRealFiles) {
   }
   Store(L"ID3TagComment", L"[renamed with tb-rename]");
   Store(L"bitDisplay", L"(bitrate,stereo)");
-  const std::string good = Fixture("cbr128_44k_stereo.mp3");
-  const std::string low = Fixture("cbr64_22k_stereo.mp3");
+  // Made by lame from 0.05 s of a sine: "lame --cbr -b 128 -t" (begins FF FB 90,
+  // not low) and "lame --cbr -b 64 --resample 22.05 -t" (FF F3 80, "64kbps,stereo").
+  const std::string good = testing::FixtureBytes("mp3/cbr128_44k_stereo.mp3");
+  const std::string low = testing::FixtureBytes("mp3/cbr64_22k_stereo.mp3");
   ASSERT_GT(good.size(), 128u);
   ASSERT_GT(low.size(), 128u);
   music.WriteNative(L"cure-forest.mp3", good);

@@ -4,8 +4,6 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "folder_listing.h"
 #include "links_and_drives.h"
@@ -16,13 +14,6 @@
 
 namespace tb {
 namespace {
-
-std::string Fixture(const char* name) {
-  std::ifstream in(std::string(TB_FIXTURES_DIR "/mp3/") + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 struct CommandRun {
   DWORD exitCode = 0;
@@ -96,8 +87,8 @@ class UndoRunTest : public testing::FreshSettingsTest {
     ASSERT_TRUE(on.out.starts_with("The undo journal is on: each batch is journaled in "))
         << on.out;
 
-    const std::string good = Fixture("cbr128_44k_stereo.mp3");
-    const std::string low = Fixture("cbr64_22k_stereo.mp3");
+    const std::string good = testing::FixtureBytes("mp3/cbr128_44k_stereo.mp3");
+    const std::string low = testing::FixtureBytes("mp3/cbr64_22k_stereo.mp3");
     music.WriteNative(L"cure-forest.mp3", good);
     music.WriteNative(L"CURE-FOREST.MP3.mp3", good + "second");
     music.WriteNative(L"abc-low song.mp3", low);
@@ -147,7 +138,8 @@ TEST_F(UndoRunTest, AFileChangedAfterTheBatchIsNotOverwrittenAndIsReported) {
             std::string::npos)
       << undo.out;
   EXPECT_EQ(music.ReadNative(changed), bytes);
-  EXPECT_TRUE(music.ReadNative(L"abc-low song.mp3") == Fixture("cbr64_22k_stereo.mp3"));
+  EXPECT_TRUE(music.ReadNative(L"abc-low song.mp3") ==
+              testing::FixtureBytes("mp3/cbr64_22k_stereo.mp3"));
 }
 
 }  // namespace
