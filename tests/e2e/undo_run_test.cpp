@@ -9,6 +9,7 @@
 #include "child_process.h"
 #include "folder_listing.h"
 #include "scratch_folder.h"
+#include "tag_bytes.h"
 
 namespace tb {
 namespace {
@@ -34,14 +35,6 @@ const char kEveryOption[] =
     "\"lessThan128\"=dword:00000001\r\n\"addBitrateInfo\"=dword:00000001\r\n"
     "\"bitDisplay\"=\"[bitrate,stereo]\"\r\n\"moveToArtistDir\"=dword:00000001\r\n";
 
-std::string Tag(const std::string& title, const std::string& artist) {
-  std::string tag = "TAG" + title;
-  tag.resize(33, '\0');
-  tag += artist;
-  tag.resize(128, '\0');
-  return tag;
-}
-
 class UndoRunTest : public ::testing::Test {
  protected:
   // Awkward names, some colliding once tidied; a third carry a tag to name
@@ -61,7 +54,8 @@ class UndoRunTest : public ::testing::Test {
           break;
         default:
           name = "track" + std::to_string(i) + ".mp3";
-          tag = Tag("tag song " + std::to_string(i), "Tag Artist " + std::to_string(i % 5));
+          tag = testing::TitleArtistTag("tag song " + std::to_string(i),
+                                        "Tag Artist " + std::to_string(i % 5));
       }
       const bool low = i % 5 < 2;
       folder_.WriteNative(music / name, std::string(low ? "\xFF\xF3\x80\x44" : "\xFF\xFB\x90\x44") +

@@ -1,4 +1,5 @@
 #include "kill_run_files.h"
+#include "tag_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kTagSize = 128;
 const std::string kIdMarker = "audio#";
 // What the low-bitrate pass adds to the names of the generated low files.
 const std::string kLowMark = "[64kbps,stereo]";
@@ -23,13 +23,6 @@ std::string Bytes(const fs::path& path) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-std::string Tag(const std::string& title, const std::string& artist) {
-  std::string tag = "TAG" + std::string(kTagSize - 3, '\0');
-  tag.replace(3, title.size(), title);
-  tag.replace(33, artist.size(), artist);
-  return tag;
 }
 
 int IdOf(const std::string& bytes) {
@@ -98,7 +91,8 @@ std::vector<KillRunOriginal> MakeKillRunOriginals(int count) {
         break;
       default:
         file.name = "track" + std::to_string(i) + ".mp3";
-        file.tag = Tag("tag song " + std::to_string(i), "Tag Artist " + std::to_string(i % 7));
+        file.tag = testing::TitleArtistTag("tag song " + std::to_string(i),
+                                           "Tag Artist " + std::to_string(i % 7));
     }
     const bool low = i % 3 != 1 && i % 5 < 2;
     file.audio = low ? "\xFF\xF3\x80\x44" : "\xFF\xFB\x90\x44";

@@ -14,6 +14,7 @@
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "scratch_folder.h"
+#include "tag_bytes.h"
 
 namespace tb {
 namespace {
@@ -21,14 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 // Relative path ('/'-separated; folders end in '/') to bytes.
 using Tree = std::map<std::string, std::string>;
-
-std::string Tag(const std::string& title, const std::string& artist) {
-  std::string tag = "TAG" + title;
-  tag.resize(33, ' ');
-  tag += artist;
-  tag.resize(127, ' ');
-  return tag + '\xFF';
-}
 
 // The folder as a file layer shows it: an overlay's simulated state.
 void Walk(FileSystem& files, const std::string& prefix, Tree& tree) {
@@ -72,9 +65,11 @@ class PreviewTest : public ::testing::Test {
     const std::string low = "\xFF\xF3\x80";
     folder_.Write("the_cure-a_forest.mp3", low + "one" + std::string(300, 'a'));
     folder_.Write("The Cure-A Forest.MP3", "ID3\x03two" + std::string(300, 'b'));
-    folder_.Write("SONG.MP3", low + "three" + std::string(200, 'c') + Tag("Old", "Someone"));
+    folder_.Write("SONG.MP3", low + "three" + std::string(200, 'c') +
+                                  testing::TitleArtistTag("Old", "Someone", ' ', '\xFF'));
     folder_.Write("song~remix_v2.mp3",
-                  "ID3\x03four" + std::string(200, 'd') + Tag("the title", "an artist"));
+                  "ID3\x03four" + std::string(200, 'd') +
+                      testing::TitleArtistTag("the title", "an artist", ' ', '\xFF'));
     folder_.Write("track01.mp3", low + "five" + std::string(300, 'e'));
     folder_.Write("descript.ion", "track01.mp3 [live] the beatles - let it be\r\n");
     folder_.Write("sub/deep_file-part.mp3", low + "six" + std::string(300, 'f'));

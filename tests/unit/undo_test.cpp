@@ -16,6 +16,7 @@
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "scratch_folder.h"
+#include "tag_bytes.h"
 
 namespace tb {
 namespace {
@@ -51,14 +52,6 @@ TEST(UndoJournalTest, RecordsReadBackAsWrittenAndATornLastLineIsLeftOut) {
   EXPECT_THROW(ParseJournal(text + "write\t/m/f\tx\t1\t\t\n"), JournalFormatError);
   EXPECT_THROW(ParseJournal(text + "rename\t/m/%4\t/m/b\n"), JournalFormatError);
   EXPECT_THROW(ParseJournal("tb-rename undo journal 9\n"), JournalFormatError);
-}
-
-std::string Tag(const std::string& title, const std::string& artist) {
-  std::string tag = "TAG" + title;
-  tag.resize(33, ' ');
-  tag += artist;
-  tag.resize(127, ' ');
-  return tag + '\xFF';
 }
 
 // Where a file of the tree is: the one whose bytes hold marker.
@@ -100,11 +93,13 @@ class UndoTest : public ::testing::Test {
     const std::string low = "\xFF\xF3\x80";
     folder_.Write("the_cure-a_forest.mp3", low + "one" + std::string(300, 'a'));
     folder_.Write("The Cure-A Forest.MP3", "ID3\x03two" + std::string(300, 'b'));
-    folder_.Write("SONG.MP3", low + "three" + std::string(200, 'c') + Tag("Old", "Someone"));
+    folder_.Write("SONG.MP3", low + "three" + std::string(200, 'c') +
+                                  testing::TitleArtistTag("Old", "Someone", ' ', '\xFF'));
     folder_.Write("song~remix_v2.mp3",
                   "ID3\x03"
                   "four" +
-                      std::string(200, 'd') + Tag("the title", "an artist"));
+                      std::string(200, 'd') +
+                      testing::TitleArtistTag("the title", "an artist", ' ', '\xFF'));
     folder_.Write("track01.mp3", low + "five" + std::string(300, 'e'));
     const std::string locked =
         folder_.Write("locked - song.mp3", "ID3\x03seven" + std::string(300, 'g'));
