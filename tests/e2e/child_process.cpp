@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 extern char** environ;
@@ -38,6 +39,14 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 }
 
 }  // namespace
+
+std::map<std::string, std::string> OwnSettingsAndInstance(const std::string& root) {
+  const std::filesystem::path runtime = std::filesystem::path(root) / "runtime";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+  return {{"XDG_CONFIG_HOME", (std::filesystem::path(root) / "config").string()},
+          {"XDG_RUNTIME_DIR", runtime.string()}};
+}
 
 ChildOutcome RunChild(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& directory, const std::vector<std::string>& unset,

@@ -15,6 +15,12 @@ struct ChildOutcome {
   std::string err;
 };
 
+// The environment of a program run kept apart from the user's and from
+// other tests' runs: settings under root/config and the single-instance lock
+// under root/runtime (created), so that a copy another test starts at the
+// same moment never makes this one a second copy.
+std::map<std::string, std::string> OwnSettingsAndInstance(const std::string& root);
+
 // Runs program with arguments in directory, stdin from /dev/null. The
 // environment is this process's, without the variables named in unset and
 // with those in set. A child still running after hangLimitSeconds is

@@ -70,7 +70,7 @@ TEST_F(FirstRunNamesTest, FolderOfAwkwardNames) {
   const auto outcome =
       testing::RunChild(TB_RENAME_EXE, {(music_ / "01.mp3").string()}, music_.string(),
                         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
-                        {{"XDG_CONFIG_HOME", (root_ / "config").string()}}, 60);
+                        testing::OwnSettingsAndInstance(root_.string()), 60);
 
   ASSERT_TRUE(outcome.endedByItself) << outcome.out << outcome.err;
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;

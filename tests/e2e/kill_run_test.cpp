@@ -41,7 +41,7 @@ class KillRunTest : public ::testing::Test {
   testing::RunningChild Start(const fs::path& music) {
     return testing::RunningChild(TB_RENAME_EXE, {(music / files_.FirstName()).string()},
                                  music.string(), {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
-                                 {{"XDG_CONFIG_HOME", (root_ / "config").string()}});
+                                 testing::OwnSettingsAndInstance(root_.string()));
   }
 
   fs::path root_;

@@ -66,7 +66,7 @@ TEST(PassesRunTest, TagsSetsApartAndSortsARealFolder) {
   const auto outcome =
       testing::RunChild(TB_RENAME_EXE, {(music / "cure-forest.mp3").string()}, music.string(),
                         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
-                        {{"XDG_CONFIG_HOME", (root / "config").string()}}, 60);
+                        testing::OwnSettingsAndInstance(root.string()), 60);
 
   ASSERT_TRUE(outcome.endedByItself) << outcome.out << outcome.err;
   EXPECT_EQ(outcome.exitCode, 0) << outcome.err;

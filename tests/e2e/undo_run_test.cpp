@@ -2,6 +2,7 @@
 // option on: whole, killed at a random moment, and followed by a change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -75,7 +76,7 @@ class UndoRunTest : public ::testing::Test {
   }
 
   std::map<std::string, std::string> Environment() const {
-    return {{"XDG_CONFIG_HOME", folder_.Native("config").string()}};
+    return testing::OwnSettingsAndInstance(folder_.Root());
   }
 
   void SetUp() override {
@@ -115,7 +116,9 @@ TEST_F(UndoRunTest, ABatchKilledAtARandomMomentIsTakenBack) {
   // the program lingers.
   const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(StartBatch(FreshMusic(0)).Wait(120).exitCode, 0);
-  const auto workLength = std::chrono::steady_clock::now() - started - std::chrono::seconds(2);
+  const auto workLength = std::max<std::chrono::steady_clock::duration>(
+      std::chrono::steady_clock::now() - started - std::chrono::seconds(2),
+      std::chrono::milliseconds(1));
   // A kill before the first operation leaves this journal the last one.
   ASSERT_EQ(Program({"--undo"}).exitCode, 0);
 
