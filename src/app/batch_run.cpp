@@ -32,6 +32,18 @@ void RunPasses(BatchContext& batch) {
   if (options.moveToArtistDir) ArtistDirPass(batch);
 }
 
+// The folder the search entered, as the layer spells the paths it found
+// there; "" when the batch has no start folder.
+std::string EnteredStartFolder(BatchContext& batch) {
+  const std::string start = batch.finder.StartDir();
+  if (start.empty()) return "";
+  try {
+    return batch.files.CurrentDirectory();
+  } catch (const IoError&) {
+    return start;
+  }
+}
+
 }  // namespace
 
 void SetUpFinder(TFileFind& finder) {
@@ -62,6 +74,7 @@ std::string StartAtArgument(BatchContext& batch, const std::string& argument) {
 
 void RunFileWork(BatchContext& batch, RunOptions& options) {
   SearchFiles(batch);
+  const Confinement confined(batch.files, EnteredStartFolder(batch));
   if (!batch.finder.FilesFound().empty()) {
     LoadRunOptions(batch.registry, options);
     RenameFoundFiles(batch);

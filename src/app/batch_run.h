@@ -24,7 +24,8 @@ void CheckSettingsStore(TRegistryEnhanced& registry, UserDialogs& dialogs);
 std::string StartAtArgument(BatchContext& batch, const std::string& argument);
 
 // The file work: the search, the renaming with the stored options (loaded
-// into options, which batch.options refers to) and the passes they select.
+// into options, which batch.options refers to) and the passes they select,
+// all confined to the folder the search entered (FileSystem::ConfineTo).
 void RunFileWork(BatchContext& batch, RunOptions& options);
 
 }  // namespace tb

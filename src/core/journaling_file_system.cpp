@@ -127,6 +127,18 @@ bool JournalingFileSystem::FileExists(const std::string& path) {
   return below_.FileExists(path);
 }
 
+void JournalingFileSystem::ConfineTo(const std::string& folder) {
+  below_.ConfineTo(folder);
+}
+
+PathKind JournalingFileSystem::KindOf(const std::string& path) {
+  return below_.KindOf(path);
+}
+
+bool JournalingFileSystem::IsValidFolderName(const std::string& name) const {
+  return below_.IsValidFolderName(name);
+}
+
 // A rename to the very same name changes nothing, and one onto a name that
 // is taken fails, as nothing is replaced: neither is journaled, so that a
 // batch whose only renames collide keeps the journal of the one before. Should

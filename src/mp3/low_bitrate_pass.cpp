@@ -35,6 +35,7 @@ void LowBitratePass(BatchContext& batch) {
   batch.logLine("   ADDING Bitvalue to Lowquality files");
   SearchFiles(batch);
   const char separator = batch.files.Separator();
+  std::set<std::string> refusedFolders;
   for (const std::string& path : batch.finder.FilesFound()) {
     const std::string text = ProbeBitrate(batch.files, path);
     if (text == kNotLowBitrate) continue;
@@ -42,7 +43,14 @@ void LowBitratePass(BatchContext& batch) {
     std::string folder = path.substr(0, nameStart);
     std::string name = path.substr(nameStart);
     if (options.lessThan128) {
-      folder += "lowbitrate" + std::string(1, separator) + text + separator;
+      const std::string lowbitrate = folder + "lowbitrate";
+      folder = lowbitrate + separator + text;
+      if (!batch.files.IsValidFolderName(text) ||
+          !IsUsableTargetFolder(batch, lowbitrate, refusedFolders) ||
+          !IsUsableTargetFolder(batch, folder, refusedFolders)) {
+        continue;
+      }
+      folder += separator;
       batch.files.ForceDirectoryPath(folder);
     }
     if (options.addBitrateInfo) name = MarkedName(name, text, options.bitDisplay);
