@@ -73,6 +73,11 @@ bool IsHiddenName(std::string_view name) {
 constexpr char kLinkLeftAlone[] = "it is a symbolic link, which a batch leaves alone";
 constexpr char kNotRegular[] = "it is not a regular file";
 
+void RequireRegular(const struct stat& info, const std::string& what) {
+  if (S_ISDIR(info.st_mode)) ThrowIoError(EISDIR, what);
+  if (!S_ISREG(info.st_mode)) ThrowIoError(EINVAL, what, kNotRegular);
+}
+
 // Raises IoError for a failure of Locate.
 [[noreturn]] void ThrowPlaceError(int code, const std::string& what) {
   if (code == EXDEV)
@@ -189,6 +194,14 @@ int PosixFileSystem::Locate(const std::string& path, Place& place) const {
   return 0;
 }
 
+int PosixFileSystem::LocateToLook(const std::string& path, Place& place) const {
+  const int code = Locate(path, place);
+  if (code != EXDEV) return code;
+  place = Place();
+  place.name = *OsPath(path);
+  return 0;
+}
+
 UniqueFd PosixFileSystem::OpenRegular(const std::string& path, int flags,
                                       const std::string& what) const {
   Place place;
@@ -199,13 +212,13 @@ UniqueFd PosixFileSystem::OpenRegular(const std::string& path, int flags,
     ThrowIoError(errno, what);
   }
   if (S_ISLNK(info.st_mode)) ThrowIoError(ELOOP, what, kLinkLeftAlone);
-  if (!S_ISREG(info.st_mode)) ThrowIoError(EINVAL, what, kNotRegular);
+  RequireRegular(info, what);
   // Something else may take the name in between: a link is then refused by
   // the open, and a FIFO does not block it.
   UniqueFd fd(::openat(place.at, place.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!fd) ThrowIoError(errno, what, errno == ELOOP ? kLinkLeftAlone : SystemErrorText(errno));
   if (::fstat(fd.Get(), &info) != 0) ThrowIoError(errno, what);
-  if (!S_ISREG(info.st_mode)) ThrowIoError(EINVAL, what, kNotRegular);
+  RequireRegular(info, what);
   const int status = ::fcntl(fd.Get(), F_GETFL);
   if (status < 0 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
     ThrowIoError(errno, what);
@@ -228,11 +241,10 @@ std::unique_ptr<TextFile> PosixFileSystem::OpenText(const std::string& path) {
 std::int64_t PosixFileSystem::GetAttributes(const std::string& path) {
   Place place;
   struct stat info {};
-  // Confined, a link shows as itself.
-  const int flags = start_folder_.empty() ? 0 : AT_SYMLINK_NOFOLLOW;
-  if (Locate(path, place) != 0 || ::fstatat(place.at, place.name.c_str(), &info, flags) != 0) {
-    return -1;
-  }
+  if (LocateToLook(path, place) != 0) return -1;
+  // Below the start folder a link shows as itself.
+  const int flags = place.at == AT_FDCWD ? 0 : AT_SYMLINK_NOFOLLOW;
+  if (::fstatat(place.at, place.name.c_str(), &info, flags) != 0) return -1;
   std::uint32_t bits =
       attr::kModeKnown | (static_cast<std::uint32_t>(info.st_mode & 07777) << attr::kModeShift);
   if (!(info.st_mode & S_IWUSR)) bits |= tb::attr::kReadOnly;
@@ -274,7 +286,7 @@ bool PosixFileSystem::SetAttributes(const std::string& path, std::uint32_t attri
 bool PosixFileSystem::FileExists(const std::string& path) {
   Place place;
   struct stat info {};
-  return Locate(path, place) == 0 && ::fstatat(place.at, place.name.c_str(), &info, 0) == 0 &&
+  return LocateToLook(path, place) == 0 && ::fstatat(place.at, place.name.c_str(), &info, 0) == 0 &&
          S_ISREG(info.st_mode);
 }
 
@@ -291,7 +303,7 @@ void PosixFileSystem::ConfineTo(const std::string& folder) {
 PathKind PosixFileSystem::KindOf(const std::string& path) {
   Place place;
   struct stat info {};
-  if (const int code = Locate(path, place))
+  if (const int code = LocateToLook(path, place))
     return code == ENOENT ? PathKind::kMissing : PathKind::kOther;
   if (::fstatat(place.at, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     return errno == ENOENT ? PathKind::kMissing : PathKind::kOther;

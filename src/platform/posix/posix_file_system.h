@@ -63,6 +63,9 @@ class PosixFileSystem : public FileSystem {
   // reached: EXDEV outside the start folder, ENOTDIR or ELOOP for a link or
   // non-folder on the way, EACCES for "..".
   int Locate(const std::string& path, Place& place) const;
+  // Locate for a look at what a path is, which is harmless outside the
+  // start folder too (the folders above it, say).
+  int LocateToLook(const std::string& path, Place& place) const;
   // path as the system's path relative to the start folder ("." for the
   // folder itself); "" when it lies outside.
   std::string RelativeToStart(const std::string& path) const;
