@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/preview_command.h"
 #include "app/program.h"
 #include "app/undo_command.h"
@@ -59,8 +60,11 @@ std::optional<std::string> ChosenPlatform() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const std::vector<std::string> arguments = tb::ProgramArguments(argc, argv);
-  if (tb::IsPreviewCommand(arguments)) {
+  const tb::CommandLine commandLine =
+      tb::ReadCommandLine(tb::ProgramArguments(argc, argv), *tb::MakePlatformFileSystem());
+  const std::vector<std::string>& arguments = commandLine.arguments;
+  if (const auto exitCode = tb::AnswerAtOnce(commandLine, std::cout, std::cerr)) return *exitCode;
+  if (commandLine.command == tb::Command::Preview) {
     // No guard: a preview shows no window and activates none; it only waits
     // for other copies' file work.
     tb::posix::PosixInstanceServices instance(tb::kApplicationTitle);
@@ -69,7 +73,7 @@ int main(int argc, char* argv[]) {
                                  {std::cout, std::cerr, tb::StandardOutputTakesColour()});
   }
   const std::unique_ptr<tb::JournalStore> journal = tb::MakePlatformJournalStore();
-  if (tb::IsUndoCommand(arguments)) {
+  if (commandLine.command == tb::Command::Undo) {
     // Like a preview: no window, only the wait for other copies' file work.
     tb::posix::PosixInstanceServices instance(tb::kApplicationTitle);
     return tb::RunUndoCommand(
