@@ -87,6 +87,7 @@ inline constexpr std::array kSettings = [] {
       {"I_HATE_ID3", Flag, &RunOptions::I_HATE_ID3, "CheckBox19", kNotOffered},
       {"lessThan128", Flag, &RunOptions::lessThan128, "CheckBox21", kNotOffered},
       {"addBitrateInfo", Flag, &RunOptions::addBitrateInfo, "CheckBox22", kNotOffered},
+      {"renameFromID3v2", Flag, &RunOptions::renameFromID3v2, "", kNotOffered},
       {kUndoJournalValue, Flag, {}, "", kNotOffered},
   });
 }();
