@@ -80,8 +80,6 @@ class TForm2 : public TForm {
   TBanner& Banner1;
 
  private:
-  void Load(const DialogSettings& settings);
-  DialogSettings Collect() const;
   void DisableAndUncheck(TCheckBox& box);
 
   TApplication& application_;
