@@ -77,6 +77,8 @@ TForm2::TForm2(TApplication& application, TRegistryEnhanced& registry, ShellInte
       CheckBox20(Find<TCheckBox>("CheckBox20")),
       CheckBox21(Find<TCheckBox>("CheckBox21")),
       CheckBox22(Find<TCheckBox>("CheckBox22")),
+      CheckBox23(Find<TCheckBox>("CheckBox23")),
+      CheckBox24(Find<TCheckBox>("CheckBox24")),
       Edit1(Find<TEdit>("Edit1")),
       Edit2(Find<TEdit>("Edit2")),
       Edit3(Find<TEdit>("Edit3")),
@@ -105,6 +107,7 @@ TForm2::TForm2(TApplication& application, TRegistryEnhanced& registry, ShellInte
   Button4.OnClick = [this] { Button4Click(); };
   Button5.OnClick = [this] { Button5Click(); };
   Button6.OnClick = [this] { Button6Click(); };
+  CheckBox8.OnClick = [this] { CheckBox8Click(); };
   CheckBox13.OnClick = [this] { CheckBox13Click(); };
   CheckBox18.OnClick = [this] { CheckBox18Click(); };
   CheckBox19.OnClick = [this] { CheckBox19Click(); };
@@ -176,6 +179,12 @@ void TForm2::Button5Click() {
 void TForm2::Button6Click() {
   CheckBox9.SetChecked(true);
   Edit4.SetText(kFirstRunChangeWordlist);
+}
+
+// The ID3v2 tag is a preference of the tag source, so its box keeps its
+// state while the source is off; the stored value matters only with it.
+void TForm2::CheckBox8Click() {
+  CheckBox23.SetEnabled(CheckBox8.Checked());
 }
 
 void TForm2::CheckBox13Click() {

@@ -87,7 +87,8 @@ inline constexpr std::array kSettings = [] {
       {"I_HATE_ID3", Flag, &RunOptions::I_HATE_ID3, "CheckBox19", kNotOffered},
       {"lessThan128", Flag, &RunOptions::lessThan128, "CheckBox21", kNotOffered},
       {"addBitrateInfo", Flag, &RunOptions::addBitrateInfo, "CheckBox22", kNotOffered},
-      {kUndoJournalValue, Flag, {}, "", kNotOffered},
+      {"renameFromID3v2", Flag, &RunOptions::renameFromID3v2, "CheckBox23", kNotOffered},
+      {kUndoJournalValue, Flag, {}, "CheckBox24", kNotOffered},
   });
 }();
 
