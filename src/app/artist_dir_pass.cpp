@@ -1,5 +1,6 @@
 #include "app/artist_dir_pass.h"
 
+#include "core/folder_case.h"
 #include "core/paths.h"
 #include "core/windows1252.h"
 
@@ -23,7 +24,8 @@ void ArtistDirPass(BatchContext& batch) {
     const std::string artist = ArtistFolderName(name, separator);
     // A folder the platform would spell otherwise (or hide) is never made.
     if (artist.empty() || !batch.files.IsValidFolderName(artist)) continue;
-    const std::string folder = path.substr(0, nameStart) + artist;
+    const std::string parent = path.substr(0, nameStart);
+    const std::string folder = parent + FolderNameInUse(batch.files, parent, artist);
     if (!IsUsableTargetFolder(batch, folder, refusedFolders)) continue;
     batch.files.ForceDirectoryPath(folder);
     // Fails silently when the name is taken: a move never replaces a file.

@@ -1,5 +1,6 @@
 #include "mp3/low_bitrate_pass.h"
 
+#include "core/folder_case.h"
 #include "core/name_extension.h"
 #include "core/paths.h"
 #include "mp3/bitrate_probe.h"
@@ -43,13 +44,12 @@ void LowBitratePass(BatchContext& batch) {
     std::string folder = path.substr(0, nameStart);
     std::string name = path.substr(nameStart);
     if (options.lessThan128) {
-      const std::string lowbitrate = folder + "lowbitrate";
-      folder = lowbitrate + separator + text;
-      if (!batch.files.IsValidFolderName(text) ||
-          !IsUsableTargetFolder(batch, lowbitrate, refusedFolders) ||
-          !IsUsableTargetFolder(batch, folder, refusedFolders)) {
-        continue;
-      }
+      if (!batch.files.IsValidFolderName(text)) continue;
+      const std::string lowbitrate = folder + FolderNameInUse(batch.files, folder, "lowbitrate");
+      // Not even looked into when it is a link.
+      if (!IsUsableTargetFolder(batch, lowbitrate, refusedFolders)) continue;
+      folder = lowbitrate + separator + FolderNameInUse(batch.files, lowbitrate + separator, text);
+      if (!IsUsableTargetFolder(batch, folder, refusedFolders)) continue;
       folder += separator;
       batch.files.ForceDirectoryPath(folder);
     }
