@@ -7,6 +7,9 @@ NATIVE_PACKAGES+=(exfatprogs exfat-fuse)
 NATIVE_PACKAGES+=(clang libclang-rt-14-dev)
 # The ID3v2 fuzz target judges the reader by TagLib (linked into it only).
 NATIVE_PACKAGES+=(libtag1-dev pkg-config)
+# The face the window layouts were drawn in (Wine's "MS Sans Serif"), and
+# the close face used where it is missing; the Qt program depends on both.
+NATIVE_PACKAGES+=(fonts-wine fonts-liberation2)
 # The desktop entry test checks the entry the way desktops read it.
 NATIVE_PACKAGES+=(desktop-file-utils)
 # The Windows cross build and its tests under Wine on a virtual display.
