@@ -4,6 +4,7 @@
 #include "config/shell_verb.h"
 #include "embedded_resource.h"
 #include "mp3/genres.h"
+#include "tb_version.h"
 
 namespace tb {
 namespace {
@@ -79,7 +80,7 @@ void TForm2::FillGenreList() {
 }
 
 void TForm2::Open() {
-  SetCaption(kDialogCaption);
+  SetCaption(std::string("tarnBrooklet - rename v") + kVersion);
   FillGenreList();
   Load(ReadDialogSettings(registry_));
   PageControl1.SetActivePageIndex(0);

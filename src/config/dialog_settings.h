@@ -8,7 +8,6 @@
 // The 29 settings as the configuration dialog shows and stores them.
 namespace tb {
 
-inline constexpr char kDialogCaption[] = "tarnBrooklet - rename v0.91.2";
 inline constexpr char kSettingsSaved[] =
     "You can now rename files by clicking with your rightmousebutton on a mp3-file";
 // What checking the comment box puts into the comment.
