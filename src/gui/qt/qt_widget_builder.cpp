@@ -139,7 +139,7 @@ void QtWidgetBuilder::Visit(TButton& button) {
   // No button answers Enter or Escape unless it has the focus.
   widget->setAutoDefault(false);
   QObject::connect(widget, &QPushButton::clicked,
-                   [this, run = run_event_, &button] { run([&button] { button.Click(); }); });
+                   [run = run_event_, &button] { run([&button] { button.Click(); }); });
   built_ = {widget, [widget, &button](Property property) {
               if (property == Property::Caption) widget->setText(ToQString(button.Caption()));
             }};
