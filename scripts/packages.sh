@@ -8,6 +8,11 @@ NATIVE_PACKAGES+=(lame sox id3v2 python3 python3-mutagen)
 NATIVE_PACKAGES+=(exfatprogs exfat-fuse)
 # The sanitizer tests and the fuzz targets: clang with its sanitizers and libFuzzer.
 NATIVE_PACKAGES+=(clang libclang-rt-14-dev)
+# The ID3v2 fuzz target judges the reader by TagLib (linked into it only).
+NATIVE_PACKAGES+=(libtag1-dev pkg-config)
+# The face the window layouts were drawn in (Wine's "MS Sans Serif"), and
+# the close face used where it is missing; the Qt program depends on both.
+NATIVE_PACKAGES+=(fonts-wine fonts-liberation2)
 # The desktop entry test checks the entry the way desktops read it.
 NATIVE_PACKAGES+=(desktop-file-utils)
 # The Windows cross build (GoogleTest from its source) and its tests under

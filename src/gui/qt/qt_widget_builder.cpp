@@ -68,6 +68,10 @@ class BannerWidget : public QWidget {
   QPixmap picture_;
 };
 
+// The layout places a caption where Windows does, 17 pixels right of the box's
+// left edge; the style's box and its usual gap would take 20.
+const QString kCaptionBesideBox = "spacing: 3px";
+
 }  // namespace
 
 QtWidget QtWidgetBuilder::Build(TControl& control) {
@@ -154,6 +158,7 @@ void QtWidgetBuilder::Visit(TLabel& label) {
 
 void QtWidgetBuilder::Visit(TCheckBox& checkBox) {
   auto* widget = new QCheckBox(ToQString(checkBox.Caption()), parent_);
+  widget->setStyleSheet(kCaptionBesideBox);
   widget->setChecked(checkBox.Checked());
   // Only the user's clicks: the model's own changes come back as updates.
   QObject::connect(widget, &QCheckBox::clicked, [run = run_event_, &checkBox](bool checked) {
