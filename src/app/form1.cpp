@@ -55,7 +55,7 @@ void TForm1::FormCreate() {
   // copies started together (one per selected file) run as if one after
   // another: otherwise two could both see the same tag, cut it twice or race
   // each other's moves.
-  const auto fileWork = instance_.WaitForFileWork();
+  const auto fileWork = instance_.WaitForFileWork([this] { LogLine(kWaitingForFileWork); });
   const bool onFile = !arguments_.empty();
   if (onFile) {
     const std::string path = StartAtArgument(batch_, arguments_.front());

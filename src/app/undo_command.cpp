@@ -43,10 +43,12 @@ void PrintLines(std::ostream& out, const std::vector<std::string>& lines) {
 }
 
 int Undo(const UndoServices& services, std::ostream& out, std::ostream& errors) {
-  const auto fileWork = services.instance.WaitForFileWork();
   const std::string location = services.journal.Location();
+  std::unique_ptr<InstanceServices::HeldLock> fileWork;
   ParsedJournal journal;
   try {
+    fileWork = services.instance.WaitForFileWork(
+        [&errors] { errors << Utf8OfCoreText(kWaitingForFileWork) << std::endl; });
     const auto text = services.journal.Read();
     if (!text) {
       out << "There is no journaled batch to undo.\n";
