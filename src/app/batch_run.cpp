@@ -52,12 +52,15 @@ void CheckSettingsStore(TRegistryEnhanced& registry, UserDialogs& dialogs) {
   dialogs.ShowInformation(problem->message + "\r\nEvery setting reads as off.");
 }
 
+std::string StartFolderOf(FileSystem& files, const std::string& argument) {
+  const std::string path = StartPath(files, argument);
+  return files.FileExists(path) ? DirectoryPart(path, files.Separator()) : "";
+}
+
 std::string StartAtArgument(BatchContext& batch, const std::string& argument) {
-  const std::string path = StartPath(batch.files, argument);
-  if (batch.files.FileExists(path)) {
-    batch.finder.SetStartDir(DirectoryPart(path, batch.files.Separator()));
-  }
-  return path;
+  const std::string folder = StartFolderOf(batch.files, argument);
+  if (!folder.empty()) batch.finder.SetStartDir(folder);
+  return StartPath(batch.files, argument);
 }
 
 void RunFileWork(BatchContext& batch, RunOptions& options) {

@@ -19,6 +19,11 @@ void SetUpFinder(TFileFind& finder);
 // settings that cannot be read at all are reported and read as none.
 void CheckSettingsStore(TRegistryEnhanced& registry, UserDialogs& dialogs);
 
+// The folder a batch on the command line's argument works in (the folder of
+// the file it names, made absolute first), with its trailing separator;
+// empty when the argument names no file.
+std::string StartFolderOf(FileSystem& files, const std::string& argument);
+
 // Points the finder at the folder of the file named on the command line
 // (made absolute first) and returns that absolute path.
 std::string StartAtArgument(BatchContext& batch, const std::string& argument);
