@@ -46,7 +46,7 @@ void TForm1::FormCreate() {
   SetCaption(std::string("tarnBrooklet - rename v") + kVersion);
   SetBounds({0, 0, ClientWidth(), 60});
   LogLine("Welcome to tarnBrooklet - rename");
-  CheckSettingsStore(RegistryEnhanced1, application_);
+  CheckSettingsStore(RegistryEnhanced1);
   Options.recurseSub = ReadRecurseSub(RegistryEnhanced1);
   FileFind1.SetRecursive(Options.recurseSub);
   OfferDefaults(RegistryEnhanced1, application_);

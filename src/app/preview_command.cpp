@@ -75,7 +75,7 @@ std::optional<PlanNotes> PreviewBatch(OverlayFileSystem& overlay, RegistryStore&
                      .logLine = [](const std::string&) {},
                      .currentFileDir = currentFileDir};
   try {
-    CheckSettingsStore(settings, dialogs);
+    CheckSettingsStore(settings);
     notes.settingsStored = registry.OpenKey(RootHive::LocalMachine, kSettingsKey, false) != nullptr;
     options.recurseSub = ReadRecurseSub(settings);
     finder.SetRecursive(options.recurseSub);

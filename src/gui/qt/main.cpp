@@ -90,8 +90,12 @@ int main(int argc, char* argv[]) {
     tb::ConsoleRenderer renderer(std::cout, std::cerr, std::cin, tb::StandardInputIsTerminal(),
                                  "The settings dialog needs a display; the settings are kept in " +
                                      tb::posix::DefaultRegistryFilePath());
-    return tb::RunProgram(renderer, *files, *registry, *shell, arguments, previousInstance,
-                          journal.get());
+    const int exitCode = tb::RunProgram(renderer, *files, *registry, *shell, arguments,
+                                        previousInstance, journal.get());
+    // A log that cannot be written stops nothing, but the exit code tells it.
+    if (std::cout.flush()) return exitCode;
+    std::cerr << "tb-rename: the log could not be written to standard output" << std::endl;
+    return 1;
   }
   // The plugin probed, not one Qt would pick by itself.
   setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
