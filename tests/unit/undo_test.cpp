@@ -335,7 +335,7 @@ TEST_F(UndoTest, LinesOutsideTheFolderOfTheBatchAreLeftAloneAndReported) {
 // one, which ends with the folder as before the batch.
 TEST_F(UndoTest, AnUndoEndedAtAnyStepIsFinishedByTheNext) {
   const auto& every = kPasses[std::size(kPasses) - 1];
-  std::vector<const char*> flags = kNameRules[1];
+  std::vector<const char*> flags = testing::kMixedNameRules[1].flags;
   flags.insert(flags.end(), every.begin(), every.end());
   const UndoServices services{folder_.Files(), *registry_, journal_, LoneInstanceServices()};
   std::size_t steps = 0;
