@@ -79,12 +79,12 @@ class JournalingBinaryFile : public BinaryFile {
 
 JournalingFileSystem::JournalingFileSystem(FileSystem& below, JournalStore& journal,
                                            std::string startFolder)
-    : below_(below), store_(journal), startFolder_(std::move(startFolder)) {}
+    : below_(below), store_(journal), start_folder_(std::move(startFolder)) {}
 
 void JournalingFileSystem::Append(const std::string& lines) {
   if (!journal_) {
     journal_ = store_.Replace();
-    journal_->Append(JournalHeaderLines(startFolder_) + lines);
+    journal_->Append(JournalHeaderLines(start_folder_) + lines);
     return;
   }
   journal_->Append(lines);

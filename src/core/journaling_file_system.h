@@ -50,7 +50,7 @@ class JournalingFileSystem : public FileSystem {
 
   FileSystem& below_;
   JournalStore& store_;
-  const std::string startFolder_;
+  const std::string start_folder_;
   std::unique_ptr<JournalAppender> journal_;
 };
 

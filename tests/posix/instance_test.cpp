@@ -165,7 +165,7 @@ class PrivateRuntimeFolderTest : public ::testing::Test {
   const std::string cache_ = tree_ / "cache/tb-rename";
   ScopedVariable runtime_{"XDG_RUNTIME_DIR", nullptr};
   ScopedVariable tmpdir_{"TMPDIR", temporary_.c_str()};
-  ScopedVariable cacheHome_{"XDG_CACHE_HOME", (tree_ / "cache").c_str()};
+  ScopedVariable cache_home_{"XDG_CACHE_HOME", (tree_ / "cache").c_str()};
 };
 
 TEST_F(PrivateRuntimeFolderTest, LocksLiveOnlyInAFolderOfThisUserAlone) {
