@@ -98,6 +98,12 @@ class FileSystem {
   // failure.
   virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
 
+  // Whether a and b name one and the same file: the same device and inode,
+  // or volume and file index. Two spellings of one name do on a file system
+  // that ignores letter case. False when either is missing, or where the
+  // file layer cannot tell.
+  virtual bool IsSameFile(const std::string& /*a*/, const std::string& /*b*/) { return false; }
+
   // Between these two, consecutive renames into one folder may keep that
   // folder open and locked against other copies of the program instead of
   // taking it anew for each file. Nothing may wait on the user or on

@@ -338,6 +338,12 @@ bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to)
   return RenameNoReplace(relative_from, relative_to, case_only, held, start_handle_.Get()) == 0;
 }
 
+bool PosixFileSystem::IsSameFile(const std::string& a, const std::string& b) {
+  const OsPath os_a(a);
+  const OsPath os_b(b);
+  return os_a && os_b && IsSameEntry(AT_FDCWD, os_a->c_str(), AT_FDCWD, os_b->c_str());
+}
+
 void PosixFileSystem::BeginRenames() {
   in_rename_run_ = true;
 }

@@ -37,6 +37,9 @@ class PosixFileSystem : public FileSystem {
   PathKind KindOf(const std::string& path) override;
   bool IsValidFolderName(const std::string& name) const override;
   bool RenameFile(const std::string& from, const std::string& to) override;
+  // Some FUSE file systems give each spelling of a name its own inode
+  // number: there b counts as a as long as no entry is spelled exactly b.
+  bool IsSameFile(const std::string& a, const std::string& b) override;
   void BeginRenames() override;
   void EndRenames() override;
   void ForceDirectoryPath(const std::string& dir) override;
