@@ -35,12 +35,14 @@ class ShellVerbRunTest : public testing::FreshSettingsTest {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\.mp3");
   }
 
-  static std::wstring VerbCommand() {
+  // The verb's command below the user's classes key, the one a standard
+  // user may write.
+  static std::wstring VerbCommand(const std::wstring& classesKey) {
     wchar_t command[1024] = {};
     DWORD size = sizeof command;
-    RegGetValueW(HKEY_LOCAL_MACHINE,
-                 L"SOFTWARE\\Classes\\tbrename.test.mp3\\shell\\tB-rename\\command", nullptr,
-                 RRF_RT_REG_SZ, nullptr, command, &size);
+    RegGetValueW(HKEY_CURRENT_USER,
+                 (L"Software\\Classes\\" + classesKey + L"\\shell\\tB-rename\\command").c_str(),
+                 nullptr, RRF_RT_REG_SZ, nullptr, command, &size);
     return command;
   }
 
@@ -55,7 +57,9 @@ TEST_F(ShellVerbRunTest, VerbRegisteredByAStartWithoutArgumentRenamesTheFilesFol
       setup.log.find(L"   Trying to find your mp3-player....\r\n   Player = NOT FOUND, ERROR #01"),
       std::wstring::npos)
       << std::string(setup.log.begin(), setup.log.end());
-  EXPECT_EQ(VerbCommand(), L"\"" + testing::ProgramPath() + L"\" \"%1\"");
+  const std::wstring verb = L"\"" + testing::ProgramPath() + L"\" \"%1\"";
+  EXPECT_EQ(VerbCommand(kFileType), verb);
+  EXPECT_EQ(VerbCommand(L"SystemFileAssociations\\.mp3"), verb);
 
   const std::wstring folder = L"my music";
   music.MakeDir(folder);
