@@ -3,7 +3,9 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "fake_shell_integration.h"
@@ -49,8 +51,62 @@ RECT PlaceInParent(HWND window) {
   return place;
 }
 
+// The font a window draws its text in, and the face the system gave it.
+std::wstring FaceOf(HWND window) {
+  const HDC dc = GetDC(window);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return face;
+}
+
+// The captions of push buttons and check boxes that their window cuts:
+// the text, measured in the window's own font, wider than the room left
+// beside the box.
+std::vector<std::wstring> CutCaptions(HWND form) {
+  std::vector<std::wstring> cut;
+  EnumChildWindows(
+      form,
+      [](HWND window, LPARAM data) -> BOOL {
+        wchar_t kind[32] = {};
+        GetClassNameW(window, kind, 32);
+        if (std::wstring(kind) != L"Button" && std::wstring(kind) != L"BUTTON") return TRUE;
+        wchar_t caption[256] = {};
+        GetWindowTextW(window, caption, 256);
+        std::wstring text = caption;
+        std::erase(text, L'&');
+        const HDC dc = GetDC(window);
+        const HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(window, dc);
+        RECT area;
+        GetClientRect(window, &area);
+        const UINT dpi = GetDpiForWindow(window);
+        const bool checkBox = (GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK) == BS_CHECKBOX;
+        // A check box's square and the gap after it; a push button's edges.
+        const int taken = checkBox ? MulDiv(13 + 4, static_cast<int>(dpi), 96)
+                                   : MulDiv(2 * 3, static_cast<int>(dpi), 96);
+        if (size.cx > area.right - taken) {
+          reinterpret_cast<std::vector<std::wstring>*>(data)->push_back(
+              text + L" (" + std::to_wstring(size.cx) + L" > " +
+              std::to_wstring(area.right - taken) + L")");
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&cut));
+  return cut;
+}
+
 struct Inspection {
   bool done = false;
+  std::wstring face;
+  std::vector<std::wstring> cutCaptions;
   HWND dialog = nullptr;
   RECT cancel{};
   bool genreEnabled = true;
@@ -71,6 +127,9 @@ void CALLBACK Inspect(HWND, UINT, UINT_PTR id, DWORD) {
     if (IsWindowVisible(window)) dialog = window;
   }
   inspection.dialog = dialog;
+  inspection.face = FaceOf(FindChild(dialog, L"&Cancel"));
+  inspection.cutCaptions = CutCaptions(dialog);
+  for (const std::wstring& caption : CutCaptions(main)) inspection.cutCaptions.push_back(caption);
   inspection.cancel = PlaceInParent(FindChild(dialog, L"&Cancel"));
   // The tab control spans the page control: the page must lie above it, or
   // it is clipped away and the tab shows empty.
@@ -90,7 +149,18 @@ void CALLBACK Inspect(HWND, UINT, UINT_PTR id, DWORD) {
   SendMessageW(FindChild(dialog, L"&Cancel"), BM_CLICK, 0, 0);
 }
 
+// The DPI the windows are drawn at: TB_TEST_DPI where a test runs this one
+// again at another, else the system's 96.
+int ExpectedDpi() {
+  const char* dpi = std::getenv("TB_TEST_DPI");
+  return dpi != nullptr ? std::atoi(dpi) : 96;
+}
+
 TEST(DialogWindowTest, ConfigurationButtonOpensTheDialogWhoseControlsDriveTheHandlers) {
+  // As the program's manifest makes it.
+  SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  const int dpi = ExpectedDpi();
+  const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
   UnattendedWin32Renderer renderer(GetModuleHandleW(nullptr));
   auto files = MakePlatformFileSystem();
   auto registry = MakeMemoryRegistryStore();
@@ -102,18 +172,61 @@ TEST(DialogWindowTest, ConfigurationButtonOpensTheDialogWhoseControlsDriveTheHan
   ASSERT_NE(inspection.dialog, nullptr);
   RECT client;
   GetClientRect(inspection.dialog, &client);
-  EXPECT_EQ(client.right, 408);
-  EXPECT_EQ(client.bottom, 321);
+  EXPECT_EQ(static_cast<int>(GetDpiForWindow(inspection.dialog)), dpi);
+  EXPECT_EQ(client.right, scaled(408));
+  EXPECT_EQ(client.bottom, scaled(321));
   EXPECT_EQ(GetWindowLongPtrW(inspection.dialog, GWL_STYLE) & WS_SYSMENU, 0);
-  EXPECT_EQ(inspection.cancel.left, 248);
-  EXPECT_EQ(inspection.cancel.top, 3);
-  EXPECT_EQ(inspection.cancel.right - inspection.cancel.left, 75);
+  EXPECT_EQ(inspection.cancel.left, scaled(248));
+  EXPECT_EQ(inspection.cancel.top, scaled(3));
+  EXPECT_EQ(inspection.cancel.right - inspection.cancel.left, scaled(75));
+  // The face the layout was made for, from Wine's own fonts.
+  EXPECT_EQ(inspection.face, L"MS Sans Serif");
+  EXPECT_TRUE(inspection.cutCaptions.empty()) << ::testing::PrintToString(inspection.cutCaptions);
   EXPECT_FALSE(inspection.genreEnabled);
   EXPECT_FALSE(inspection.lowBitrateEnabledAfterRecursion);
   EXPECT_TRUE(inspection.pageAboveTabControl);
   // Cancel stored nothing.
   EXPECT_EQ(registry->OpenKey(RootHive::LocalMachine, "Software\\tarnBrooklet\\tB-rename", false),
             nullptr);
+}
+
+// The same at 144 DPI, the setting a user picks for 150 %: this test again
+// in a process of its own, which reads the setting as it starts.
+TEST(DialogWindowTest, At144DpiEveryControlIsOneAndAHalfTimesAsLarge) {
+  if (std::getenv("TB_TEST_DPI") != nullptr) GTEST_SKIP() << "runs inside the other DPI";
+  constexpr wchar_t kDesktop[] = L"Control Panel\\Desktop";
+  DWORD saved = 0;
+  DWORD size = sizeof saved;
+  const bool hadSetting = RegGetValueW(HKEY_CURRENT_USER, kDesktop, L"LogPixels", RRF_RT_REG_DWORD,
+                                       nullptr, &saved, &size) == ERROR_SUCCESS;
+  DWORD dpi = 144;
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kDesktop, L"LogPixels", REG_DWORD, &dpi, sizeof dpi),
+            ERROR_SUCCESS);
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command =
+      std::wstring(L"\"") + self + L"\" --gtest_filter=DialogWindowTest.ConfigurationButton*";
+  SetEnvironmentVariableW(L"TB_TEST_DPI", L"144");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  SetEnvironmentVariableW(L"TB_TEST_DPI", nullptr);
+  DWORD exitCode = 1;
+  if (started) {
+    WaitForSingleObject(process.hProcess, 120000);
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+  }
+  if (hadSetting) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kDesktop, L"LogPixels", REG_DWORD, &saved, sizeof saved);
+  } else {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktop, L"LogPixels");
+  }
+  ASSERT_TRUE(started);
+  EXPECT_EQ(exitCode, 0u) << "the test at 144 DPI failed; its output is above";
 }
 
 }  // namespace

@@ -40,16 +40,25 @@ class Win32Renderer : public Renderer {
   HWND WindowOf(const TComponent& component) const;
 
  private:
+  // Posted by the application window to itself when another copy asks for it.
+  static constexpr UINT kBringFormsForward = WM_APP + 1;
+
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+  static int Scaled(HWND window, int pixels);
+  HFONT FormFont(const TForm& form, HWND window);
   void BuildWindow(TForm& form);
+  void ChangeDpi(TForm& form, const RECT& suggested);
+  void RelayOut(const TControl& parent, HFONT font);
+  static void TakeFont(HWND window, const Win32Window& built, HFONT font);
   void BuildChildren(TControl& parent, HWND parent_window, HFONT font);
   void PlaceWindow(const TForm& form);
   void PlaceControl(const TControl& control);
   void UpdateTimer(TTimer& timer);
   void Paint(HWND window);
   void CloseForm(TForm& form);
+  void BringFormsForward();
   void RunHandler(const std::function<void()>& handler);
   TControl* ControlOf(HWND window) const;
   const Win32Window* BuiltOf(HWND window) const;
@@ -64,7 +73,9 @@ class Win32Renderer : public Renderer {
   std::map<TTimer*, UINT_PTR> timer_ids_;
   std::map<UINT_PTR, TTimer*> timers_;
   UINT_PTR next_timer_id_ = 1;
-  std::vector<HFONT> fonts_;
+  // Alive until the windows that use them are gone.
+  std::vector<win32::UniqueFont> fonts_;
+  std::map<HWND, HFONT> panel_fonts_;
 };
 
 }  // namespace tb
