@@ -22,11 +22,15 @@ using win32::Selected;
 using win32::ToWidePath;
 using win32::WindowDc;
 
-std::string WindowText(HWND window) {
+std::wstring WideWindowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return win32::FromWideLossy(text);
+  return text;
+}
+
+std::string WindowText(HWND window) {
+  return win32::FromWideLossy(WideWindowText(window));
 }
 
 void SetText(HWND window, const std::string& text) {
@@ -137,9 +141,7 @@ void Win32WindowBuilder::Visit(TLabel& label) {
   // Sized to its text, as the layout gives it no size.
   built_.takeFont = [](HWND window, HFONT font) {
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    const std::wstring text = WideWindowText(window);
     SIZE size{};
     {
       const WindowDc dc(window);
