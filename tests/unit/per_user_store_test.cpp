@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,9 +45,15 @@ class PerUserStoreTest : public ::testing::Test {
     const auto value = Get(hive, path, "");
     return value ? Windows1252OfRegistryData(value->bytes) : "(none)";
   }
+  // In the order of their names, as given.
   std::vector<RegistryData> ValuesOf(RootHive hive, const std::string& path) {
     const auto key = memory_->OpenKey(hive, path, false);
-    return key ? key->AllValues() : std::vector<RegistryData>{};
+    return Sorted(key ? key->AllValues() : std::vector<RegistryData>{});
+  }
+  static std::vector<RegistryData> Sorted(std::vector<RegistryData> values) {
+    std::sort(values.begin(), values.end(),
+              [](const RegistryData& a, const RegistryData& b) { return a.name < b.name; });
+    return values;
   }
 
   std::unique_ptr<RegistryStore> memory_ = MakeMemoryRegistryStore();
@@ -115,7 +122,7 @@ TEST_F(PerUserStoreTest, TheFirstWriteCopiesEveryValueOfTheMachinesKeyFirst) {
   ASSERT_TRUE(registry.WriteValue(kUndoJournalValue, Variant::Boolean(true)));
   ASSERT_TRUE(registry.WriteValue("addspace", Variant::Boolean(false)));
 
-  EXPECT_EQ(ValuesOf(RootHive::LocalMachine, kSettingsKey), machine);
+  EXPECT_EQ(ValuesOf(RootHive::LocalMachine, kSettingsKey), Sorted(machine));
   for (const RegistryData& value : machine) {
     SCOPED_TRACE(value.name);
     if (value.name == "addspace") continue;
