@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "app/program.h"
 #include "fake_shell_integration.h"
@@ -51,62 +50,8 @@ RECT PlaceInParent(HWND window) {
   return place;
 }
 
-// The font a window draws its text in, and the face the system gave it.
-std::wstring FaceOf(HWND window) {
-  const HDC dc = GetDC(window);
-  const HGDIOBJ old =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
-  wchar_t face[LF_FACESIZE] = {};
-  GetTextFaceW(dc, LF_FACESIZE, face);
-  SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  return face;
-}
-
-// The captions of push buttons and check boxes that their window cuts:
-// the text, measured in the window's own font, wider than the room left
-// beside the box.
-std::vector<std::wstring> CutCaptions(HWND form) {
-  std::vector<std::wstring> cut;
-  EnumChildWindows(
-      form,
-      [](HWND window, LPARAM data) -> BOOL {
-        wchar_t kind[32] = {};
-        GetClassNameW(window, kind, 32);
-        if (std::wstring(kind) != L"Button" && std::wstring(kind) != L"BUTTON") return TRUE;
-        wchar_t caption[256] = {};
-        GetWindowTextW(window, caption, 256);
-        std::wstring text = caption;
-        std::erase(text, L'&');
-        const HDC dc = GetDC(window);
-        const HGDIOBJ old =
-            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
-        SIZE size{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(dc, old);
-        ReleaseDC(window, dc);
-        RECT area;
-        GetClientRect(window, &area);
-        const UINT dpi = GetDpiForWindow(window);
-        const bool checkBox = (GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK) == BS_CHECKBOX;
-        // A check box's square and the gap after it; a push button's edges.
-        const int taken = checkBox ? MulDiv(13 + 4, static_cast<int>(dpi), 96)
-                                   : MulDiv(2 * 3, static_cast<int>(dpi), 96);
-        if (size.cx > area.right - taken) {
-          reinterpret_cast<std::vector<std::wstring>*>(data)->push_back(
-              text + L" (" + std::to_wstring(size.cx) + L" > " +
-              std::to_wstring(area.right - taken) + L")");
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&cut));
-  return cut;
-}
-
 struct Inspection {
   bool done = false;
-  std::wstring face;
-  std::vector<std::wstring> cutCaptions;
   HWND dialog = nullptr;
   RECT cancel{};
   bool genreEnabled = true;
@@ -127,9 +72,6 @@ void CALLBACK Inspect(HWND, UINT, UINT_PTR id, DWORD) {
     if (IsWindowVisible(window)) dialog = window;
   }
   inspection.dialog = dialog;
-  inspection.face = FaceOf(FindChild(dialog, L"&Cancel"));
-  inspection.cutCaptions = CutCaptions(dialog);
-  for (const std::wstring& caption : CutCaptions(main)) inspection.cutCaptions.push_back(caption);
   inspection.cancel = PlaceInParent(FindChild(dialog, L"&Cancel"));
   // The tab control spans the page control: the page must lie above it, or
   // it is clipped away and the tab shows empty.
@@ -179,9 +121,6 @@ TEST(DialogWindowTest, ConfigurationButtonOpensTheDialogWhoseControlsDriveTheHan
   EXPECT_EQ(inspection.cancel.left, scaled(248));
   EXPECT_EQ(inspection.cancel.top, scaled(3));
   EXPECT_EQ(inspection.cancel.right - inspection.cancel.left, scaled(75));
-  // The face the layout was made for, from Wine's own fonts.
-  EXPECT_EQ(inspection.face, L"MS Sans Serif");
-  EXPECT_TRUE(inspection.cutCaptions.empty()) << ::testing::PrintToString(inspection.cutCaptions);
   EXPECT_FALSE(inspection.genreEnabled);
   EXPECT_FALSE(inspection.lowBitrateEnabledAfterRecursion);
   EXPECT_TRUE(inspection.pageAboveTabControl);

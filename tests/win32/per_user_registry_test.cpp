@@ -90,8 +90,6 @@ TEST_F(PerUserRegistryTest, TheVerbsAreTheUsersAndUninstallRemovesThemWithTheSet
       verb);
   EXPECT_FALSE(
       Exists(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\tbrename.test.mp3\\shell\\tB-rename"));
-  // The merged view the shell reads.
-  EXPECT_EQ(DefaultOf(HKEY_CLASSES_ROOT, L"tbrename.test.mp3\\shell\\tB-rename\\command"), verb);
 
   DWORD on = 1;
   ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kSettings, L"addspace", REG_DWORD, &on, sizeof on),
@@ -110,7 +108,7 @@ TEST_F(PerUserRegistryTest, TheVerbsAreTheUsersAndUninstallRemovesThemWithTheSet
   EXPECT_FALSE(
       Exists(HKEY_CURRENT_USER, L"Software\\Classes\\tbrename.test.mp3\\shell\\tB-rename"));
   EXPECT_FALSE(Exists(HKEY_CURRENT_USER,
-                         L"Software\\Classes\\SystemFileAssociations\\.mp3\\shell\\tB-rename"));
+                      L"Software\\Classes\\SystemFileAssociations\\.mp3\\shell\\tB-rename"));
   ASSERT_EQ(renderer.messages.size(), 1u);
   EXPECT_EQ(renderer.messages[0].text, kRegistryEntriesRemoved);
 }

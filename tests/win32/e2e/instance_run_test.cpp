@@ -212,7 +212,7 @@ TEST_F(InstanceRunTest, TwoCopiesOnTwoFoldersBothDoTheirWork) {
   testing::ProgramRun firstRun;
   std::thread first([&] { firstRun = start(L"f1"); });
   Sleep(500);
-  const testing::ProgramRun secondRun = start(L"f2");
+  testing::ProgramRun secondRun = start(L"f2");
   first.join();
 
   for (const testing::ProgramRun* run : {&firstRun, &secondRun}) {
