@@ -11,10 +11,10 @@
 #include "core/overlay_file_system.h"
 #include "fake_shell_integration.h"
 #include "folder_listing.h"
+#include "mixed_folder.h"
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "scratch_folder.h"
-#include "tag_bytes.h"
 
 namespace tb {
 namespace {
@@ -37,54 +37,12 @@ void Walk(FileSystem& files, const std::string& prefix, Tree& tree) {
   }
 }
 
-struct NameRules {
-  const char* label;
-  std::vector<const char*> flags;
-};
-
-// Options that pick and shape the names, each set crossed with every
-// combination of the file passes.
-const NameRules kNameRules[] = {
-    {"bare rules", {}},
-    {"artist rules", {"addspace", "moveThe", "UppercaseArtist", "UpAfterSeparator", "recurseSub"}},
-    {"tag source", {"renameFromID3", "lowercaseEverything", "spaceToUnderscore"}},
-    {"description source and word lists",
-     {"renameFrom4DOS", "removeWords", "changeWords", "lowercaseUnimportantWords", "uppercaseWords",
-      "removeFirstBracket", "recurseSub"}},
-};
 const char* const kPassFlags[] = {"BatchID3Tag", "BatchID3Comment", "I_HATE_ID3",
                                   "lessThan128", "addBitrateInfo",  "moveToArtistDir"};
 
 class PreviewTest : public ::testing::Test {
  protected:
   void TearDown() override { fs::current_path(saved_); }
-
-  // Names that collide once normalized, a change of case only, a tag to
-  // name from, low-bitrate frames, a description file and a sub-folder.
-  void MakeFolder() {
-    const std::string low = "\xFF\xF3\x80";
-    folder_.Write("the_cure-a_forest.mp3", low + "one" + std::string(300, 'a'));
-    folder_.Write("The Cure-A Forest.MP3", "ID3\x03two" + std::string(300, 'b'));
-    folder_.Write("SONG.MP3", low + "three" + std::string(200, 'c') +
-                                  testing::TitleArtistTag("Old", "Someone", ' ', '\xFF'));
-    folder_.Write("song~remix_v2.mp3",
-                  "ID3\x03four" + std::string(200, 'd') +
-                      testing::TitleArtistTag("the title", "an artist", ' ', '\xFF'));
-    folder_.Write("track01.mp3", low + "five" + std::string(300, 'e'));
-    folder_.Write("descript.ion", "track01.mp3 [live] the beatles - let it be\r\n");
-    folder_.Write("sub/deep_file-part.mp3", low + "six" + std::string(300, 'f'));
-  }
-
-  void Store(const std::vector<const char*>& flags) {
-    const auto key = registry_->OpenKey(RootHive::LocalMachine, kSettingsKey, true);
-    for (const char* flag : flags) key->WriteDword(flag, 1);
-    key->WriteString("bitDisplay", "[bitrate,stereo]");
-    key->WriteString("ID3TagComment", kFirstRunID3TagComment);
-    key->WriteString("removeWordlist", "[live]");
-    key->WriteString("changeWordlist", kFirstRunChangeWordlist);
-    key->WriteString("lowercaseWordlist", kFirstRunLowercaseWordlist);
-    key->WriteString("uppercaseWordlist", kFirstRunUppercaseWordlist);
-  }
 
   std::string Relative(const std::string& path) {
     std::string relative = path.substr(folder_.Dir().size());
@@ -98,18 +56,18 @@ class PreviewTest : public ::testing::Test {
 };
 
 TEST_F(PreviewTest, PlanIsWhatTheRunDoesAndTheFolderStaysAsItWas) {
-  for (const NameRules& rules : kNameRules) {
+  for (const testing::NameRules& rules : testing::kMixedNameRules) {
     for (unsigned passes = 0; passes < (1u << std::size(kPassFlags)); ++passes) {
       fs::current_path(saved_);
       fs::remove_all(folder_.Native());
       fs::create_directories(folder_.Native());
       registry_ = MakeMemoryRegistryStore();
-      MakeFolder();
+      testing::WriteMixedFolder(folder_);
       std::vector<const char*> flags = rules.flags;
       for (std::size_t i = 0; i < std::size(kPassFlags); ++i) {
         if (passes & (1u << i)) flags.push_back(kPassFlags[i]);
       }
-      Store(flags);
+      testing::StoreMixedSettings(*registry_, flags);
       const std::string label = std::string(rules.label) + ", passes " + std::to_string(passes);
       const Tree before = testing::FolderTree(folder_.Native());
       const std::string start = folder_.Dir() + "SONG.MP3";

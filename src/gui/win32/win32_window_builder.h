@@ -42,7 +42,7 @@ class Win32WindowBuilder : public ControlVisitor {
  public:
   // runEvent runs a handler of the model the way the application runs events.
   explicit Win32WindowBuilder(std::function<void(std::function<void()>)> runEvent)
-      : runEvent_(std::move(runEvent)) {}
+      : run_event_(std::move(runEvent)) {}
 
   Win32Window Build(TControl& control);
 
@@ -60,7 +60,7 @@ class Win32WindowBuilder : public ControlVisitor {
   void Visit(TBanner& banner) override;
 
  private:
-  std::function<void(std::function<void()>)> runEvent_;
+  std::function<void(std::function<void()>)> run_event_;
   Win32Window built_;
 };
 
