@@ -69,11 +69,17 @@ TEST(ArtistDirPassTest, ADashInAFolderOfThePathMovesNothing) {
   EXPECT_FALSE(batch.Exists("Pop"));
 }
 
+// UTF-8 bytes as a plain string: the prebuilt test library cannot print a
+// std::u8string.
+std::string Bytes(const std::u8string& text) {
+  return {text.begin(), text.end()};
+}
+
 // The entries of a folder by their UTF-8 names, folders with "/" at the end.
-std::set<std::u8string> EntriesOf(const std::filesystem::path& folder) {
-  std::set<std::u8string> names;
+std::set<std::string> EntriesOf(const std::filesystem::path& folder) {
+  std::set<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.insert(entry.path().filename().u8string() + (entry.is_directory() ? u8"/" : u8""));
+    names.insert(Bytes(entry.path().filename().u8string()) + (entry.is_directory() ? "/" : ""));
   }
   return names;
 }
@@ -93,14 +99,14 @@ TEST(ArtistDirPassTest, AFolderDifferingOnlyInLetterCaseIsTheArtistsFolder) {
       {u8"Avicii Tribute", u8"Avicii - Levels.mp3", u8"Avicii"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.existing.begin(), c.existing.end()));
+    SCOPED_TRACE(Bytes(c.existing));
     BatchFixture batch;
     batch.folder.MakeDir(c.existing);
     batch.folder.WriteNative(c.file, "1");
     ArtistDirPass(batch.Context());
-    std::set<std::u8string> folders = {c.existing + u8"/", c.joined + u8"/"};
+    const std::set<std::string> folders = {Bytes(c.existing) + "/", Bytes(c.joined) + "/"};
     EXPECT_EQ(EntriesOf(batch.folder.Native()), folders);
-    EXPECT_EQ(EntriesOf(batch.folder.Native(c.joined)), std::set<std::u8string>{c.file});
+    EXPECT_EQ(EntriesOf(batch.folder.Native(c.joined)), std::set<std::string>{Bytes(c.file)});
   }
 }
 

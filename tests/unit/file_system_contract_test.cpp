@@ -16,18 +16,21 @@
 namespace tb {
 namespace {
 
+// Each layer is made over the platform's, for a batch started on the
+// scratch folder.
 struct PlatformLayer {
-  explicit PlatformLayer(FileSystem& below) : files(below) {}
+  PlatformLayer(FileSystem& below, const std::string&) : files(below) {}
   FileSystem& files;
 };
 
 struct OverlayLayer {
-  explicit OverlayLayer(FileSystem& below) : files(below) {}
+  OverlayLayer(FileSystem& below, const std::string&) : files(below) {}
   OverlayFileSystem files;
 };
 
 struct JournalingLayer {
-  explicit JournalingLayer(FileSystem& below) : files(below, journal) {}
+  JournalingLayer(FileSystem& below, const std::string& startFolder)
+      : files(below, journal, startFolder) {}
   testing::MemoryJournalStore journal;
   JournalingFileSystem files;
 };
@@ -39,7 +42,7 @@ class FileSystemContractTest : public ::testing::Test {
  protected:
   // The layer under test, made once the test has written its files.
   FileSystem& Files() {
-    if (!layer_) layer_.emplace(folder_.Files());
+    if (!layer_) layer_.emplace(folder_.Files(), folder_.Dir());
     return layer_->files;
   }
 
