@@ -54,10 +54,19 @@ void CheckSettingsStore(TRegistryEnhanced& registry, UserDialogs& dialogs) {
 
 std::string StartAtArgument(BatchContext& batch, const std::string& argument) {
   const std::string path = StartPath(batch.files, argument);
+  const char separator = batch.files.Separator();
   if (batch.files.FileExists(path)) {
-    batch.finder.SetStartDir(DirectoryPart(path, batch.files.Separator()));
+    const std::string folder = DirectoryPart(path, separator);
+    batch.finder.SetStartDir(folder);
+    return folder;
   }
-  return path;
+  const std::int64_t attributes = batch.files.GetAttributes(path);
+  if (attributes >= 0 && (attributes & attr::kDirectory) != 0) {
+    const std::string folder = path.ends_with(separator) ? path : path + separator;
+    batch.finder.SetStartDir(folder);
+    return folder;
+  }
+  return DirectoryPart(path, separator);
 }
 
 void RunFileWork(BatchContext& batch, RunOptions& options) {

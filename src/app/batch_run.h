@@ -19,8 +19,10 @@ void SetUpFinder(TFileFind& finder);
 // settings that cannot be read at all are reported and read as none.
 void CheckSettingsStore(TRegistryEnhanced& registry, UserDialogs& dialogs);
 
-// Points the finder at the folder of the file named on the command line
-// (made absolute first) and returns that absolute path.
+// Points the finder at the folder the command line names, made absolute
+// first: the folder of a file, or a folder itself. Returns that folder with
+// its separator; for a path that names nothing, the finder gets no start
+// folder and the path's directory part is returned.
 std::string StartAtArgument(BatchContext& batch, const std::string& argument);
 
 // The file work: the search, the renaming with the stored options (loaded
