@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "core/io_error.h"
 #include "core/path_escape.h"
+#include "core/shown_text.h"
 #include "core/undo_journal.h"
 
 namespace tb {
@@ -39,7 +40,7 @@ int SetJournal(bool on, const UndoServices& services, std::ostream& out, std::os
 }
 
 void PrintLines(std::ostream& out, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) out << "  " << Utf8OfCoreText(line) << "\n";
+  for (const std::string& line : lines) out << "  " << TerminalText(Utf8OfCoreText(line)) << "\n";
 }
 
 int Undo(const UndoServices& services, std::ostream& out, std::ostream& errors) {
