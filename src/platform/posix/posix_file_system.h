@@ -16,7 +16,8 @@ inline constexpr int kModeShift = 16;
 // Windows-1252 and UTF-8 on disk; entries whose names have no exact
 // Windows-1252 form are left out of every enumeration. Hidden means a name
 // starting with ".". Symbolic links to files count as files; links to
-// directories are never entered.
+// directories are never entered. Searches list in the listing order
+// (core/listing_order.h), not in the system's.
 class PosixFileSystem : public FileSystem {
  public:
   char Separator() const override { return '/'; }
@@ -37,6 +38,8 @@ class PosixFileSystem : public FileSystem {
   std::string CurrentDirectory() override;
   void SetCurrentDirectory(const std::string& dir) override;
 
+  // Probed by looking up an entry with its letters' case swapped.
+  bool IgnoresCase(const std::string& dir) override;
   std::vector<std::string> FindFiles(const std::string& mask) override;
   std::vector<std::string> FindSubdirectories() override;
 
