@@ -356,6 +356,47 @@ object Form2: TForm2
           end
         end
       end
+      object TabSheet6: TTabSheet
+        Caption = 'Extras'
+        object GroupBox11: TGroupBox
+          Align = alTop
+          Height = 89
+          object CheckBox23: TCheckBox
+            Left = 8
+            Top = 8
+            Width = 377
+            Height = 17
+            Caption = 'Prefer the ID3v2 tag (full-length artist and title) when a file has one'
+            Enabled = False
+          end
+          object Label19: TLabel
+            Left = 24
+            Top = 24
+            Caption = 'Used with ''Rename from ID3TAG''. A name with characters outside'
+          end
+          object Label20: TLabel
+            Left = 24
+            Top = 38
+            Caption = 'Windows-1252 (Cyrillic, Greek...) is not taken: the ID3v1 tag is read.'
+          end
+          object Label21: TLabel
+            Left = 24
+            Top = 60
+            Caption = 'Tags are still written as ID3v1 only.'
+          end
+        end
+        object GroupBox12: TGroupBox
+          Align = alTop
+          Height = 41
+          object CheckBox24: TCheckBox
+            Left = 8
+            Top = 12
+            Width = 377
+            Height = 17
+            Caption = 'Keep an undo journal of each batch (tb-rename --undo takes the last one back)'
+          end
+        end
+      end
       object TabSheet5: TTabSheet
         Caption = 'About'
         object Panel1: TPanel

@@ -1,5 +1,7 @@
 #include "app/form2.h"
 
+#include <algorithm>
+
 #include "config/settings.h"
 #include "config/shell_verb.h"
 #include "embedded_resource.h"
@@ -11,6 +13,42 @@ namespace {
 void EnableAll(std::initializer_list<TControl*> controls, bool enabled) {
   for (TControl* control : controls) control->SetEnabled(enabled);
 }
+
+// The dialog's controls as the settings table names them.
+class FormControls : public SettingControls {
+ public:
+  explicit FormControls(const TForm& form) : form_(form) {}
+
+  bool Checked(std::string_view control) const override {
+    return form_.Find<TCheckBox>(control).Checked();
+  }
+  void SetChecked(std::string_view control, bool checked) override {
+    form_.Find<TCheckBox>(control).SetChecked(checked);
+  }
+  std::string Text(std::string_view control) const override {
+    if (auto* box = ComboBox(control)) return box->SelectedItem();
+    return form_.Find<TEdit>(control).Text();
+  }
+  void SetText(std::string_view control, const std::string& text) override {
+    if (auto* box = ComboBox(control)) {
+      const auto& items = box->Items();
+      const auto found = std::find(items.begin(), items.end(), text);
+      box->SetItemIndex(found == items.end() ? -1 : static_cast<int>(found - items.begin()));
+    } else {
+      form_.Find<TEdit>(control).SetText(text);
+    }
+  }
+
+ private:
+  TComboBox* ComboBox(std::string_view control) const {
+    for (const auto& component : form_.Components()) {
+      if (component->Name() == control) return dynamic_cast<TComboBox*>(component.get());
+    }
+    return nullptr;
+  }
+
+  const TForm& form_;
+};
 
 }  // namespace
 
@@ -39,6 +77,8 @@ TForm2::TForm2(TApplication& application, TRegistryEnhanced& registry, ShellInte
       CheckBox20(Find<TCheckBox>("CheckBox20")),
       CheckBox21(Find<TCheckBox>("CheckBox21")),
       CheckBox22(Find<TCheckBox>("CheckBox22")),
+      CheckBox23(Find<TCheckBox>("CheckBox23")),
+      CheckBox24(Find<TCheckBox>("CheckBox24")),
       Edit1(Find<TEdit>("Edit1")),
       Edit2(Find<TEdit>("Edit2")),
       Edit3(Find<TEdit>("Edit3")),
@@ -67,6 +107,7 @@ TForm2::TForm2(TApplication& application, TRegistryEnhanced& registry, ShellInte
   Button4.OnClick = [this] { Button4Click(); };
   Button5.OnClick = [this] { Button5Click(); };
   Button6.OnClick = [this] { Button6Click(); };
+  CheckBox8.OnClick = [this] { CheckBox8Click(); };
   CheckBox13.OnClick = [this] { CheckBox13Click(); };
   CheckBox18.OnClick = [this] { CheckBox18Click(); };
   CheckBox19.OnClick = [this] { CheckBox19Click(); };
@@ -81,7 +122,9 @@ void TForm2::FillGenreList() {
 void TForm2::Open() {
   SetCaption(kDialogCaption);
   FillGenreList();
-  Load(ReadDialogSettings(registry_));
+  for (const char* form : kBitDisplayForms) ComboBox2.AddItem(form);
+  FormControls controls(*this);
+  FillDialog(registry_, controls);
   PageControl1.SetActivePageIndex(0);
   if (CheckBox18.Checked()) {
     DisableAndUncheck(CheckBox12);
@@ -98,79 +141,6 @@ void TForm2::Open() {
   Show();
 }
 
-// In the opening's order; the rules run as their boxes change.
-void TForm2::Load(const DialogSettings& s) {
-  CheckBox11.SetChecked(s.moveThe);
-  CheckBox7.SetChecked(s.lowercaseUnimportantWords);
-  CheckBox4.SetChecked(s.uppercaseWords);
-  CheckBox1.SetChecked(s.spaceToUnderscore);
-  CheckBox2.SetChecked(s.addspace);
-  CheckBox6.SetChecked(s.removeWords);
-  CheckBox9.SetChecked(s.changeWords);
-  Edit1.SetText(s.lowercaseWordlist);
-  Edit2.SetText(s.uppercaseWordlist);
-  Edit3.SetText(s.removeWordlist);
-  Edit4.SetText(s.changeWordlist);
-  CheckBox20.SetChecked(s.BatchID3Genre);
-  CheckBox5.SetChecked(s.BatchID3ADDDefaultGenre);
-  ComboBox1.SetItemIndex(GenreNumber(s.BatchID3DefaultGenre));
-  for (const char* form : kBitDisplayForms) ComboBox2.AddItem(form);
-  const std::string bitDisplay = s.BitDisplay.empty() ? kDefaultBitDisplay : s.BitDisplay;
-  int selected = -1;
-  for (std::size_t i = 0; i < kBitDisplayForms.size(); ++i) {
-    if (bitDisplay == kBitDisplayForms[i]) selected = static_cast<int>(i);
-  }
-  ComboBox2.SetItemIndex(selected);
-  CheckBox8.SetChecked(s.renameFromID3);
-  CheckBox3.SetChecked(s.renameFrom4DOS);
-  CheckBox12.SetChecked(s.moveToArtistDir);
-  CheckBox10.SetChecked(s.BatchID3Tag);
-  CheckBox13.SetChecked(s.BatchID3Comment);
-  CheckBox14.SetChecked(s.lowercaseEverything);
-  CheckBox15.SetChecked(s.removeFirstBracket);
-  CheckBox16.SetChecked(s.UpAfterSeparator);
-  CheckBox17.SetChecked(s.UppercaseArtist);
-  CheckBox18.SetChecked(s.recurseSub);
-  CheckBox19.SetChecked(s.I_HATE_ID3);
-  CheckBox21.SetChecked(s.lessThan128);
-  CheckBox22.SetChecked(s.addBitrateInfo);
-  Edit5.SetText(s.ID3TagComment);
-}
-
-DialogSettings TForm2::Collect() const {
-  DialogSettings s;
-  s.spaceToUnderscore = CheckBox1.Checked();
-  s.addspace = CheckBox2.Checked();
-  s.moveThe = CheckBox11.Checked();
-  s.lowercaseUnimportantWords = CheckBox7.Checked();
-  s.lowercaseWordlist = Edit1.Text();
-  s.uppercaseWords = CheckBox4.Checked();
-  s.uppercaseWordlist = Edit2.Text();
-  s.removeWords = CheckBox6.Checked();
-  s.removeWordlist = Edit3.Text();
-  s.changeWords = CheckBox9.Checked();
-  s.changeWordlist = Edit4.Text();
-  s.BitDisplay = ComboBox2.SelectedItem();
-  s.renameFromID3 = CheckBox8.Checked();
-  s.renameFrom4DOS = CheckBox3.Checked();
-  s.moveToArtistDir = CheckBox12.Checked();
-  s.BatchID3Tag = CheckBox10.Checked();
-  s.BatchID3Comment = CheckBox13.Checked();
-  s.BatchID3Genre = CheckBox20.Checked();
-  s.BatchID3ADDDefaultGenre = CheckBox5.Checked();
-  s.BatchID3DefaultGenre = ComboBox1.SelectedItem();
-  s.ID3TagComment = Edit5.Text();
-  s.lowercaseEverything = CheckBox14.Checked();
-  s.removeFirstBracket = CheckBox15.Checked();
-  s.UpAfterSeparator = CheckBox16.Checked();
-  s.UppercaseArtist = CheckBox17.Checked();
-  s.recurseSub = CheckBox18.Checked();
-  s.I_HATE_ID3 = CheckBox19.Checked();
-  s.lessThan128 = CheckBox21.Checked();
-  s.addBitrateInfo = CheckBox22.Checked();
-  return s;
-}
-
 void TForm2::DisableAndUncheck(TCheckBox& box) {
   box.SetEnabled(false);
   box.SetChecked(false);
@@ -178,7 +148,7 @@ void TForm2::DisableAndUncheck(TCheckBox& box) {
 
 void TForm2::Button1Click() {
   // A refused write passes out before the message: the dialog stays open.
-  WriteDialogSettings(registry_, Collect());
+  StoreDialog(registry_, FormControls(*this));
   application_.ShowMessage(kSettingsSaved);
   application_.Terminate();
 }
@@ -193,7 +163,7 @@ void TForm2::Button2Click() {
 
 void TForm2::Button3Click() {
   CheckBox7.SetChecked(true);
-  Edit1.SetText(kDefaultLowercaseWordlist);
+  Edit1.SetText(kFirstRunLowercaseWordlist);
 }
 
 void TForm2::Button4Click() {
@@ -203,12 +173,18 @@ void TForm2::Button4Click() {
 
 void TForm2::Button5Click() {
   CheckBox6.SetChecked(true);
-  Edit3.SetText(kDefaultRemoveWordlist);
+  Edit3.SetText(kFirstRunRemoveWordlist);
 }
 
 void TForm2::Button6Click() {
   CheckBox9.SetChecked(true);
-  Edit4.SetText(kDefaultChangeWordlist);
+  Edit4.SetText(kFirstRunChangeWordlist);
+}
+
+// The ID3v2 tag is a preference of the tag source, so its box keeps its
+// state while the source is off; the stored value matters only with it.
+void TForm2::CheckBox8Click() {
+  CheckBox23.SetEnabled(CheckBox8.Checked());
 }
 
 void TForm2::CheckBox13Click() {

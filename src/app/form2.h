@@ -12,7 +12,7 @@
 
 namespace tb {
 
-// The configuration dialog: every setting on five tabs, and three ways out
+// The configuration dialog: every setting on six tabs, and three ways out
 // (OK stores, Cancel discards, Uninstall removes the registration), each of
 // which ends the program. Built hidden at start-up; Open shows it.
 class TForm2 : public TForm {
@@ -32,6 +32,7 @@ class TForm2 : public TForm {
   void Button4Click();
   void Button5Click();
   void Button6Click();
+  void CheckBox8Click();
   void CheckBox13Click();
   void CheckBox18Click();
   void CheckBox19Click();
@@ -60,6 +61,8 @@ class TForm2 : public TForm {
   TCheckBox& CheckBox20;
   TCheckBox& CheckBox21;
   TCheckBox& CheckBox22;
+  TCheckBox& CheckBox23;
+  TCheckBox& CheckBox24;
   TEdit& Edit1;
   TEdit& Edit2;
   TEdit& Edit3;
@@ -80,8 +83,6 @@ class TForm2 : public TForm {
   TBanner& Banner1;
 
  private:
-  void Load(const DialogSettings& settings);
-  DialogSettings Collect() const;
   void DisableAndUncheck(TCheckBox& box);
 
   TApplication& application_;

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "components/registry_enhanced.h"
 
-// The 29 settings as the configuration dialog shows and stores them.
+// The settings as the configuration dialog shows and stores them, one
+// control for each value of the settings table that names a control.
 namespace tb {
 
 inline constexpr char kDialogCaption[] = "tarnBrooklet - rename v0.91.2";
@@ -14,60 +16,39 @@ inline constexpr char kSettingsSaved[] =
 // What checking the comment box puts into the comment.
 inline constexpr char kDefaultComment[] = "[renamed with tB-rename]";
 
-// The texts of the word lists' Default buttons; the uppercase list has one
-// entry more than the first-run value.
-inline constexpr char kDefaultLowercaseWordlist[] = "the,a,an,and,of,with,or,for,on,is";
+// The word lists' Default buttons offer the first-run lists, but for the
+// uppercase list, which has one entry more.
 inline constexpr char kDefaultUppercaseWordlist[] = "M.R,S.P.O.C.K,BBE,BT,DJ,TRN,P.M,DNA";
-inline constexpr char kDefaultRemoveWordlist[] = "!!S,!S";
-inline constexpr char kDefaultChangeWordlist[] =
-    "[=(,]=),.= ,&=AND,%20= ,%21=!,%27=+',%28=(,%29=),%E5=\xC5,%E4=\xC4,%F6=\xD6,+= ,%2D=-";
 
 inline constexpr std::array<const char*, 3> kBitDisplayForms = {
     "[bitrate,stereo]", "(bitrate,stereo)", "@bitrate,stereo"};
 // Shown for a bit display that was never stored.
 inline constexpr char kDefaultBitDisplay[] = "(bitrate,stereo)";
 
-// Each field is named after its settings value; a missing value is false
-// or empty.
-struct DialogSettings {
-  bool spaceToUnderscore = false;
-  bool addspace = false;
-  bool moveThe = false;
-  bool lowercaseUnimportantWords = false;
-  std::string lowercaseWordlist;
-  bool uppercaseWords = false;
-  std::string uppercaseWordlist;
-  bool removeWords = false;
-  std::string removeWordlist;
-  bool changeWords = false;
-  std::string changeWordlist;
-  std::string BitDisplay;
-  bool renameFromID3 = false;
-  bool renameFrom4DOS = false;
-  bool moveToArtistDir = false;
-  bool BatchID3Tag = false;
-  bool BatchID3Comment = false;
-  bool BatchID3Genre = false;
-  bool BatchID3ADDDefaultGenre = false;
-  std::string BatchID3DefaultGenre;
-  std::string ID3TagComment;
-  bool lowercaseEverything = false;
-  bool removeFirstBracket = false;
-  bool UpAfterSeparator = false;
-  bool UppercaseArtist = false;
-  bool recurseSub = false;
-  bool I_HATE_ID3 = false;
-  bool lessThan128 = false;
-  bool addBitrateInfo = false;
+// How a stored text is shown: an empty bit display as the default form, a
+// genre that is missing or not in the list as the list's first.
+std::string ShownBitDisplay(std::string stored);
+std::string ShownGenre(std::string stored);
 
-  bool operator==(const DialogSettings&) const = default;
+// The dialog's controls by name: a check box holds a flag; an edit box its
+// text, a combo box the text of its selected entry (none selected: empty).
+class SettingControls {
+ public:
+  virtual ~SettingControls() = default;
+  virtual bool Checked(std::string_view control) const = 0;
+  virtual void SetChecked(std::string_view control, bool checked) = 0;
+  virtual std::string Text(std::string_view control) const = 0;
+  // A combo box selects the entry equal to the text, or none.
+  virtual void SetText(std::string_view control, const std::string& text) = 0;
 };
 
-DialogSettings ReadDialogSettings(TRegistryEnhanced& registry);
+// Fills every control from its value in table order; a missing value is
+// unchecked or empty, before it is shown.
+void FillDialog(TRegistryEnhanced& registry, SettingControls& controls);
 
-// Writes the 29 values in the settings table's order, the lowercase list in
-// lower and the uppercase list in upper case. A write the registry refuses
-// passes out and leaves the later values unwritten.
-void WriteDialogSettings(TRegistryEnhanced& registry, const DialogSettings& settings);
+// Writes every control's value in table order, each text in its stored form.
+// A write the registry refuses passes out and leaves the later values
+// unwritten.
+void StoreDialog(TRegistryEnhanced& registry, const SettingControls& controls);
 
 }  // namespace tb

@@ -1,48 +1,11 @@
 #include "config/settings.h"
 
-#include <array>
 #include <utility>
+
+#include "config/settings_table.h"
 
 namespace tb {
 namespace {
-
-// In the order the run options are loaded.
-const std::array<std::pair<const char*, bool RunOptions::*>, 20> kRunOptionFlags = {{
-    {"spaceToUnderscore", &RunOptions::spaceToUnderscore},
-    {"addspace", &RunOptions::addspace},
-    {"moveThe", &RunOptions::moveThe},
-    {"lowercaseUnimportantWords", &RunOptions::lowercaseUnimportantWords},
-    {"uppercaseWords", &RunOptions::uppercaseWords},
-    {"removeWords", &RunOptions::removeWords},
-    {"changeWords", &RunOptions::changeWords},
-    {"renameFromID3", &RunOptions::renameFromID3},
-    {"renameFrom4DOS", &RunOptions::renameFrom4DOS},
-    {"moveToArtistDir", &RunOptions::moveToArtistDir},
-    {"BatchID3Tag", &RunOptions::BatchID3Tag},
-    {"BatchID3Comment", &RunOptions::BatchID3Comment},
-    {"lowercaseEverything", &RunOptions::lowercaseEverything},
-    {"removeFirstBracket", &RunOptions::removeFirstBracket},
-    {"UpAfterSeparator", &RunOptions::UpAfterSeparator},
-    {"UppercaseArtist", &RunOptions::UppercaseArtist},
-    {"recurseSub", &RunOptions::recurseSub},
-    {"I_HATE_ID3", &RunOptions::I_HATE_ID3},
-    {"lessThan128", &RunOptions::lessThan128},
-    {"addBitrateInfo", &RunOptions::addBitrateInfo},
-}};
-
-const std::array<const char*, 10> kFirstRunFlags = {
-    "addspace",        "moveThe",         "lowercaseUnimportantWords",
-    "uppercaseWords",  "removeWords",     "changeWords",
-    "renameFromID3",   "BatchID3Comment", "removeFirstBracket",
-    "UpAfterSeparator"};
-
-const std::array<std::pair<const char*, const char*>, 5> kFirstRunTexts = {{
-    {"lowercaseWordlist", kFirstRunLowercaseWordlist},
-    {"uppercaseWordlist", kFirstRunUppercaseWordlist},
-    {"removeWordlist", kFirstRunRemoveWordlist},
-    {"changeWordlist", kFirstRunChangeWordlist},
-    {"ID3TagComment", kFirstRunID3TagComment},
-}};
 
 // The default value of a key, empty when the key or the value is missing.
 std::string ReadDefaultValue(TRegistryEnhanced& registry, const std::string& key) {
@@ -75,10 +38,14 @@ bool ReadRecurseSub(TRegistryEnhanced& registry) {
 }
 
 void LoadRunOptions(TRegistryEnhanced& registry, RunOptions& options) {
-  for (const auto& [name, field] : kRunOptionFlags) {
-    options.*field = ReadSettingsFlag(registry, name);
+  for (const Setting& setting : kSettings) {
+    const std::string name(setting.name);
+    if (const auto* flag = std::get_if<bool RunOptions::*>(&setting.runOption)) {
+      options.** flag = ReadSettingsFlag(registry, name);
+    } else if (const auto* text = std::get_if<std::string RunOptions::*>(&setting.runOption)) {
+      options.** text = ReadSettingsText(registry, name);
+    }
   }
-  options.bitDisplay = ReadSettingsText(registry, "bitDisplay");
 }
 
 void OfferDefaults(TRegistryEnhanced& registry, UserDialogs& dialogs) {
@@ -90,11 +57,15 @@ void OfferDefaults(TRegistryEnhanced& registry, UserDialogs& dialogs) {
 
   registry.SetKey(kSettingsKey);
   bool stored = true;
-  for (const char* name : kFirstRunFlags) {
-    stored = registry.WriteValue(name, Variant::Boolean(true)) && stored;
-  }
-  for (const auto& [name, text] : kFirstRunTexts) {
-    stored = registry.WriteValue(name, Variant::String(text)) && stored;
+  // The flags first, then the texts, each in table order.
+  for (const SettingKind kind : {SettingKind::Flag, SettingKind::Text}) {
+    for (const Setting& setting : kSettings) {
+      if (setting.kind != kind || !setting.firstRun.offered) continue;
+      const Variant value = kind == SettingKind::Flag
+                                ? Variant::Boolean(true)
+                                : Variant::String(std::string(setting.firstRun.text));
+      stored = registry.WriteValue(std::string(setting.name), value) && stored;
+    }
   }
   // Claiming success would leave the user wondering why every option is off.
   if (!stored) {

@@ -34,7 +34,7 @@ std::string ReadSettingsText(TRegistryEnhanced& registry, const std::string& nam
 // "recurseSub", read at start-up for the file search.
 bool ReadRecurseSub(TRegistryEnhanced& registry);
 
-// Fills the twenty flags and bitDisplay from the settings key.
+// Fills each RunOptions field of the settings table from the settings key.
 void LoadRunOptions(TRegistryEnhanced& registry, RunOptions& options);
 
 // Unless the context-menu verb of the .mp3 file type has a command, asks

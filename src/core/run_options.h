@@ -28,6 +28,8 @@ struct RunOptions {
   bool lessThan128 = false;
   bool addBitrateInfo = false;
   std::string bitDisplay;
+  // Beyond the twenty: with renameFromID3, names from an ID3v2 tag first.
+  bool renameFromID3v2 = false;
 };
 
 }  // namespace tb

@@ -2,12 +2,40 @@
 
 #include "core/io_error.h"
 #include "core/name_extension.h"
+#include "core/windows1252.h"
 #include "mp3/id3v1_file.h"
+#include "mp3/id3v2_file.h"
 
 namespace tb {
 
-std::string NameFromTag(FileSystem& files, const std::string& folder, const std::string& name) {
+namespace {
+
+std::string TagName(const std::string& artist, const std::string& title, const std::string& name) {
+  return artist + " - " + title + ExtensionWithDot(name);
+}
+
+std::optional<Id3v2Names> Id3v2NamesOf(FileSystem& files, const std::string& path) {
+  try {
+    // Read-only and without touching attributes, as for the ID3v1 tag.
+    const auto file = files.OpenBinary(path, OpenMode::ReadOnly);
+    auto names = ReadId3v2Names(*file);
+    file->Close();
+    return names;
+  } catch (const IoError& error) {
+    throw IoError(error.Code(), "Cannot read the ID3v2 tag of '" + path + "': " + error.what());
+  }
+}
+
+}  // namespace
+
+std::string NameFromTag(FileSystem& files, const std::string& folder, const std::string& name,
+                        TagChoice choice) {
   const std::string path = folder + name;
+  if (choice == TagChoice::Id3v2First) {
+    if (const auto names = Id3v2NamesOf(files, path)) {
+      return TagName(Trim(names->artist), Trim(names->title), name);
+    }
+  }
   std::string artist;
   std::string title;
   try {
@@ -22,7 +50,7 @@ std::string NameFromTag(FileSystem& files, const std::string& folder, const std:
   } catch (const IoError& error) {
     throw IoError(error.Code(), "Cannot read the ID3v1 tag of '" + path + "': " + error.what());
   }
-  return artist + " - " + title + ExtensionWithDot(name);
+  return TagName(artist, title, name);
 }
 
 }  // namespace tb

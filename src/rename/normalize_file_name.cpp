@@ -74,7 +74,9 @@ std::string RemoveForbiddenCharacters(std::string stem) {
 // when they are longer; the description is looked up under the tag's name.
 std::string TakeNameFromSources(std::string name, const NameContext& context) {
   if (context.options.renameFromID3) {
-    std::string candidate = NameFromTag(context.fileSystem, context.CurrentFileDir, name);
+    const TagChoice choice =
+        context.options.renameFromID3v2 ? TagChoice::Id3v2First : TagChoice::Id3v1;
+    std::string candidate = NameFromTag(context.fileSystem, context.CurrentFileDir, name, choice);
     if (candidate.size() > name.size()) name = std::move(candidate);
   }
   if (context.options.renameFrom4DOS) {

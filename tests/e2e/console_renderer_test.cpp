@@ -17,6 +17,10 @@ constexpr const char* kLayout = R"(object Log: TLog
     Enabled = False
     Interval = 1
   end
+  object Timer2: TTimer
+    Enabled = False
+    Interval = 10800001
+  end
 end
 )";
 
@@ -75,6 +79,25 @@ TEST(ConsoleRendererTest, ControlCharactersInLogAndMessagesAreShownEscaped) {
   console.application.ShowMessage("cannot open x\x1b[1A.mp3\r\nsecond line");
   EXPECT_EQ(console.err.str().substr(console.err.str().find(':')),
             ": cannot open x\\e[1A.mp3\nsecond line\n");
+}
+
+// The console has printed its log already: a timer an hour away fires at
+// once (a waiting loop would hang here until the test is killed).
+TEST(ConsoleRendererTest, TimersFireWithoutWaitingInTheOrderTheyFallDue) {
+  Console console("", false);
+  auto& hourly = console.form.Find<TTimer>("Timer1");
+  auto& late = console.form.Find<TTimer>("Timer2");  // three hours and a millisecond
+  std::string fired;
+  hourly.SetInterval(3'600'000);
+  late.SetEnabled(true);
+  hourly.OnTimer = [&] { fired += "h"; };
+  late.OnTimer = [&] {
+    fired += "L";
+    console.application.Terminate();
+  };
+  hourly.SetEnabled(true);
+  console.application.Run();
+  EXPECT_EQ(fired, "hhhL");
 }
 
 // Only a loop that ends with nothing left to wait for leaves the note.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -164,6 +165,62 @@ TEST_F(ConsoleRunTest, WithoutArgumentItPrintsTheLogRenamesNothingAndEnds) {
                            (root_ / "config" / "tb-rename" / "registry.reg").string() + "\n";
   ASSERT_GE(outcome.err.size(), note.size()) << outcome.err;
   EXPECT_EQ(outcome.err.substr(outcome.err.size() - note.size()), note) << outcome.err;
+}
+
+// Help, version and a wrong option answer at once and touch nothing: no
+// file of the folder, no settings, no desktop entry.
+TEST_F(ConsoleRunTest, HelpVersionAndUnknownOptionsAnswerWithoutTouchingAnything) {
+  const struct {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string outStart;
+    std::string errStart;
+  } cases[] = {
+      {{"--help"}, 0, "usage: tb-rename ", ""},
+      {{"-h"}, 0, "usage: tb-rename ", ""},
+      {{"--version"}, 0, "tB-rename 0.91.2\n", ""},
+      {{"--version", "a_song.mp3"}, 0, "tB-rename 0.91.2\n", ""},
+      {{"--frobnicate"}, 2, "", "tb-rename: unknown option --frobnicate\nusage: tb-rename "},
+      {{"--a_song.mp3"}, 2, "", "tb-rename: unknown option --a_song.mp3\nusage: tb-rename "},
+  };
+  Put("a_song.mp3");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    const auto outcome = Run(c.arguments);
+    ASSERT_TRUE(outcome.endedByItself);
+    EXPECT_EQ(outcome.exitCode, c.exitCode);
+    EXPECT_TRUE(outcome.out.starts_with(c.outStart)) << outcome.out;
+    EXPECT_TRUE(outcome.err.starts_with(c.errStart)) << outcome.err;
+    if (c.exitCode == 2) {
+      EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2) << "one usage line";
+    }
+    EXPECT_EQ(Music(), Names{"a_song.mp3=a_song.mp3"});
+    EXPECT_TRUE(fs::is_empty(root_ / "config"));
+    EXPECT_FALSE(fs::exists(root_ / "data"));
+  }
+  const std::string help = Run({"--help"}).out;
+  for (const char* word : {"PATH", "--preview", "--json", "--undo ", "--undo-journal on|off",
+                           "--version", "registry.reg"}) {
+    EXPECT_NE(help.find(word), std::string::npos) << word;
+  }
+}
+
+// "--" ends the options; a first argument that names an existing file is a
+// path whatever it begins with.
+TEST_F(ConsoleRunTest, AFileNamedLikeAnOptionIsStillAPath) {
+  Put("--help");
+  Put("a_song.mp3");
+  auto outcome = Run({"--", "--help"});
+  ASSERT_TRUE(outcome.endedByItself);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(Music(), (Names{"--help=--help", "A Song.mp3=a_song.mp3"}));
+
+  Put("--other_song.mp3");
+  outcome = Run({"--other_song.mp3"});
+  ASSERT_TRUE(outcome.endedByItself);
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(Music(),
+            (Names{"--help=--help", "A Song.mp3=a_song.mp3", "--Other Song.mp3=--other_song.mp3"}));
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ TEST_F(KillRunTest, EveryFileSurvivesWholeWhereverTheRunIsKilled) {
   files_.LearnWholeRun(whole);
   if (HasFatalFailure()) return;
 
-  // The program lingers a while after its work, so the kill moments span
-  // only the work: up to when a second run's folder looks like the first's.
+  // Start-up and exit are no work, so the kill moments span only the work: up to when a second
+  // run's folder looks like the first's.
   const std::set<std::string> done = testing::EntriesOf(whole);
   const fs::path watched = FreshCopy(kKills + 1);
   const auto started = std::chrono::steady_clock::now();

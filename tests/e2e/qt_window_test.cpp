@@ -147,8 +147,9 @@ TEST_F(QtWindowTest, ConfigurationDialogIsBuiltFromItsLayoutAndDrivesTheHandlers
     }
     auto* pages = dialog->findChild<QTabBar*>();
     ASSERT_NE(pages, nullptr);
-    EXPECT_EQ(pages->count(), 5);
+    EXPECT_EQ(pages->count(), 6);
     EXPECT_EQ(pages->tabText(3), "ID3TAG/4DOS");
+    EXPECT_EQ(pages->tabText(4), "Extras");
 
     // Recursion excludes the low-bitrate move: a click on one greys the other.
     auto* lowBitrate =

@@ -112,13 +112,10 @@ TEST_F(UndoRunTest, EveryPassIsTakenBackByteForByteAndOnlyOnce) {
 }
 
 TEST_F(UndoRunTest, ABatchKilledAtARandomMomentIsTakenBack) {
-  // A whole run bounds the moments: its work ends before the two seconds
-  // the program lingers.
+  // A whole run bounds the moments: a console run ends with its work.
   const auto started = std::chrono::steady_clock::now();
   ASSERT_EQ(StartBatch(FreshMusic(0)).Wait(120).exitCode, 0);
-  const auto workLength = std::max<std::chrono::steady_clock::duration>(
-      std::chrono::steady_clock::now() - started - std::chrono::seconds(2),
-      std::chrono::milliseconds(1));
+  const auto workLength = std::chrono::steady_clock::now() - started;
   // A kill before the first operation leaves this journal the last one.
   ASSERT_EQ(Program({"--undo"}).exitCode, 0);
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "config/settings_table.h"
 #include "core/windows1252.h"
 #include "memory_file_system.h"
 #include "rename/memory_word_lists.h"
@@ -14,13 +15,10 @@ namespace {
 
 tb::RunOptions ConsumeOptions(FuzzedDataProvider& data) {
   tb::RunOptions options;
-  for (bool* flag :
-       {&options.spaceToUnderscore, &options.addspace, &options.moveThe,
-        &options.lowercaseUnimportantWords, &options.uppercaseWords, &options.removeWords,
-        &options.changeWords, &options.renameFromID3, &options.renameFrom4DOS,
-        &options.lowercaseEverything, &options.removeFirstBracket, &options.UpAfterSeparator,
-        &options.UppercaseArtist}) {
-    *flag = data.ConsumeBool();
+  for (const tb::Setting& setting : tb::kSettings) {
+    if (const auto* flag = std::get_if<bool tb::RunOptions::*>(&setting.runOption)) {
+      options.** flag = data.ConsumeBool();
+    }
   }
   return options;
 }

@@ -136,7 +136,7 @@ TEST(FileRenameTest, LeftOverTemporariesGoBackUnderTheirOldNames) {
 // Whether another copy could lock folder now.
 bool LockIsFree(const std::string& folder) {
   const DirectoryHandle handle = OpenDirectory(folder, AT_FDCWD);
-  return handle && ::flock(handle.Fd(), LOCK_EX | LOCK_NB) == 0;
+  return handle && ::flock(handle.Get(), LOCK_EX | LOCK_NB) == 0;
 }
 
 // A run keeps the folder of its renames locked between them, lets it go for

@@ -45,7 +45,9 @@ const Names kWriteOrder = {"spaceToUnderscore",
                            "recurseSub",
                            "I_HATE_ID3",
                            "lessThan128",
-                           "addBitrateInfo"};
+                           "addBitrateInfo",
+                           "renameFromID3v2",
+                           "UndoJournal"};
 
 // The dialog over a store that refuses writes after `allowedWrites`.
 class Form2Test : public ::testing::Test {
@@ -117,6 +119,39 @@ TEST_F(Form2Test, BuiltHiddenAndOpensOnTheFirstTabWithNothingStored) {
   }
   EXPECT_FALSE(form.Edit5.Enabled());
   EXPECT_TRUE(application_.Forms().back() == &form);
+}
+
+TEST_F(Form2Test, ExtrasTabBeforeAboutHoldsTheId3v2AndUndoJournalBoxes) {
+  TForm2& opened = Open();
+  std::vector<std::string> captions;
+  for (const TTabSheet* page : opened.PageControl1.Pages()) captions.push_back(page->Caption());
+  EXPECT_EQ(captions, (Names{"Normal", "More...", "Change", "ID3TAG/4DOS", "Extras", "About"}));
+  EXPECT_FALSE(opened.CheckBox23.Enabled());  // nothing stored: no tag source
+
+  Store("renameFromID3v2", true);
+  Store("UndoJournal", true);
+  TForm2& form = Open();
+  EXPECT_TRUE(form.CheckBox23.Checked());
+  EXPECT_FALSE(form.CheckBox23.Enabled());
+  EXPECT_TRUE(form.CheckBox24.Checked());
+  EXPECT_TRUE(form.CheckBox24.Enabled());
+
+  Store("renameFromID3", true);
+  TForm2& withSource = Open();
+  EXPECT_TRUE(withSource.CheckBox23.Enabled());
+  // The box follows the tag source and keeps its state meanwhile.
+  withSource.CheckBox8.SetChecked(false);
+  EXPECT_FALSE(withSource.CheckBox23.Enabled());
+  EXPECT_TRUE(withSource.CheckBox23.Checked());
+  withSource.CheckBox8.SetChecked(true);
+  EXPECT_TRUE(withSource.CheckBox23.Enabled());
+
+  withSource.CheckBox23.SetChecked(false);
+  withSource.CheckBox24.SetChecked(false);
+  application_.HandleEvent([&] { withSource.Button1.Click(); });
+  EXPECT_FALSE(StoredFlag("renameFromID3v2"));
+  EXPECT_FALSE(StoredFlag("UndoJournal"));
+  EXPECT_EQ(Settings()->ValueType("UndoJournal"), reg::kDword);
 }
 
 // What a stored set of values opens as, and what OK stores of it unchanged.

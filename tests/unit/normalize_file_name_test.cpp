@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "rename/memory_word_lists.h"
 #include "scratch_folder.h"
+#include "tag_bytes.h"
 #include "untouchable_file_system.h"
 
 namespace tb {
@@ -132,6 +133,19 @@ TEST_F(NormalizeWithSourcesTest, FirstRunOptions) {
       {"track02.mp3", kUntagged + Tag("AC/DC", "what? <live>"), "Acdc - What Live.mp3"},
   };
   for (const auto& c : cases) EXPECT_EQ(Normalize(c.name, c.bytes), c.expected) << c.name;
+}
+
+TEST_F(NormalizeWithSourcesTest, Id3v2NamesOnlyWithBothTagOptions) {
+  const std::string bytes =
+      testing::Id3v2ArtistTitleTag("the cure", "a forest (seventeen seconds)") + kUntagged +
+      Tag("v1", "tag");
+  options_.renameFromID3v2 = true;
+  EXPECT_EQ(Normalize("x.mp3", bytes), "Cure, the - A Forest (Seventeen Seconds).mp3");
+  options_.renameFromID3v2 = false;
+  EXPECT_EQ(Normalize("x.mp3", bytes), "V1 - Tag.mp3");
+  options_.renameFromID3 = false;
+  options_.renameFromID3v2 = true;
+  EXPECT_EQ(Normalize("x.mp3", bytes), "X.mp3");
 }
 
 TEST_F(NormalizeWithSourcesTest, ChangeListWithoutTagSource) {

@@ -55,6 +55,7 @@ const std::vector<Setting> kSchema = {
     {"I_HATE_ID3", true, {}},
     {"lessThan128", true, {}},
     {"addBitrateInfo", true, {}},
+    {"renameFromID3v2", true, {}},
 };
 
 // The flags of RunOptions by name, to check one at a time.
@@ -78,7 +79,8 @@ std::vector<std::pair<std::string, bool>> FlagsOf(const RunOptions& o) {
           {"recurseSub", o.recurseSub},
           {"I_HATE_ID3", o.I_HATE_ID3},
           {"lessThan128", o.lessThan128},
-          {"addBitrateInfo", o.addBitrateInfo}};
+          {"addBitrateInfo", o.addBitrateInfo},
+          {"renameFromID3v2", o.renameFromID3v2}};
 }
 
 class SettingsTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include "core/io_error.h"
 #include "faulty_file_system.h"
 #include "scratch_folder.h"
+#include "tag_bytes.h"
 
 namespace tb {
 namespace {
@@ -26,8 +27,8 @@ std::string Audio(std::size_t size) {
 
 class NameFromTagTest : public ::testing::Test {
  protected:
-  std::string NameOf(const std::string& name) {
-    return NameFromTag(folder_.Files(), folder_.Dir(), name);
+  std::string NameOf(const std::string& name, TagChoice choice = TagChoice::Id3v1) {
+    return NameFromTag(folder_.Files(), folder_.Dir(), name, choice);
   }
 
   testing::ScratchFolder folder_;
@@ -57,6 +58,38 @@ TEST_F(NameFromTagTest, ArtistAndTitleOfTheLast128Bytes) {
   }
 }
 
+TEST_F(NameFromTagTest, Id3v2FirstTakesAUsableId3v2TagElseTheId3v1Tag) {
+  using testing::Id3v2ArtistTitleTag;
+  const std::string long_title = "A Forest (a title far longer than thirty characters)";
+  const std::string v1 = Tag("V1 artist", "V1 title");
+  const std::string cyrillic = "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE";
+  struct Case {
+    std::string bytes;
+    std::string id3v2_first;
+  };
+  const Case cases[] = {
+      {Id3v2ArtistTitleTag("Cure, the", long_title) + Audio(300) + v1,
+       "Cure, the - " + long_title + ".mp3"},
+      {Id3v2ArtistTitleTag("  Cure\xE9 ", "", '\0', 4) + Audio(300) + v1, "Cure\xE9 - .mp3"},
+      {Id3v2ArtistTitleTag(cyrillic, "Title", '\3', 4) + Audio(300) + v1,
+       "V1 artist - V1 title.mp3"},
+      {Id3v2ArtistTitleTag(" ", "", '\0') + Audio(300) + v1, "V1 artist - V1 title.mp3"},
+      {Audio(300) + v1, "V1 artist - V1 title.mp3"},
+      {Id3v2ArtistTitleTag("A", "B"), "A - B.mp3"},  // shorter than an ID3v1 tag
+  };
+  for (const auto& c : cases) {
+    folder_.Write("x.mp3", c.bytes);
+    EXPECT_EQ(NameOf("x.mp3", TagChoice::Id3v2First), c.id3v2_first);
+  }
+  // Without the choice the ID3v1 tag is read as ever, even behind a usable
+  // ID3v2 tag; with it, a file shorter than an ID3v1 tag whose ID3v2 tag
+  // gives nothing ends with the ID3v1 tag's error.
+  folder_.Write("x.mp3", cases[0].bytes);
+  EXPECT_EQ(NameOf("x.mp3"), "V1 artist - V1 title.mp3");
+  folder_.Write("x.mp3", "ID3\3");
+  EXPECT_THROW(NameOf("x.mp3", TagChoice::Id3v2First), IoError);
+}
+
 TEST_F(NameFromTagTest, ReadsATagWrittenByAnIndependentTool) {
   std::ifstream fixture(TB_FIXTURES_DIR "/id3/tagged_by_id3v2.mp3", std::ios::binary);
   std::stringstream bytes;
@@ -84,6 +117,8 @@ TEST_F(NameFromTagTest, ReadingANameOpensForReadingOnlyAndChangesNoAttribute) {
   const std::string path = folder_.Write("x.mp3", Audio(10) + Tag("A", "B"));
   ReadOnlyMedium medium(folder_.Files());
   EXPECT_EQ(NameFromTag(medium, folder_.Dir(), "x.mp3"), "A - B.mp3");
+  folder_.Write("y.mp3", testing::Id3v2ArtistTitleTag("C", "D") + Audio(10) + Tag("A", "B"));
+  EXPECT_EQ(NameFromTag(medium, folder_.Dir(), "y.mp3", TagChoice::Id3v2First), "C - D.mp3");
 }
 
 TEST_F(NameFromTagTest, ShortFileEndsWithAMessageGivingItsSize) {

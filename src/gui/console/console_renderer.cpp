@@ -1,7 +1,6 @@
 #include "gui/console/console_renderer.h"
 
 #include <algorithm>
-#include <thread>
 #include <utility>
 
 #include "core/path_escape.h"
@@ -48,7 +47,7 @@ void ConsoleRenderer::ComponentChanged(TComponent& component, Property property)
     if (memo.OwnerForm() != nullptr && memo.OwnerForm()->Visible()) PrintNewLines(memo);
   } else if (property == Property::Timer && running_) {
     auto& timer = static_cast<TTimer&>(component);
-    due_[&timer] = Clock::now() + std::chrono::milliseconds(timer.Interval());
+    due_[&timer] = now_ + timer.Interval();
   }
 }
 
@@ -94,11 +93,10 @@ void ConsoleRenderer::PrintNewLines(const TMemo& memo) {
 }
 
 void ConsoleRenderer::ScheduleTimers(TApplication& application) {
-  const Clock::time_point now = Clock::now();
   for (TForm* form : application.Forms()) {
     for (const auto& component : form->Components()) {
       if (auto* timer = dynamic_cast<TTimer*>(component.get())) {
-        due_[timer] = now + std::chrono::milliseconds(timer->Interval());
+        due_[timer] = now_ + timer->Interval();
       }
     }
   }
@@ -113,9 +111,9 @@ void ConsoleRenderer::RunMessageLoop(TApplication& application) {
       return a.second < b.second;
     });
     if (next == due_.end() || !next->first->Enabled()) break;
-    std::this_thread::sleep_until(next->second);
+    now_ = next->second;
     TTimer& timer = *next->first;
-    next->second += std::chrono::milliseconds(std::max(1, timer.Interval()));
+    next->second += std::max(1, timer.Interval());
     application.HandleEvent([&] { timer.Fire(); });
   }
   running_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <chrono>
+#include <cstdint>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -23,6 +23,9 @@ inline constexpr char kNoDialogLine[] =
 // to wait for, and the message loop returns; where a window would have
 // stayed open (no file given, or an error stopped the batch), leftOpenNote
 // then goes to `err` as one line, so the user learns why nothing more comes.
+// Its clock does not wait: a window lingers so that its log can be read, but
+// the console has printed every line already, so timers fire at once, in
+// the order they fall due.
 class ConsoleRenderer : public Renderer {
  public:
   ConsoleRenderer(std::ostream& out, std::ostream& err, std::istream& in, bool interactive,
@@ -36,8 +39,6 @@ class ConsoleRenderer : public Renderer {
   void QuitMessageLoop() override;
 
  private:
-  using Clock = std::chrono::steady_clock;
-
   void PrintNewLines(const TMemo& memo);
   void PrintForm(const TForm& form);
   void ScheduleTimers(TApplication& application);
@@ -50,7 +51,10 @@ class ConsoleRenderer : public Renderer {
   bool running_ = false;
   bool quit_ = false;
   std::map<const TMemo*, std::size_t> linesPrinted_;
-  std::map<TTimer*, Clock::time_point> due_;
+  // Milliseconds of the loop's own clock, which runs only from one due
+  // timer to the next.
+  std::int64_t now_ = 0;
+  std::map<TTimer*, std::int64_t> due_;
 };
 
 }  // namespace tb

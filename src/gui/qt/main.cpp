@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/preview_command.h"
+#include "app/command_line.h"
 #include "app/program.h"
-#include "app/undo_command.h"
+#include "app/program_start.h"
 #include "gui/console/console_renderer.h"
 #include "gui/qt/qt_renderer.h"
 #include "platform/platform.h"
@@ -59,47 +59,32 @@ std::optional<std::string> ChosenPlatform() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const std::vector<std::string> arguments = tb::ProgramArguments(argc, argv);
-  if (tb::IsPreviewCommand(arguments)) {
-    // No guard: a preview shows no window and activates none; it only waits
-    // for other copies' file work.
-    tb::posix::PosixInstanceServices instance(tb::kApplicationTitle);
-    return tb::RunPreviewCommand(arguments, *tb::MakePlatformFileSystem(),
-                                 *tb::MakePlatformRegistryStore(), instance,
-                                 {std::cout, std::cerr, tb::StandardOutputTakesColour()});
-  }
-  const std::unique_ptr<tb::JournalStore> journal = tb::MakePlatformJournalStore();
-  if (tb::IsUndoCommand(arguments)) {
-    // Like a preview: no window, only the wait for other copies' file work.
-    tb::posix::PosixInstanceServices instance(tb::kApplicationTitle);
-    return tb::RunUndoCommand(
-        arguments,
-        {*tb::MakePlatformFileSystem(), *tb::MakePlatformRegistryStore(), *journal, instance},
-        std::cout, std::cerr);
-  }
-  // Before the program names itself: the lock carries the executable's name.
-  tb::posix::PosixInstanceServices instance(tb::kApplicationTitle);
-  tb::TPreviousInstance previousInstance(instance);
-  previousInstance.DetectPrevious(tb::DefaultApplicationTitle(tb::ExecutablePath()));
-
   std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
+  const tb::CommandLine commandLine = tb::ReadCommandLine(tb::ProgramArguments(argc, argv), *files);
   std::unique_ptr<tb::RegistryStore> registry = tb::MakePlatformRegistryStore();
   std::unique_ptr<tb::ShellIntegration> shell = tb::MakePlatformShellIntegration();
-  const std::optional<std::string> platform = ChosenPlatform();
-  if (!platform) {
-    tb::ConsoleRenderer renderer(std::cout, std::cerr, std::cin, tb::StandardInputIsTerminal(),
-                                 "The settings dialog needs a display; the settings are kept in " +
-                                     tb::posix::DefaultRegistryFilePath());
-    return tb::RunProgram(renderer, *files, *registry, *shell, arguments, previousInstance,
-                          journal.get());
-  }
-  // The plugin probed, not one Qt would pick by itself.
-  setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
-  tb::QtRenderer renderer(argc, argv);
-  if (instance.ActivationSocket() >= 0) {
-    renderer.BringForwardWhenAsked(instance.ActivationSocket(),
-                                   [&instance] { return instance.TakeActivationRequests(); });
-  }
-  return tb::RunProgram(renderer, *files, *registry, *shell, arguments, previousInstance,
-                        journal.get());
+  std::unique_ptr<tb::JournalStore> journal = tb::MakePlatformJournalStore();
+  // Before the program names itself: the lock carries the executable's name.
+  tb::posix::PosixInstanceServices instance(tb::kApplicationTitle);
+  tb::StartServices services{*files, *registry, *shell, *journal, instance, tb::ExecutablePath()};
+  tb::FrontEnd frontEnd{std::cout, std::cerr, [] {}, tb::StandardOutputTakesColour,
+                        [&]() -> std::unique_ptr<tb::Renderer> {
+                          const std::optional<std::string> platform = ChosenPlatform();
+                          if (!platform) {
+                            return std::make_unique<tb::ConsoleRenderer>(
+                                std::cout, std::cerr, std::cin, tb::StandardInputIsTerminal(),
+                                "The settings dialog needs a display; the settings are kept in " +
+                                    tb::posix::DefaultRegistryFilePath());
+                          }
+                          // The plugin probed, not one Qt would pick by itself.
+                          setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
+                          auto renderer = std::make_unique<tb::QtRenderer>(argc, argv);
+                          if (instance.ActivationSocket() >= 0) {
+                            renderer->BringForwardWhenAsked(instance.ActivationSocket(), [&] {
+                              return instance.TakeActivationRequests();
+                            });
+                          }
+                          return renderer;
+                        }};
+  return tb::RunStart(commandLine, services, frontEnd);
 }

@@ -57,12 +57,7 @@ QtRenderer::QtRenderer(int& argc, char** argv) : qt_(std::make_unique<QApplicati
   }
 }
 
-QtRenderer::~QtRenderer() {
-  for (auto& [component, widget] : widgets_) {
-    if (widget->parentWidget() == nullptr) delete widget;
-  }
-  for (auto& [timer, clock] : timers_) delete clock;
-}
+QtRenderer::~QtRenderer() = default;
 
 QWidget* QtRenderer::WidgetOf(const TComponent& component) const {
   auto found = widgets_.find(&component);
@@ -70,7 +65,8 @@ QWidget* QtRenderer::WidgetOf(const TComponent& component) const {
 }
 
 void QtRenderer::BuildWindow(TForm& form) {
-  auto* window = new QWidget(nullptr, WindowFlagsOf(form));
+  QWidget* window =
+      windows_.emplace_back(std::make_unique<QWidget>(nullptr, WindowFlagsOf(form))).get();
   widgets_[&form] = window;
   QFont font(ToQString(form.Font().name));
   if (form.Font().height < 0) font.setPixelSize(-form.Font().height);
@@ -111,49 +107,40 @@ void QtRenderer::PlaceWindow(const TForm& form) {
 }
 
 void QtRenderer::UpdateTimer(TTimer& timer) {
-  QTimer*& clock = timers_[&timer];
-  if (clock == nullptr) {
-    clock = new QTimer();
-    QObject::connect(clock, &QTimer::timeout,
+  // The message loop starts every clock it finds.
+  if (application_ == nullptr) return;
+  std::unique_ptr<QTimer>& clock = timers_[&timer];
+  if (!clock) {
+    clock = std::make_unique<QTimer>();
+    QObject::connect(clock.get(), &QTimer::timeout,
                      [this, &timer] { application_->HandleEvent([&timer] { timer.Fire(); }); });
   }
   clock->stop();
   if (timer.Enabled() && timer.Interval() > 0) clock->start(timer.Interval());
 }
 
-void QtRenderer::ComponentChanged(TComponent& component, Property property) {
-  if (property == Property::Timer) {
-    if (application_ != nullptr) UpdateTimer(static_cast<TTimer&>(component));
-    return;
-  }
-  auto* form = dynamic_cast<TForm*>(&component);
-  if (form != nullptr && property == Property::Visible && form->Visible() &&
-      WidgetOf(*form) == nullptr) {
-    BuildWindow(*form);
-  }
-  QWidget* widget = WidgetOf(component);
-  if (widget == nullptr) return;
-  auto& control = static_cast<TControl&>(component);
-  switch (property) {
-    case Property::Bounds:
-      if (form != nullptr) {
-        PlaceWindow(*form);
-      } else {
-        Place(widget, control);
-      }
-      return;
-    case Property::Enabled:
-      widget->setEnabled(control.Enabled());
-      return;
-    case Property::Visible:
-      widget->setVisible(control.Visible());
-      return;
-    default:
-      break;
-  }
-  if (form != nullptr) {
-    if (property == Property::Caption) widget->setWindowTitle(ToQString(form->Caption()));
-  } else if (const auto update = updates_.find(&component); update != updates_.end()) {
+bool QtRenderer::IsBuilt(const TComponent& component) const {
+  return WidgetOf(component) != nullptr;
+}
+
+void QtRenderer::PlaceControl(const TControl& control) {
+  Place(WidgetOf(control), control);
+}
+
+void QtRenderer::ShowEnabled(const TControl& control) {
+  WidgetOf(control)->setEnabled(control.Enabled());
+}
+
+void QtRenderer::ShowVisible(const TControl& control) {
+  WidgetOf(control)->setVisible(control.Visible());
+}
+
+void QtRenderer::ShowCaption(const TForm& form) {
+  WidgetOf(form)->setWindowTitle(ToQString(form.Caption()));
+}
+
+void QtRenderer::UpdateControl(const TComponent& component, Property property) {
+  if (const auto update = updates_.find(&component); update != updates_.end()) {
     update->second(property);
   }
 }

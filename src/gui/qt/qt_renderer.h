@@ -4,9 +4,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/form.h"
-#include "forms/renderer.h"
+#include "forms/native_renderer.h"
 #include "forms/timer.h"
 
 class QApplication;
@@ -19,13 +20,12 @@ namespace tb {
 // The Qt Widgets front end. It owns the QApplication, builds a form's widgets
 // when the form first becomes visible and places every widget at the pixels
 // the model computed.
-class QtRenderer : public Renderer {
+class QtRenderer : public NativeRenderer {
  public:
   // Qt takes its own options (-platform, ...) out of argc and argv.
   QtRenderer(int& argc, char** argv);
   ~QtRenderer() override;
 
-  void ComponentChanged(TComponent& component, Property property) override;
   void TitleChanged(const std::string& title) override;
   bool ShowMessageBox(MessageKind kind, const std::string& caption,
                       const std::string& text) override;
@@ -42,16 +42,25 @@ class QtRenderer : public Renderer {
   void BringForward();
 
  private:
-  void BuildWindow(TForm& form);
+  void UpdateTimer(TTimer& timer) override;
+  bool IsBuilt(const TComponent& component) const override;
+  void BuildWindow(TForm& form) override;
+  void PlaceWindow(const TForm& form) override;
+  void PlaceControl(const TControl& control) override;
+  void ShowEnabled(const TControl& control) override;
+  void ShowVisible(const TControl& control) override;
+  void ShowCaption(const TForm& form) override;
+  void UpdateControl(const TComponent& component, Property property) override;
   void BuildChildren(TControl& parent, QWidget* parentWidget);
-  void PlaceWindow(const TForm& form);
-  void UpdateTimer(TTimer& timer);
 
+  // Declared first, so it goes last: every widget and timer needs it.
   std::unique_ptr<QApplication> qt_;
   TApplication* application_ = nullptr;
+  // The forms' windows; each owns the widgets built inside it.
+  std::vector<std::unique_ptr<QWidget>> windows_;
   std::map<const TComponent*, QWidget*> widgets_;
   std::map<const TComponent*, std::function<void(Property)>> updates_;
-  std::map<TTimer*, QTimer*> timers_;
+  std::map<TTimer*, std::unique_ptr<QTimer>> timers_;
   std::unique_ptr<QSocketNotifier> activation_;
 };
 

@@ -269,6 +269,8 @@ void Win32Renderer::PlaceControl(const TControl& control) {
 }
 
 void Win32Renderer::UpdateTimer(TTimer& timer) {
+  // The message loop starts every clock it finds.
+  if (application_ == nullptr) return;
   auto id = timer_ids_.find(&timer);
   if (id == timer_ids_.end()) {
     id = timer_ids_.emplace(&timer, next_timer_id_++).first;
@@ -280,42 +282,28 @@ void Win32Renderer::UpdateTimer(TTimer& timer) {
   }
 }
 
-void Win32Renderer::ComponentChanged(TComponent& component, Property property) {
-  if (property == Property::Timer) {
-    if (application_ != nullptr) UpdateTimer(static_cast<TTimer&>(component));
-    return;
-  }
-  auto* form = dynamic_cast<TForm*>(&component);
-  if (form != nullptr && property == Property::Visible && form->Visible() &&
-      WindowOf(*form) == nullptr) {
-    BuildWindow(*form);
-  }
-  const HWND window = WindowOf(component);
-  if (window == nullptr) return;
-  auto& control = static_cast<TControl&>(component);
-  switch (property) {
-    case Property::Bounds:
-      if (form != nullptr) {
-        PlaceWindow(*form);
-      } else {
-        PlaceControl(control);
-      }
-      return;
-    case Property::Enabled:
-      EnableWindow(window, control.Enabled());
-      return;
-    case Property::Visible:
-      ShowWindow(window, control.Visible() ? (form != nullptr ? SW_SHOWNORMAL : SW_SHOW) : SW_HIDE);
-      if (form != nullptr && control.Visible()) SetForegroundWindow(window);
-      return;
-    default:
-      break;
-  }
-  if (form != nullptr) {
-    if (property == Property::Caption) SetWindowTextW(window, ToWidePath(form->Caption()).c_str());
-  } else if (const auto built = built_.find(&component);
-             built != built_.end() && built->second.update) {
-    built->second.update(window, property);
+bool Win32Renderer::IsBuilt(const TComponent& component) const {
+  return WindowOf(component) != nullptr;
+}
+
+void Win32Renderer::ShowEnabled(const TControl& control) {
+  EnableWindow(WindowOf(control), control.Enabled());
+}
+
+void Win32Renderer::ShowVisible(const TControl& control) {
+  const HWND window = WindowOf(control);
+  const bool form = dynamic_cast<const TForm*>(&control) != nullptr;
+  ShowWindow(window, control.Visible() ? (form ? SW_SHOWNORMAL : SW_SHOW) : SW_HIDE);
+  if (form && control.Visible()) SetForegroundWindow(window);
+}
+
+void Win32Renderer::ShowCaption(const TForm& form) {
+  SetWindowTextW(WindowOf(form), ToWidePath(form.Caption()).c_str());
+}
+
+void Win32Renderer::UpdateControl(const TComponent& component, Property property) {
+  if (const auto built = built_.find(&component); built != built_.end() && built->second.update) {
+    built->second.update(WindowOf(component), property);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "forms/form.h"
-#include "forms/renderer.h"
+#include "forms/native_renderer.h"
 #include "forms/timer.h"
 #include "gui/win32/win32_window_builder.h"
 
@@ -17,7 +17,7 @@ namespace tb {
 // application title (by which another copy finds this one) and the timers;
 // each form becomes a top-level window when it is first shown, with its
 // controls placed at the pixels the model computed.
-class Win32Renderer : public Renderer {
+class Win32Renderer : public NativeRenderer {
  public:
   static constexpr const wchar_t* kApplicationClass = L"TbRenameApplication";
   static constexpr const wchar_t* kFormClass = L"TbRenameForm";
@@ -28,7 +28,6 @@ class Win32Renderer : public Renderer {
   Win32Renderer(const Win32Renderer&) = delete;
   Win32Renderer& operator=(const Win32Renderer&) = delete;
 
-  void ComponentChanged(TComponent& component, Property property) override;
   void TitleChanged(const std::string& title) override;
   bool ShowMessageBox(MessageKind kind, const std::string& caption,
                       const std::string& text) override;
@@ -43,11 +42,16 @@ class Win32Renderer : public Renderer {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-  void BuildWindow(TForm& form);
+  void UpdateTimer(TTimer& timer) override;
+  bool IsBuilt(const TComponent& component) const override;
+  void BuildWindow(TForm& form) override;
+  void PlaceWindow(const TForm& form) override;
+  void PlaceControl(const TControl& control) override;
+  void ShowEnabled(const TControl& control) override;
+  void ShowVisible(const TControl& control) override;
+  void ShowCaption(const TForm& form) override;
+  void UpdateControl(const TComponent& component, Property property) override;
   void BuildChildren(TControl& parent, HWND parent_window, HFONT font);
-  void PlaceWindow(const TForm& form);
-  void PlaceControl(const TControl& control);
-  void UpdateTimer(TTimer& timer);
   void Paint(HWND window);
   void CloseForm(TForm& form);
   void RunHandler(const std::function<void()>& handler);

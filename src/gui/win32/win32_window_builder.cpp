@@ -19,11 +19,15 @@ namespace {
 
 using win32::ToWidePath;
 
-std::string WindowText(HWND window) {
+std::wstring WideWindowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return win32::FromWideLossy(text);
+  return text;
+}
+
+std::string WindowText(HWND window) {
+  return win32::FromWideLossy(WideWindowText(window));
 }
 
 void SetText(HWND window, const std::string& text) {
@@ -109,8 +113,7 @@ void Win32WindowBuilder::Visit(TLabel& label) {
   built_.style = SS_LEFT | SS_NOPREFIX;
   // Sized to its text, as the layout gives it no size.
   built_.created = [font = font_](HWND window) {
-    const std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)), L' ');
-    GetWindowTextW(window, const_cast<wchar_t*>(text.data()), static_cast<int>(text.size()) + 1);
+    const std::wstring text = WideWindowText(window);
     const HDC dc = GetDC(window);
     const HGDIOBJ old = SelectObject(dc, font);
     SIZE size{};

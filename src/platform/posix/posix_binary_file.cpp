@@ -13,24 +13,20 @@ namespace tb::posix {
 PosixBinaryFile::PosixBinaryFile(const std::string& path, const std::string& os_path, OpenMode mode)
     : path_(path) {
   const bool read_only = mode == OpenMode::ReadOnly;
-  fd_ = ::open(os_path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC);
-  if (fd_ < 0) {
+  fd_.Reset(::open(os_path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC));
+  if (!fd_) {
     ThrowIoError(errno, "cannot open " + path + (read_only ? " for reading" : " for writing"));
   }
 }
 
-PosixBinaryFile::~PosixBinaryFile() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
 void PosixBinaryFile::RequireOpen(const std::string& what) const {
-  if (fd_ < 0) ThrowIoError(EBADF, "cannot " + what + " " + path_, "the file is closed");
+  if (!fd_) ThrowIoError(EBADF, "cannot " + what + " " + path_, "the file is closed");
 }
 
 std::int64_t PosixBinaryFile::Size() {
   RequireOpen("get the size of");
   struct stat info {};
-  if (::fstat(fd_, &info) != 0) ThrowIoError(errno, "cannot get the size of " + path_);
+  if (::fstat(fd_.Get(), &info) != 0) ThrowIoError(errno, "cannot get the size of " + path_);
   return info.st_size;
 }
 
@@ -48,7 +44,7 @@ std::string PosixBinaryFile::ReadBytes(std::size_t count) {
   std::string bytes(count, '\0');
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t got = ::pread(fd_, bytes.data() + done, count - done, position_ + done);
+    const ssize_t got = ::pread(fd_.Get(), bytes.data() + done, count - done, position_ + done);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       const int code = got < 0 ? errno : ENODATA;
@@ -67,7 +63,8 @@ void PosixBinaryFile::WriteBytes(const std::string& bytes) {
   RequireOpen("write to");
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, position_ + done);
+    const ssize_t put =
+        ::pwrite(fd_.Get(), bytes.data() + done, bytes.size() - done, position_ + done);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) {
       ThrowIoError(errno, "cannot write " + std::to_string(bytes.size()) + " bytes at offset " +
@@ -80,16 +77,14 @@ void PosixBinaryFile::WriteBytes(const std::string& bytes) {
 
 void PosixBinaryFile::Truncate() {
   RequireOpen("cut");
-  if (::ftruncate(fd_, position_) != 0) {
+  if (::ftruncate(fd_.Get(), position_) != 0) {
     ThrowIoError(errno, "cannot cut " + path_ + " at offset " + std::to_string(position_));
   }
 }
 
 void PosixBinaryFile::Close() {
   RequireOpen("close");
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) ThrowIoError(errno, "cannot close " + path_);
+  if (const int code = fd_.Close()) ThrowIoError(code, "cannot close " + path_);
 }
 
 }  // namespace tb::posix

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/file_system.h"
+#include "platform/posix/unique_fd.h"
 
 namespace tb::posix {
 
@@ -11,9 +12,6 @@ class PosixBinaryFile : public BinaryFile {
  public:
   // path is the core's name, used in messages; os_path is what is opened.
   PosixBinaryFile(const std::string& path, const std::string& os_path, OpenMode mode);
-  ~PosixBinaryFile() override;
-  PosixBinaryFile(const PosixBinaryFile&) = delete;
-  PosixBinaryFile& operator=(const PosixBinaryFile&) = delete;
 
   std::int64_t Size() override;
   void Seek(std::int64_t offset) override;
@@ -26,7 +24,7 @@ class PosixBinaryFile : public BinaryFile {
   void RequireOpen(const std::string& what) const;
 
   std::string path_;
-  int fd_ = -1;
+  UniqueFd fd_;
   std::int64_t position_ = 0;
 };
 

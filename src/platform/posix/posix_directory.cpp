@@ -15,24 +15,6 @@ constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
 }  // namespace
 
-DirectoryHandle::~DirectoryHandle() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-DirectoryHandle& DirectoryHandle::operator=(DirectoryHandle&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = other.Release();
-  }
-  return *this;
-}
-
-int DirectoryHandle::Release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
 DirectoryHandle OpenDirectory(const std::string& dir, int at) {
   DirectoryHandle whole(::openat(at, dir.c_str(), kDirectoryFlags));
   if (whole || errno != ENAMETOOLONG) return whole;
@@ -59,7 +41,7 @@ DirectoryHandle OpenDirectory(const std::string& dir, int at) {
       }
     }
     const std::string piece = dir.substr(start, end - start);
-    DirectoryHandle next(::openat(current ? current.Fd() : at, piece.c_str(), kDirectoryFlags));
+    DirectoryHandle next(::openat(current ? current.Get() : at, piece.c_str(), kDirectoryFlags));
     if (!next) return next;
     current = std::move(next);
     start = end + 1;

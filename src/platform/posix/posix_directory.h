@@ -2,27 +2,14 @@
 
 #include <string>
 
+#include "platform/posix/unique_fd.h"
+
 // Directory handles, so that work deep in a tree costs no path walk from the
 // root and is not bound by PATH_MAX. Paths are the system's (UTF-8).
 namespace tb::posix {
 
 // An open directory, closed with the object; invalid (fd -1) when opening failed.
-class DirectoryHandle {
- public:
-  explicit DirectoryHandle(int fd = -1) : fd_(fd) {}
-  ~DirectoryHandle();
-  DirectoryHandle(DirectoryHandle&& other) noexcept : fd_(other.Release()) {}
-  DirectoryHandle& operator=(DirectoryHandle&& other) noexcept;
-  DirectoryHandle(const DirectoryHandle&) = delete;
-  DirectoryHandle& operator=(const DirectoryHandle&) = delete;
-
-  int Fd() const { return fd_; }
-  explicit operator bool() const { return fd_ >= 0; }
-  int Release();
-
- private:
-  int fd_;
-};
+using DirectoryHandle = UniqueFd;
 
 // Opens directory dir relative to at (AT_FDCWD for the current directory).
 // A path longer than PATH_MAX is opened piece by piece. On failure the

@@ -72,7 +72,7 @@ bool IsListed(int directory_fd, const std::string& path) {
   const auto [folder, name] = PartsOf(path);
   DirectoryHandle handle = OpenDirectory(std::string(folder), directory_fd);
   if (!handle) return true;
-  const std::unique_ptr<DIR, DirectoryCloser> entries(::fdopendir(handle.Fd()));
+  const std::unique_ptr<DIR, DirectoryCloser> entries(::fdopendir(handle.Get()));
   if (!entries) return true;
   handle.Release();
   while (const dirent* entry = ::readdir(entries.get())) {
@@ -84,13 +84,13 @@ bool IsListed(int directory_fd, const std::string& path) {
 }  // namespace
 
 int HeldFolder::Hold(std::string_view folder) {
-  if (handle_ && folder == folder_) return handle_.Fd();
+  if (handle_ && folder == folder_) return handle_.Get();
   Release();
   folder_ = folder;
   handle_ = OpenDirectory(folder_, AT_FDCWD);
   if (!handle_) return -1;
-  lock_.emplace(handle_.Fd());
-  return handle_.Fd();
+  lock_.emplace(handle_.Get());
+  return handle_.Get();
 }
 
 void HeldFolder::Release() {
@@ -110,7 +110,7 @@ int RenameNoReplace(const std::string& from, const std::string& to, bool case_on
     other_dir = OpenDirectory(std::string(source.folder), AT_FDCWD);
     if (!other_dir) return errno;
   }
-  const int from_fd = other_dir ? other_dir.Fd() : to_fd;
+  const int from_fd = other_dir ? other_dir.Get() : to_fd;
   const int code = MoveNoReplace(from_fd, source.name, to_fd, target.name);
   if (code != EEXIST || !case_only) return code;
   // A case change on a case-insensitive mount finds the source as its target.

@@ -125,12 +125,12 @@ std::vector<std::string> PutBackTemporaries(const std::vector<std::string>& temp
   if (temporaries.empty()) return restored;
   const DirectoryHandle folder = OpenDirectory(".", AT_FDCWD);
   if (!folder) return restored;
-  const FolderLock lock(folder.Fd());
+  const FolderLock lock(folder.Get());
   for (const std::string& temporary : temporaries) {
     std::string name = NameBeforeTemporary(temporary);
     const OsPath os_temporary(temporary);
     const OsPath os_name(name);
-    if (MoveNoReplace(folder.Fd(), os_temporary->c_str(), folder.Fd(), os_name->c_str()) == 0) {
+    if (MoveNoReplace(folder.Get(), os_temporary->c_str(), folder.Get(), os_name->c_str()) == 0) {
       restored.push_back(std::move(name));
     }
   }

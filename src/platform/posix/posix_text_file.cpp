@@ -16,23 +16,19 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 
 PosixTextFile::PosixTextFile(const std::string& path, const std::string& os_path)
     : path_(path), lines_([this] { return ReadChunk(); }) {
-  fd_ = ::open(os_path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd_ < 0) ThrowIoError(errno, "cannot open " + path + " for reading");
-}
-
-PosixTextFile::~PosixTextFile() {
-  if (fd_ >= 0) ::close(fd_);
+  fd_.Reset(::open(os_path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd_) ThrowIoError(errno, "cannot open " + path + " for reading");
 }
 
 void PosixTextFile::RequireOpen(const std::string& what) const {
-  if (fd_ < 0) ThrowIoError(EBADF, "cannot " + what + " " + path_, "the file is closed");
+  if (!fd_) ThrowIoError(EBADF, "cannot " + what + " " + path_, "the file is closed");
 }
 
 std::string PosixTextFile::ReadChunk() {
   std::string chunk(kChunkSize, '\0');
   ssize_t got;
   do {
-    got = ::read(fd_, chunk.data(), kChunkSize);
+    got = ::read(fd_.Get(), chunk.data(), kChunkSize);
   } while (got < 0 && errno == EINTR);
   if (got < 0) ThrowIoError(errno, "cannot read " + path_);
   chunk.resize(static_cast<std::size_t>(got));
@@ -51,9 +47,7 @@ std::string PosixTextFile::ReadLine() {
 
 void PosixTextFile::Close() {
   RequireOpen("close");
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) ThrowIoError(errno, "cannot close " + path_);
+  if (const int code = fd_.Close()) ThrowIoError(code, "cannot close " + path_);
 }
 
 }  // namespace tb::posix

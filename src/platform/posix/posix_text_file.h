@@ -4,6 +4,7 @@
 
 #include "core/file_system.h"
 #include "core/line_reader.h"
+#include "platform/posix/unique_fd.h"
 
 namespace tb::posix {
 
@@ -12,7 +13,7 @@ class PosixTextFile : public TextFile {
  public:
   // path is the core's name, used in messages; os_path is what is opened.
   PosixTextFile(const std::string& path, const std::string& os_path);
-  ~PosixTextFile() override;
+  // The line reader calls back into this object.
   PosixTextFile(const PosixTextFile&) = delete;
   PosixTextFile& operator=(const PosixTextFile&) = delete;
 
@@ -26,7 +27,7 @@ class PosixTextFile : public TextFile {
   void RequireOpen(const std::string& what) const;
 
   std::string path_;
-  int fd_ = -1;
+  UniqueFd fd_;
   LineReader lines_;
 };
 

@@ -57,7 +57,7 @@ int ReadWorkingDirectory(std::string& directory) {
   }
   if (const int code = ReadFromSystem(directory)) return code;
   const DirectoryHandle current = OpenDirectory(".", AT_FDCWD);
-  if (current) Remember(directory, current.Fd());
+  if (current) Remember(directory, current.Get());
   return 0;
 }
 
@@ -73,12 +73,12 @@ int ChangeWorkingDirectory(const std::string& dir) {
   }
   if (!target) target = OpenDirectory(dir, AT_FDCWD);
   if (!target) return errno;
-  if (::fchdir(target.Fd()) != 0) return errno;
+  if (::fchdir(target.Get()) != 0) return errno;
   if (extends_path) {
-    Remember(known.path + (known.path == "/" ? "" : "/") + dir, target.Fd());
+    Remember(known.path + (known.path == "/" ? "" : "/") + dir, target.Get());
   } else if (was_known && dir == ".." && known.path != "/") {
     const std::size_t slash = known.path.rfind('/');
-    Remember(slash == 0 ? "/" : known.path.substr(0, slash), target.Fd());
+    Remember(slash == 0 ? "/" : known.path.substr(0, slash), target.Get());
   } else {
     known.path.clear();
   }

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "config/dialog_settings.h"
+#include "config/settings.h"
+#include "core/run_options.h"
+#include "core/windows1252.h"
+
+// Every value of the settings key, once: its name and kind, the RunOptions
+// field it is loaded into, the dialog control that shows it, and what the
+// first-run offer stores. The loaders, the dialog's read and write and the
+// first-run offer all walk this table, so a new setting is a new row.
+namespace tb {
+
+enum class SettingKind { Flag, Text };
+
+// The RunOptions field a setting is loaded into; none for a value that a
+// run reads where it needs it, or never.
+using RunOptionField = std::variant<std::monostate, bool RunOptions::*, std::string RunOptions::*>;
+
+// What the first-run offer stores: nothing, true for a flag, or a text.
+struct FirstRunValue {
+  bool offered = false;
+  std::string_view text;
+};
+inline constexpr FirstRunValue kNotOffered{};
+inline constexpr FirstRunValue kOfferedOn{true, {}};
+constexpr FirstRunValue Offered(std::string_view text) {
+  return {true, text};
+}
+
+// Turns a text between its stored and its shown form.
+using TextForm = std::string (*)(std::string);
+
+struct Setting {
+  std::string_view name;
+  SettingKind kind;
+  RunOptionField runOption;
+  // Empty for a value the dialog neither shows nor writes.
+  std::string_view dialogControl;
+  FirstRunValue firstRun;
+  // How the dialog's text is stored, and how a stored text is shown; null
+  // for as is.
+  TextForm stored = nullptr;
+  TextForm shown = nullptr;
+};
+
+// In the order the dialog's OK writes them and its opening fills them. The
+// rules between the boxes see their changes in the order they need: a box
+// comes before the controls its rule changes (CheckBox13 before Edit5, whose
+// stored text replaces the default comment the rule puts in).
+inline constexpr std::array kSettings = [] {
+  using enum SettingKind;
+  return std::to_array<Setting>({
+      {"spaceToUnderscore", Flag, &RunOptions::spaceToUnderscore, "CheckBox1", kNotOffered},
+      {"addspace", Flag, &RunOptions::addspace, "CheckBox2", kOfferedOn},
+      {"moveThe", Flag, &RunOptions::moveThe, "CheckBox11", kOfferedOn},
+      {"lowercaseUnimportantWords", Flag, &RunOptions::lowercaseUnimportantWords, "CheckBox7",
+       kOfferedOn},
+      {"lowercaseWordlist", Text, {}, "Edit1", Offered(kFirstRunLowercaseWordlist), LowerCase},
+      {"uppercaseWords", Flag, &RunOptions::uppercaseWords, "CheckBox4", kOfferedOn},
+      {"uppercaseWordlist", Text, {}, "Edit2", Offered(kFirstRunUppercaseWordlist), UpperCase},
+      {"removeWords", Flag, &RunOptions::removeWords, "CheckBox6", kOfferedOn},
+      {"removeWordlist", Text, {}, "Edit3", Offered(kFirstRunRemoveWordlist)},
+      {"changeWords", Flag, &RunOptions::changeWords, "CheckBox9", kOfferedOn},
+      {"changeWordlist", Text, {}, "Edit4", Offered(kFirstRunChangeWordlist)},
+      {"BitDisplay", Text, &RunOptions::bitDisplay, "ComboBox2", kNotOffered, nullptr,
+       ShownBitDisplay},
+      {"renameFromID3", Flag, &RunOptions::renameFromID3, "CheckBox8", kOfferedOn},
+      {"renameFrom4DOS", Flag, &RunOptions::renameFrom4DOS, "CheckBox3", kNotOffered},
+      {"moveToArtistDir", Flag, &RunOptions::moveToArtistDir, "CheckBox12", kNotOffered},
+      {"BatchID3Tag", Flag, &RunOptions::BatchID3Tag, "CheckBox10", kNotOffered},
+      {"BatchID3Comment", Flag, &RunOptions::BatchID3Comment, "CheckBox13", kOfferedOn},
+      {"BatchID3Genre", Flag, {}, "CheckBox20", kNotOffered},
+      {"BatchID3ADDDefaultGenre", Flag, {}, "CheckBox5", kNotOffered},
+      {"BatchID3DefaultGenre", Text, {}, "ComboBox1", kNotOffered, nullptr, ShownGenre},
+      {"ID3TagComment", Text, {}, "Edit5", Offered(kFirstRunID3TagComment)},
+      {"lowercaseEverything", Flag, &RunOptions::lowercaseEverything, "CheckBox14", kNotOffered},
+      {"removeFirstBracket", Flag, &RunOptions::removeFirstBracket, "CheckBox15", kOfferedOn},
+      {"UpAfterSeparator", Flag, &RunOptions::UpAfterSeparator, "CheckBox16", kOfferedOn},
+      {"UppercaseArtist", Flag, &RunOptions::UppercaseArtist, "CheckBox17", kNotOffered},
+      {"recurseSub", Flag, &RunOptions::recurseSub, "CheckBox18", kNotOffered},
+      {"I_HATE_ID3", Flag, &RunOptions::I_HATE_ID3, "CheckBox19", kNotOffered},
+      {"lessThan128", Flag, &RunOptions::lessThan128, "CheckBox21", kNotOffered},
+      {"addBitrateInfo", Flag, &RunOptions::addBitrateInfo, "CheckBox22", kNotOffered},
+      {"renameFromID3v2", Flag, &RunOptions::renameFromID3v2, "CheckBox23", kNotOffered},
+      {kUndoJournalValue, Flag, {}, "CheckBox24", kNotOffered},
+  });
+}();
+
+// A flag loads into a flag field, a text into a text field.
+constexpr bool KindsMatchRunOptionFields() {
+  for (const Setting& setting : kSettings) {
+    const bool flagField = std::holds_alternative<bool RunOptions::*>(setting.runOption);
+    const bool textField = std::holds_alternative<std::string RunOptions::*>(setting.runOption);
+    if ((flagField && setting.kind != SettingKind::Flag) ||
+        (textField && setting.kind != SettingKind::Text))
+      return false;
+  }
+  return true;
+}
+static_assert(KindsMatchRunOptionFields());
+
+}  // namespace tb
