@@ -34,7 +34,7 @@ std::string SwappedCase(std::string name) {
 std::optional<bool> ProbeIgnoresCase(const std::string& folder) {
   DirectoryHandle handle = OpenDirectory(folder, AT_FDCWD);
   if (!handle) return std::nullopt;
-  const int fd = handle.Fd();
+  const int fd = handle.Get();
   const std::unique_ptr<DIR, DirectoryCloser> entries(::fdopendir(fd));
   if (!entries) return std::nullopt;
   handle.Release();
