@@ -11,6 +11,7 @@
 #include "components/registry_enhanced.h"
 #include "config/settings.h"
 #include "forms/application.h"
+#include "platform/platform.h"
 #include "platform/posix/reg_file_store.h"
 #include "registry/reg_text.h"
 
@@ -39,7 +40,7 @@ fs::path FirstRunStore() {
   registry.SetRootKey(tb::TRootKey::hkLocalMachine);
   NoQuestions renderer;
   tb::TApplication application(renderer);
-  tb::OfferDefaults(registry, application);
+  tb::OfferDefaults(registry, *tb::MakePlatformShellIntegration(), application);
   return path;
 }
 

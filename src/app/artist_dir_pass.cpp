@@ -1,5 +1,6 @@
 #include "app/artist_dir_pass.h"
 
+#include "core/folder_case.h"
 #include "core/paths.h"
 #include "core/windows1252.h"
 
@@ -21,7 +22,8 @@ void ArtistDirPass(BatchContext& batch) {
     const std::string name = path.substr(nameStart);
     const std::string artist = ArtistFolderName(name, separator);
     if (artist.empty()) continue;
-    const std::string folder = path.substr(0, nameStart) + artist;
+    const std::string parent = path.substr(0, nameStart);
+    const std::string folder = parent + FolderNameInUse(batch.files, parent, artist);
     batch.files.ForceDirectoryPath(folder);
     // Fails silently when the name is taken: a move never replaces a file.
     batch.files.RenameFile(path, folder + separator + name);

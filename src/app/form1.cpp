@@ -48,7 +48,7 @@ void TForm1::FormCreate() {
   CheckSettingsStore(RegistryEnhanced1, application_);
   Options.recurseSub = ReadRecurseSub(RegistryEnhanced1);
   FileFind1.SetRecursive(Options.recurseSub);
-  OfferDefaults(RegistryEnhanced1, application_);
+  OfferDefaults(RegistryEnhanced1, shell_, application_);
 
   // Held from the check of the argument to the end of the passes, so that
   // copies started together (one per selected file) run as if one after

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "config/settings_table.h"
+#include "config/shell_verb.h"
 
 namespace tb {
 namespace {
@@ -48,8 +49,8 @@ void LoadRunOptions(TRegistryEnhanced& registry, RunOptions& options) {
   }
 }
 
-void OfferDefaults(TRegistryEnhanced& registry, UserDialogs& dialogs) {
-  const std::string fileType = ReadDefaultValue(registry, "SOFTWARE\\Classes\\.mp3");
+void OfferDefaults(TRegistryEnhanced& registry, ShellIntegration& shell, UserDialogs& dialogs) {
+  const std::string fileType = Mp3FileType(registry, shell);
   const std::string command = ReadDefaultValue(
       registry, "SOFTWARE\\Classes\\" + fileType + "\\shell\\tB-rename\\command\\");
   if (!command.empty()) return;

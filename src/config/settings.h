@@ -2,6 +2,7 @@
 
 #include "components/registry_enhanced.h"
 #include "core/run_options.h"
+#include "core/shell_integration.h"
 #include "core/user_dialogs.h"
 
 // The settings key and the reads and writes of the start-up sequence. Every
@@ -37,10 +38,11 @@ bool ReadRecurseSub(TRegistryEnhanced& registry);
 // Fills each RunOptions field of the settings table from the settings key.
 void LoadRunOptions(TRegistryEnhanced& registry, RunOptions& options);
 
-// Unless the context-menu verb of the .mp3 file type has a command, asks
+// Unless the context-menu verb of the .mp3 file type (Mp3FileType,
+// config/shell_verb.h) has a command, asks
 // whether to store the first-run values and, on Yes, stores them. A write
 // the registry refuses passes out and skips the rest; a settings key that
 // cannot be created is reported instead of the success message.
-void OfferDefaults(TRegistryEnhanced& registry, UserDialogs& dialogs);
+void OfferDefaults(TRegistryEnhanced& registry, ShellIntegration& shell, UserDialogs& dialogs);
 
 }  // namespace tb

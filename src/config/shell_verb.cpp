@@ -16,17 +16,49 @@ std::string ReadFileType(TRegistryEnhanced& registry) {
   return VariantToText(value);
 }
 
+std::string OpenCommandKey(const std::string& fileType) {
+  return kClasses + fileType + "\\shell\\Open\\command\\";
+}
+
+// Whether the Open command has a value of any type, or one that cannot be
+// read.
+bool OpenCommandStored(TRegistryEnhanced& registry, const std::string& fileType) {
+  try {
+    const auto reading =
+        registry.Store().ReadValue(RootHive::LocalMachine, OpenCommandKey(fileType), "");
+    return reading && reading->type;
+  } catch (const ERegistryException&) {
+    return true;
+  }
+}
+
 // The Open command of the file type, when it is a string value (an empty
-// one included); any other type, a missing value or key give nothing.
-std::optional<std::string> ReadPlayer(TRegistryEnhanced& registry, const std::string& fileType) {
-  registry.SetKey(kClasses + fileType + "\\shell\\Open\\command\\");
+// one included). Any other type gives nothing, as the registry's own
+// verbs would; only a type without an Open command asks the desktop.
+std::optional<std::string> ReadPlayer(TRegistryEnhanced& registry, ShellIntegration& shell,
+                                      const std::string& fileType) {
+  registry.SetKey(OpenCommandKey(fileType));
   Variant value;
   registry.ReadValue("", value);
-  if (value.Kind() != VariantKind::String) return std::nullopt;
-  return value.Text();
+  if (value.Kind() == VariantKind::String) return value.Text();
+  if (OpenCommandStored(registry, fileType)) return std::nullopt;
+  return shell.DesktopDefaultPlayer();
+}
+
+// Keys left empty once the verb is gone, up to "SOFTWARE\Classes": in a
+// store of the program's own they are all its making.
+void RemoveEmptiedKeys(RegistryStore& store, std::string key) {
+  while (key.size() >= kClasses.size() - 1 && store.DeleteKeyIfEmpty(RootHive::LocalMachine, key)) {
+    key.erase(key.rfind('\\'));
+  }
 }
 
 }  // namespace
+
+std::string Mp3FileType(TRegistryEnhanced& registry, ShellIntegration& shell) {
+  const std::string stored = ReadFileType(registry);
+  return stored.empty() ? shell.FallbackFileType() : stored;
+}
 
 std::string ShellVerbCommand(const std::string& programPath) {
   return "\"" + programPath + "\" \"%1\"";
@@ -34,12 +66,7 @@ std::string ShellVerbCommand(const std::string& programPath) {
 
 void RegisterShellVerb(TRegistryEnhanced& registry, ShellIntegration& shell,
                        const std::function<void(const std::string&)>& logLine) {
-  std::string fileType = ReadFileType(registry);
-  if (fileType.empty() && !shell.FallbackFileType().empty()) {
-    fileType = shell.FallbackFileType();
-    registry.SetKey(kMp3ExtensionKey);
-    registry.WriteValue("", Variant::String(fileType));
-  }
+  const std::string fileType = Mp3FileType(registry, shell);
   if (!fileType.empty()) {
     registry.SetKey(kClasses + fileType + "\\shell\\tB-rename\\command\\");
     registry.WriteValue("", Variant::String(ShellVerbCommand(shell.ProgramPath())));
@@ -47,8 +74,7 @@ void RegisterShellVerb(TRegistryEnhanced& registry, ShellIntegration& shell,
   }
 
   logLine("   Trying to find your mp3-player....");
-  std::optional<std::string> player = ReadPlayer(registry, fileType);
-  if (!player) player = shell.DesktopDefaultPlayer();
+  const std::optional<std::string> player = ReadPlayer(registry, shell, fileType);
   if (player) {
     logLine("   Player = " + *player);
     logLine("   Registering tB-rename with " + fileType);
@@ -61,11 +87,14 @@ void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell, Us
                         const std::function<void()>& endProgram) {
   registry.SetKey("Software\\tarnBrooklet");
   registry.DeleteKey("tB-rename");
-  const std::string fileType = ReadFileType(registry);
+  const std::string fileType = Mp3FileType(registry, shell);
   // Without a type no verb was registered, and the path would lack its type.
   if (!fileType.empty()) {
     registry.SetKey(kClasses + fileType + "\\shell");
     registry.DeleteKey("tB-rename");
+    if (!shell.FallbackFileType().empty()) {
+      RemoveEmptiedKeys(registry.Store(), kClasses + fileType + "\\shell");
+    }
   }
   shell.RemoveLauncher();
   dialogs.ShowWarning(kRegistryEntriesRemoved);

@@ -17,16 +17,23 @@ inline constexpr char kRegistryEntriesRemoved[] = "Registry Entries Removed";
 // The verb's command: the quoted program path and the quoted %1.
 std::string ShellVerbCommand(const std::string& programPath);
 
-// Writes the verb's command under the .mp3 file type and reports the type's
-// player through logLine. With no file type for .mp3 the store first gets
-// the shell's fallback type; when there is none either, nothing is written,
+// The file type name of .mp3: the stored one, else the shell's fallback.
+// The fallback is used but never written: a store holding it, imported into
+// a Windows registry, would take that machine's .mp3 type over.
+std::string Mp3FileType(TRegistryEnhanced& registry, ShellIntegration& shell);
+
+// Writes the verb's command under the .mp3 file type (Mp3FileType) and
+// reports the type's player through logLine: the Open command when it is a
+// string, the desktop's default player when the type has no Open command,
+// else the not-found line. With no file type at all nothing is written,
 // since the key path would lack its type. A write the registry refuses
 // passes out.
 void RegisterShellVerb(TRegistryEnhanced& registry, ShellIntegration& shell,
                        const std::function<void(const std::string&)>& logLine);
 
 // Deletes the settings key and the verb, says so, and ends the program
-// through endProgram.
+// through endProgram. In a store of the program's own (the shell has a
+// fallback type) the keys the verb leaves empty go too.
 void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell, UserDialogs& dialogs,
                         const std::function<void()>& endProgram);
 

@@ -91,6 +91,9 @@ class RegistryStore {
   // it does not exist or cannot be deleted; a hive is never deleted. Raises
   // like OpenKey for a file that cannot be parsed.
   virtual bool DeleteKeyTree(RootHive hive, const std::string& path) = 0;
+  // Deletes the key at path when it holds no key and no value. False when
+  // it was not deleted; a store that cannot tell deletes nothing.
+  virtual bool DeleteKeyIfEmpty(RootHive, const std::string&) { return false; }
 
   // Opens path without creating it and reads name's type and, for REG_SZ
   // and REG_DWORD, its data, raising as ReadString and ReadDword do. Nothing

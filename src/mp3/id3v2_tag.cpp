@@ -63,10 +63,12 @@ struct FrameFlags {
   std::uint8_t grouped;
   std::uint8_t unsynchronised;
   std::uint8_t data_length;
+  // The bytes a compressed frame of 2.3 puts ahead (its inflated size).
+  std::size_t compressed_adds;
 };
 
-constexpr FrameFlags kFlags23{0x80, 0x40, 0x20, 0, 0};
-constexpr FrameFlags kFlags24{0x08, 0x04, 0x40, 0x02, 0x01};
+constexpr FrameFlags kFlags23{0x80, 0x40, 0x20, 0, 0, 4};
+constexpr FrameFlags kFlags24{0x08, 0x04, 0x40, 0x02, 0x01, 0};
 
 class FrameReader {
  public:
@@ -95,7 +97,9 @@ class FrameReader {
       if (!IsFrameId(id)) break;
       const std::size_t size = FrameSize();
       const std::size_t data_at = pos_ + layout_.header_size;
-      if (size == 0 || size > body_.size() - data_at) break;
+      // A frame with nothing past what its flags put ahead is as empty as
+      // one of size zero: the frames end there.
+      if (size <= AddedBytes(frame_header) || size > body_.size() - data_at) break;
       const std::string_view data = body_.substr(data_at, size);
       pos_ = data_at + size;
 
@@ -146,6 +150,15 @@ class FrameReader {
   }
 
   // Compressed and encrypted frames are not for this reader.
+  std::size_t AddedBytes(std::string_view frame_header) const {
+    if (version_ == 2) return 0;
+    const FrameFlags& flags = version_ == 3 ? kFlags23 : kFlags24;
+    const auto format = static_cast<std::uint8_t>(frame_header[9]);
+    return (format & flags.compressed ? flags.compressed_adds : 0) +
+           (format & flags.encrypted ? 1 : 0) + (format & flags.grouped ? 1 : 0) +
+           (format & flags.data_length ? 4 : 0);
+  }
+
   bool PassedOver(std::string_view frame_header) const {
     if (version_ == 2) return false;
     const FrameFlags& flags = version_ == 3 ? kFlags23 : kFlags24;

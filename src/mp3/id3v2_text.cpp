@@ -64,6 +64,8 @@ std::optional<std::string> Id3v2TextValue(std::string_view frame_data) {
   if (frame_data.empty()) return std::nullopt;
   const auto encoding = static_cast<unsigned char>(frame_data[0]);
   const std::string_view text = frame_data.substr(1);
+  // No text at all is an empty one, whatever its encoding byte says.
+  if (text.empty()) return std::string();
   switch (encoding) {
     case kLatin1:
       return FromLatin1(FirstValue(text, 1));

@@ -1,5 +1,6 @@
 #include "mp3/low_bitrate_pass.h"
 
+#include "core/folder_case.h"
 #include "core/name_extension.h"
 #include "core/paths.h"
 #include "mp3/bitrate_probe.h"
@@ -37,7 +38,8 @@ void LowBitratePass(BatchContext& batch) {
     std::string folder = path.substr(0, nameStart);
     std::string name = path.substr(nameStart);
     if (options.lessThan128) {
-      folder += "lowbitrate" + std::string(1, separator) + text + separator;
+      folder += FolderNameInUse(batch.files, folder, "lowbitrate") + separator;
+      folder += FolderNameInUse(batch.files, folder, text) + separator;
       batch.files.ForceDirectoryPath(folder);
     }
     if (options.addBitrateInfo) name = MarkedName(name, text, options.bitDisplay);

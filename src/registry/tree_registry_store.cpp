@@ -130,6 +130,23 @@ bool TreeRegistryStore::DeleteKeyTree(RootHive hive, const std::string& path) {
   return deleted;
 }
 
+bool TreeRegistryStore::DeleteKeyIfEmpty(RootHive hive, const std::string& path) {
+  auto names = SplitKeyPath(path);
+  if (!names || names->empty()) return false;
+  bool deleted = false;
+  try {
+    backing_->Modify([&](RegistryTree& tree) {
+      const RegistryNode* key = tree.Find(hive, *names);
+      deleted = key != nullptr && key->Children().empty() && key->Values().empty() &&
+                tree.Delete(hive, *names);
+      return deleted;
+    });
+  } catch (const ERegistryStoreUnwritable&) {
+    return false;
+  }
+  return deleted;
+}
+
 std::optional<RegistryReading> TreeRegistryStore::ReadValue(RootHive hive, const std::string& path,
                                                             const std::string& name) {
   // A handful of values is read over and over; any other mix just starts

@@ -56,6 +56,7 @@ class TreeRegistryStore : public RegistryStore {
   std::unique_ptr<RegistryKey> OpenKey(RootHive hive, const std::string& path,
                                        bool create) override;
   bool DeleteKeyTree(RootHive hive, const std::string& path) override;
+  bool DeleteKeyIfEmpty(RootHive hive, const std::string& path) override;
   std::optional<RegistryStoreProblem> Problem() override { return backing_->Problem(); }
   std::string CreateFailure() const override { return create_failure_; }
   void BeginSteadyReads() override { backing_->BeginSteadyReads(); }

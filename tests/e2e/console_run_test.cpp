@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
+#include <sstream>
 
 #include "child_process.h"
 #include "folder_listing.h"
@@ -165,6 +167,35 @@ TEST_F(ConsoleRunTest, WithoutArgumentItPrintsTheLogRenamesNothingAndEnds) {
                            (root_ / "config" / "tb-rename" / "registry.reg").string() + "\n";
   ASSERT_GE(outcome.err.size(), note.size()) << outcome.err;
   EXPECT_EQ(outcome.err.substr(outcome.err.size() - note.size()), note) << outcome.err;
+}
+
+// The store is also a file to import on Windows: the only value a start
+// without a file writes under SOFTWARE\Classes is the verb's command (the
+// first-run test looks for it), never a file type for .mp3.
+TEST_F(ConsoleRunTest, WithoutArgumentTheStoreGetsTheVerbAndNoFileType) {
+  ASSERT_TRUE(Run({}).endedByItself);
+  std::ifstream in(root_ / "config" / "tb-rename" / "registry.reg", std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  std::string text;  // the ASCII of the UTF-16LE text
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += bytes[i + 1] == 0 ? bytes[i] : '?';
+
+  std::istringstream lines(text);
+  std::string line;
+  std::string section;
+  std::set<std::string> written;  // "section value-line" under SOFTWARE\Classes
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.starts_with("[")) {
+      section = line;
+    } else if (!line.empty() && section.starts_with("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes")) {
+      written.insert(section + " " + line.substr(0, line.find('=')));
+    }
+  }
+  EXPECT_EQ(written,
+            std::set<std::string>{
+                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\audio/mpeg\\shell\\tB-rename\\command] @"})
+      << text;
 }
 
 // Help, version and a wrong option answer at once and touch nothing: no

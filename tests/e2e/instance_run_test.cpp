@@ -16,6 +16,7 @@
 
 #include "child_process.h"
 #include "folder_listing.h"
+#include "tag_bytes.h"
 
 namespace tb {
 namespace {
@@ -40,9 +41,7 @@ std::string Audio(int song) {
 }
 
 std::string Tag(const std::string& title) {
-  std::string tag = "TAG" + std::string(kTagSize - 3, '\0');
-  tag.replace(3, title.size(), title);
-  return tag;
+  return testing::Id3v1Tag({.title = title});
 }
 
 // A change list that moves a counter in a name on by one per run.

@@ -55,8 +55,8 @@ class UndoRunTest : public ::testing::Test {
           break;
         default:
           name = "track" + std::to_string(i) + ".mp3";
-          tag = testing::TitleArtistTag("tag song " + std::to_string(i),
-                                        "Tag Artist " + std::to_string(i % 5));
+          tag = testing::Id3v1Tag({.title = "tag song " + std::to_string(i),
+                                   .artist = "Tag Artist " + std::to_string(i % 5)});
       }
       const bool low = i % 5 < 2;
       folder_.WriteNative(music / name, std::string(low ? "\xFF\xF3\x80\x44" : "\xFF\xFB\x90\x44") +

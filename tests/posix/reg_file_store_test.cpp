@@ -15,6 +15,7 @@
 #include "components/registry_enhanced.h"
 #include "config/settings.h"
 #include "core/user_dialogs.h"
+#include "fake_shell_integration.h"
 #include "platform/posix/reg_atomic_file.h"
 #include "scratch_folder.h"
 
@@ -412,7 +413,8 @@ TEST_F(RegFileStoreTest, DefaultsThatCannotBeStoredAreNotReportedAsAdded) {
     TRegistryEnhanced registry(*registryStore);
     registry.SetRootKey(TRootKey::hkLocalMachine);
     AnsweringYes dialogs;
-    OfferDefaults(registry, dialogs);
+    testing::FakeShellIntegration shell;
+    OfferDefaults(registry, shell, dialogs);
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{kDefaultsNotStored + reason});
   }
 }

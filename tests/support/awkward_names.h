@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "tag_bytes.h"
+
 // A folder of awkward download names and what the first-run settings make
 // of each, for the end-to-end runs of both builds. Names are UTF-8.
 namespace tb::testing {
@@ -39,10 +41,7 @@ inline constexpr AwkwardName kAwkwardNames[] = {
 inline std::string AwkwardNameContent(const AwkwardName& name) {
   std::string content = std::string(name.original) + "\n" + std::string(200, '\xFF');
   if (name.tagArtist != nullptr) {
-    std::string tag = "TAG" + std::string(125, ' ');
-    tag.replace(3, std::string(name.tagTitle).size(), name.tagTitle);
-    tag.replace(33, std::string(name.tagArtist).size(), name.tagArtist);
-    content += tag;
+    content += Id3v1Tag({.title = name.tagTitle, .artist = name.tagArtist, .pad = ' '});
   }
   return content;
 }

@@ -91,8 +91,8 @@ std::vector<KillRunOriginal> MakeKillRunOriginals(int count) {
         break;
       default:
         file.name = "track" + std::to_string(i) + ".mp3";
-        file.tag = testing::TitleArtistTag("tag song " + std::to_string(i),
-                                           "Tag Artist " + std::to_string(i % 7));
+        file.tag = testing::Id3v1Tag({.title = "tag song " + std::to_string(i),
+                                      .artist = "Tag Artist " + std::to_string(i % 7)});
     }
     const bool low = i % 3 != 1 && i % 5 < 2;
     file.audio = low ? "\xFF\xF3\x80\x44" : "\xFF\xFB\x90\x44";

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "batch_fixture.h"
 
 namespace tb {
@@ -63,6 +67,41 @@ TEST(ArtistDirPassTest, ADashInAFolderOfThePathMovesNothing) {
   EXPECT_EQ(batch.Read("Pop - 97/Song.mp3"), "1");
   EXPECT_EQ(batch.Read("Pop - 97/Cure/Cure-Song.mp3"), "2");
   EXPECT_FALSE(batch.Exists("Pop"));
+}
+
+// The entries of a folder by their UTF-8 names, folders with "/" at the end.
+std::set<std::u8string> EntriesOf(const std::filesystem::path& folder) {
+  std::set<std::u8string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().u8string() + (entry.is_directory() ? u8"/" : u8""));
+  }
+  return names;
+}
+
+// A folder whose name differs only in Windows-1252 letter case is the
+// artist's folder, on a file system that tells case apart as on one that
+// does not.
+TEST(ArtistDirPassTest, AFolderDifferingOnlyInLetterCaseIsTheArtistsFolder) {
+  struct Case {
+    std::u8string existing;
+    std::u8string file;
+    std::u8string joined;  // the folder the file goes into
+  };
+  const Case cases[] = {
+      {u8"AVICII", u8"Avicii - Levels.mp3", u8"AVICII"},
+      {u8"BJ\u00D6RK", u8"Bj\u00F6rk - J\u00F3ga.mp3", u8"BJ\u00D6RK"},
+      {u8"Avicii Tribute", u8"Avicii - Levels.mp3", u8"Avicii"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.existing.begin(), c.existing.end()));
+    BatchFixture batch;
+    batch.folder.MakeDir(c.existing);
+    batch.folder.WriteNative(c.file, "1");
+    ArtistDirPass(batch.Context());
+    std::set<std::u8string> folders = {c.existing + u8"/", c.joined + u8"/"};
+    EXPECT_EQ(EntriesOf(batch.folder.Native()), folders);
+    EXPECT_EQ(EntriesOf(batch.folder.Native(c.joined)), std::set<std::u8string>{c.file});
+  }
 }
 
 }  // namespace

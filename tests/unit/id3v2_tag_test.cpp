@@ -173,6 +173,12 @@ TEST(Id3v2Tag, FramingFlagsAndSizes) {
       {"2.3 group byte", Tag(3, Frame23("TIT2", "\x05" + Latin1("Title"), 0x20)),
        Id3v2Names{"", "Title"}},
       {"zero-size frame ends the frames", Tag(3, Frame23("TPE1", "") + title), std::nullopt},
+      {"a frame no longer than what its flags add ends the frames",
+       Tag(4, Frame24("TIT2", Latin1("T")) + Frame24("TPE1", "\x07X", 0x01) +
+                  Frame24("TPE1", Latin1("A"))),
+       Id3v2Names{"", "T"}},
+      {"an encoding byte alone is an empty text",
+       Tag(4, Frame24("TPE1", "\x9F") + Frame24("TIT2", Latin1("T"))), Id3v2Names{"", "T"}},
       {"a frame after padding is not read", Tag(3, kPadding + title), std::nullopt},
       {"an invalid id ends the frames",
        Tag(3, Frame23("TIT2", Latin1("One")) + Frame23("tpe1", Latin1("x")) +

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 #include "batch_fixture.h"
 #include "core/io_error.h"
 #include "mp3/bitrate_probe.h"
@@ -146,6 +149,23 @@ TEST(LowBitratePassTest, AFolderNamedLikeTheExtensionIsNotEdited) {
   batch.options.bitDisplay = "[bitrate,stereo]";
   LowBitratePass(batch.Context());
   EXPECT_TRUE(batch.Exists("old.mp3 files/Song[96kbps,mono].mp3"));
+}
+
+// Folders of the pass already there in other letter case are the pass's
+// folders, as on a file system that ignores case.
+TEST(LowBitratePassTest, FoldersDifferingOnlyInLetterCaseAreUsed) {
+  BatchFixture batch;
+  batch.options.lessThan128 = true;
+  batch.folder.MakeDir("LowBitrate/64KBPS,Stereo");
+  batch.folder.Write("song.mp3", Frame("\xFF\xF3\x80"));
+  LowBitratePass(batch.Context());
+  EXPECT_EQ(batch.Read("LowBitrate/64KBPS,Stereo/song.mp3"), Frame("\xFF\xF3\x80"));
+  std::set<std::string> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(batch.folder.Native())) {
+    entries.insert(entry.path().lexically_relative(batch.folder.Native()).generic_string());
+  }
+  EXPECT_EQ(entries, (std::set<std::string>{"LowBitrate", "LowBitrate/64KBPS,Stereo",
+                                            "LowBitrate/64KBPS,Stereo/song.mp3"}));
 }
 
 TEST(LowBitratePassTest, AFileTooShortToProbeEndsThePass) {

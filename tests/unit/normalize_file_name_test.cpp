@@ -83,10 +83,7 @@ MemoryWordLists FirstRunLists() {
 }
 
 std::string Tag(const std::string& artist, const std::string& title) {
-  std::string tag = "TAG" + std::string(125, ' ');
-  tag.replace(3, title.size(), title);
-  tag.replace(33, artist.size(), artist);
-  return tag;
+  return testing::Id3v1Tag({.title = title, .artist = artist, .pad = ' '});
 }
 
 const std::string kUntagged(200, '\xFF');
@@ -137,8 +134,8 @@ TEST_F(NormalizeWithSourcesTest, FirstRunOptions) {
 
 TEST_F(NormalizeWithSourcesTest, Id3v2NamesOnlyWithBothTagOptions) {
   const std::string bytes =
-      testing::Id3v2ArtistTitleTag("the cure", "a forest (seventeen seconds)") + kUntagged +
-      Tag("v1", "tag");
+      testing::Id3v2Tag({.artist = "the cure", .title = "a forest (seventeen seconds)"}) +
+      kUntagged + Tag("v1", "tag");
   options_.renameFromID3v2 = true;
   EXPECT_EQ(Normalize("x.mp3", bytes), "Cure, the - A Forest (Seventeen Seconds).mp3");
   options_.renameFromID3v2 = false;

@@ -16,10 +16,10 @@
 #include "core/overlay_file_system.h"
 #include "fake_shell_integration.h"
 #include "folder_listing.h"
+#include "mixed_folder.h"
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "scratch_folder.h"
-#include "tag_bytes.h"
 
 namespace tb {
 namespace {
@@ -42,39 +42,8 @@ void Walk(FileSystem& files, const std::string& prefix, Tree& tree) {
   }
 }
 
-struct NameRules {
-  const char* label;
-  std::vector<const char*> flags;
-};
-
-// Options that pick and shape the names, each set crossed with every
-// combination of the file passes.
-const NameRules kNameRules[] = {
-    {"bare rules", {}},
-    {"artist rules", {"addspace", "moveThe", "UppercaseArtist", "UpAfterSeparator", "recurseSub"}},
-    {"tag source", {"renameFromID3", "lowercaseEverything", "spaceToUnderscore"}},
-    {"description source and word lists",
-     {"renameFrom4DOS", "removeWords", "changeWords", "lowercaseUnimportantWords", "uppercaseWords",
-      "removeFirstBracket", "recurseSub"}},
-};
 const char* const kPassFlags[] = {"BatchID3Tag", "BatchID3Comment", "I_HATE_ID3",
                                   "lessThan128", "addBitrateInfo",  "moveToArtistDir"};
-
-// Names that collide once normalized, a change of case only, a tag to name
-// from, low-bitrate frames, a description file and a sub-folder.
-void MixedFolder(testing::ScratchFolder& folder) {
-  const std::string low = "\xFF\xF3\x80";
-  folder.Write("the_cure-a_forest.mp3", low + "one" + std::string(300, 'a'));
-  folder.Write("The Cure-A Forest.MP3", "ID3\x03two" + std::string(300, 'b'));
-  folder.Write("SONG.MP3", low + "three" + std::string(200, 'c') +
-                               testing::TitleArtistTag("Old", "Someone", ' ', '\xFF'));
-  folder.Write("song~remix_v2.mp3",
-               "ID3\x03four" + std::string(200, 'd') +
-                   testing::TitleArtistTag("the title", "an artist", ' ', '\xFF'));
-  folder.Write("track01.mp3", low + "five" + std::string(300, 'e'));
-  folder.Write("descript.ion", "track01.mp3 [live] the beatles - let it be\r\n");
-  folder.Write("sub/deep_file-part.mp3", low + "six" + std::string(300, 'f'));
-}
 
 // Pairs of low-bitrate files that the passes send to one target once they
 // are renamed, so the order the files are met in decides which one moves;
@@ -107,23 +76,12 @@ class PreviewTest : public ::testing::Test {
  protected:
   void TearDown() override { fs::current_path(saved_); }
 
-  void Store(const std::vector<const char*>& flags) {
-    const auto key = registry_->OpenKey(RootHive::LocalMachine, kSettingsKey, true);
-    for (const char* flag : flags) key->WriteDword(flag, 1);
-    key->WriteString("bitDisplay", "[bitrate,stereo]");
-    key->WriteString("ID3TagComment", kFirstRunID3TagComment);
-    key->WriteString("removeWordlist", "[live]");
-    key->WriteString("changeWordlist", kFirstRunChangeWordlist);
-    key->WriteString("lowercaseWordlist", kFirstRunLowercaseWordlist);
-    key->WriteString("uppercaseWordlist", kFirstRunUppercaseWordlist);
-  }
-
   // Every rule set crossed with every combination of the passes, each run
   // on a fresh copy of the folder that fill makes in folder: the preview's
   // simulated folder, plan and error are what the run then does.
   template <typename Fill>
   void ExpectPlanIsWhatTheRunDoes(testing::ScratchFolder& folder, Fill fill) {
-    for (const NameRules& rules : kNameRules) {
+    for (const testing::NameRules& rules : testing::kMixedNameRules) {
       for (unsigned passes = 0; passes < (1u << std::size(kPassFlags)); ++passes) {
         fs::current_path(saved_);
         fs::remove_all(folder.Native());
@@ -134,7 +92,7 @@ class PreviewTest : public ::testing::Test {
         for (std::size_t i = 0; i < std::size(kPassFlags); ++i) {
           if (passes & (1u << i)) flags.push_back(kPassFlags[i]);
         }
-        Store(flags);
+        testing::StoreMixedSettings(*registry_, flags);
         const std::string label = std::string(rules.label) + ", passes " + std::to_string(passes);
         ExpectPlanIsWhatTheRunDoes(folder, label);
       }
@@ -195,7 +153,7 @@ class PreviewTest : public ::testing::Test {
 
 TEST_F(PreviewTest, PlanIsWhatTheRunDoesAndTheFolderStaysAsItWas) {
   testing::ScratchFolder folder;
-  ExpectPlanIsWhatTheRunDoes(folder, MixedFolder);
+  ExpectPlanIsWhatTheRunDoes(folder, testing::WriteMixedFolder);
 }
 
 TEST_F(PreviewTest, PlanMeetsRenamedFilesInTheRunsOrder) {
@@ -218,7 +176,7 @@ TEST_F(PreviewTest, PlanFollowsAFolderThatIgnoresCase) {
   if (!mount.Missing().empty()) GTEST_SKIP() << mount.Missing();
   testing::ScratchFolder folder(mount.Root());
   ExpectPlanIsWhatTheRunDoes(folder, [](testing::ScratchFolder& fresh) {
-    MixedFolder(fresh);
+    testing::WriteMixedFolder(fresh);
     CompetingFolder(fresh);
     fresh.Write("Song.mp3.MP3", "\xFF\xFB\x90" + std::string(300, 'q'));
     fresh.Write("a b.mp3", "\xFF\xFB\x90" + std::string(300, 'r'));

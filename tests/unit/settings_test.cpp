@@ -108,6 +108,7 @@ class SettingsTest : public ::testing::Test {
 
   std::unique_ptr<RegistryStore> store_ = MakeMemoryRegistryStore();
   TRegistryEnhanced registry_{*store_};
+  testing::FakeShellIntegration shell_;
   RecordingRenderer renderer_;
   TApplication application_{renderer_};
 };
@@ -146,7 +147,7 @@ TEST_F(SettingsTest, TextsAndFlagsReadAcrossTypesAndCase) {
 
 TEST_F(SettingsTest, FirstRunYesStoresExactlyTheFirstRunValues) {
   renderer_.answerYes = true;
-  OfferDefaults(registry_, application_);
+  OfferDefaults(registry_, shell_, application_);
 
   ASSERT_EQ(renderer_.messages.size(), 2u);
   EXPECT_EQ(renderer_.messages[0].kind, MessageKind::Confirmation);
@@ -176,7 +177,7 @@ TEST_F(SettingsTest, FirstRunWritesInOrderAndARefusedWriteStopsTheRest) {
   testing::WriteLimitStore all(*store_, 100);
   TRegistryEnhanced registry(all);
   registry.SetRootKey(TRootKey::hkLocalMachine);
-  OfferDefaults(registry, application_);
+  OfferDefaults(registry, shell_, application_);
   EXPECT_EQ(all.written,
             (std::vector<std::string>{"addspace", "moveThe", "lowercaseUnimportantWords",
                                       "uppercaseWords", "removeWords", "changeWords",
@@ -189,7 +190,7 @@ TEST_F(SettingsTest, FirstRunWritesInOrderAndARefusedWriteStopsTheRest) {
   testing::WriteLimitStore refusing(*store_, 2);
   TRegistryEnhanced refused(refusing);
   refused.SetRootKey(TRootKey::hkLocalMachine);
-  EXPECT_THROW(OfferDefaults(refused, application_), ERegistryException);
+  EXPECT_THROW(OfferDefaults(refused, shell_, application_), ERegistryException);
   EXPECT_EQ(renderer_.messages.size(), 1u);  // the question, not the closing message
   EXPECT_EQ(Settings()->ValueType("moveThe"), reg::kDword);
   EXPECT_EQ(Settings()->ValueType("lowercaseUnimportantWords"), std::nullopt);
@@ -197,7 +198,7 @@ TEST_F(SettingsTest, FirstRunWritesInOrderAndARefusedWriteStopsTheRest) {
 
 TEST_F(SettingsTest, FirstRunNoStoresNothing) {
   renderer_.answerYes = false;
-  OfferDefaults(registry_, application_);
+  OfferDefaults(registry_, shell_, application_);
   EXPECT_EQ(renderer_.messages.size(), 1u);
   EXPECT_FALSE(Settings());
 }
@@ -205,14 +206,14 @@ TEST_F(SettingsTest, FirstRunNoStoresNothing) {
 TEST_F(SettingsTest, AskedOnlyWhileTheVerbOfTheCurrentFileTypeHasNoCommand) {
   renderer_.answerYes = true;
   RegisterVerb("mp3file");
-  OfferDefaults(registry_, application_);
+  OfferDefaults(registry_, shell_, application_);
   EXPECT_TRUE(renderer_.messages.empty());
 
   // The extension went to another player since the verb was registered.
   store_->OpenKey(RootHive::LocalMachine, "SOFTWARE\\Classes\\.mp3", true)
       ->WriteString("", "OtherPlayer.mp3");
   Settings(true)->WriteDword("addspace", 0);
-  OfferDefaults(registry_, application_);
+  OfferDefaults(registry_, shell_, application_);
   ASSERT_EQ(renderer_.messages.size(), 2u);
   EXPECT_EQ(Settings()->ReadDword("addspace"), 1u);
 }

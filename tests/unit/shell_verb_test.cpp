@@ -6,6 +6,7 @@
 
 #include "config/settings.h"
 #include "fake_shell_integration.h"
+#include "forms/application.h"
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "registry/value_codec.h"
@@ -70,6 +71,10 @@ TEST_F(ShellVerbTest, RegistersTheQuotedCommandAndReportsThePlayer) {
         "   Player = ", "   Registering tB-rename with mp3file"}},
       {"expandable string player", reg::kExpandSz, u"%ProgramFiles%\\play.exe", {}, kNotFound},
       {"number player", reg::kDword, u"", {}, kNotFound},
+      // A player the store holds, if not as a string, is the store's answer.
+      {"expandable string player before the desktop's", reg::kExpandSz, u"play", "vlc %U",
+       kNotFound},
+      {"number player before the desktop's", reg::kDword, u"", "vlc %U", kNotFound},
       {"no player", reg::kNone, u"", {}, kNotFound},
       {"desktop's player when the store has none",
        reg::kNone,
@@ -113,13 +118,42 @@ TEST_F(ShellVerbTest, WithoutAFileTypeNothingIsWrittenUnlessTheShellOffersOne) {
   EXPECT_TRUE(backing_->tree == before);
   EXPECT_FALSE(shell_.launcherInstalled);
 
-  // A desktop without a registry of file types gives its MIME type instead,
-  // so that the first-run test and Uninstall find the verb later.
+  // A desktop without a registry of file types has its MIME type used,
+  // never written: imported on Windows, the store would take the machine's
+  // .mp3 type over. The first-run test finds the verb all the same.
   shell_.fallbackFileType = "audio/mpeg";
   Register();
-  EXPECT_EQ(DefaultOf("SOFTWARE\\Classes\\.mp3"), "audio/mpeg");
+  EXPECT_EQ(DefaultOf("SOFTWARE\\Classes\\.mp3"), "(none)");
   EXPECT_EQ(DefaultOf("SOFTWARE\\Classes\\audio/mpeg\\shell\\tB-rename\\command"), kVerb);
   EXPECT_TRUE(shell_.launcherInstalled);
+  testing::RecordingRenderer renderer;
+  TApplication application(renderer);
+  OfferDefaults(registry_, shell_, application);
+  EXPECT_TRUE(renderer.messages.empty());
+}
+
+// In a store of the program's own, Uninstall leaves nothing under
+// SOFTWARE\Classes that the program made, and keeps what it did not.
+TEST_F(ShellVerbTest, UninstallInTheProgramsOwnStoreLeavesNoKeyItMade) {
+  shell_.fallbackFileType = "audio/mpeg";
+  testing::RecordingRenderer renderer;
+  TApplication application(renderer);
+  for (const bool userPlayer : {false, true}) {
+    SCOPED_TRACE(userPlayer);
+    backing_->tree = {};
+    Key({u"Software", u"tarnBrooklet", u"tB-rename"}).SetValue(u"addspace", reg::kDword, "1000");
+    if (userPlayer) {
+      Key({u"SOFTWARE", u"Classes", u"audio/mpeg", u"shell", u"Open", u"command"})
+          .SetValue(u"", reg::kSz, RegistryTextData(u"mpv %1"));
+    }
+    const RegistryTree before = backing_->tree;
+    Register();
+    backing_->Edited();
+    RemoveRegistration(registry_, shell_, application, [] {});
+    RegistryTree expected = before;
+    expected.Delete(RootHive::LocalMachine, {u"Software", u"tarnBrooklet", u"tB-rename"});
+    EXPECT_TRUE(backing_->tree == expected);
+  }
 }
 
 TEST_F(ShellVerbTest, UninstallRemovesSettingsAndVerbOfTheCurrentTypeOnly) {

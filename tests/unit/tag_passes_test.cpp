@@ -4,6 +4,7 @@
 
 #include "batch_fixture.h"
 #include "core/io_error.h"
+#include "tag_bytes.h"
 
 namespace tb {
 namespace {
@@ -11,17 +12,10 @@ namespace {
 using testing::BatchFixture;
 using Lines = std::vector<std::string>;
 
-std::string Padded(const std::string& text, std::size_t width) {
-  std::string padded = text.substr(0, width);
-  padded.resize(width, ' ');
-  return padded;
-}
-
-// A whole record, each field padded with spaces.
-std::string Tag(const std::string& title, const std::string& artist, const std::string& album,
-                const std::string& year, const std::string& comment, char genre = ' ') {
-  return "TAG" + Padded(title, 30) + Padded(artist, 30) + Padded(album, 30) + Padded(year, 4) +
-         Padded(comment, 30) + genre;
+// A whole record as the pass writes it: every field padded with spaces.
+std::string Tag(testing::Id3v1Fields fields) {
+  fields.pad = ' ';
+  return testing::Id3v1Tag(fields);
 }
 
 const std::string kAudio(300, '\xFF');
@@ -65,17 +59,36 @@ TEST_F(TagPassTest, AppendsANewTagOrWritesIntoTheOneThereIs) {
     std::string before;
     std::string after;
   };
-  const std::string old = Tag("Old", "Someone", "Album", "1999", "old comment", '\x11');
+  const std::string old = Tag({.title = "Old",
+                               .artist = "Someone",
+                               .album = "Album",
+                               .year = "1999",
+                               .comment = "old comment",
+                               .genre = '\x11'});
   const Case cases[] = {
-      {false, true, kAudio, kAudio + Tag("A Forest", "Cure, the ", "", "", "")},
+      {false, true, kAudio, kAudio + Tag({.title = "A Forest", .artist = "Cure, the "})},
       {false, true, kAudio + old,
-       kAudio + Tag("A Forest", "Cure, the ", "Album", "1999", "old comment", '\x11')},
-      {true, false, kAudio, kAudio + Tag("", "", "", "", "[renamed with tb-rename]")},
+       kAudio + Tag({.title = "A Forest",
+                     .artist = "Cure, the ",
+                     .album = "Album",
+                     .year = "1999",
+                     .comment = "old comment",
+                     .genre = '\x11'})},
+      {true, false, kAudio, kAudio + Tag({.comment = "[renamed with tb-rename]"})},
       {true, false, kAudio + old,
-       kAudio + Tag("Old", "Someone", "Album", "1999", "[renamed with tb-rename]", '\x11')},
+       kAudio + Tag({.title = "Old",
+                     .artist = "Someone",
+                     .album = "Album",
+                     .year = "1999",
+                     .comment = "[renamed with tb-rename]",
+                     .genre = '\x11'})},
       {true, true, old,
-       Tag("A Forest", "Cure, the ", "Album", "1999", "[renamed with tb-rename]",
-           '\x11')},  // exactly 128 bytes
+       Tag({.title = "A Forest",
+            .artist = "Cure, the ",
+            .album = "Album",
+            .year = "1999",
+            .comment = "[renamed with tb-rename]",
+            .genre = '\x11'})},  // exactly 128 bytes
   };
   for (const auto& c : cases) {
     batch_.folder.Write("Cure, the - A Forest.mp3", c.before);
@@ -99,9 +112,9 @@ TEST_F(TagPassTest, LogsTheCommentAsReadAndCutsEveryFieldAt30) {
 
   EXPECT_EQ(batch_.log, (Lines{"   Adding the ID3TAGComment: " + longComment,
                                "   Adding the ID3TAG (Artist + Song)"}));
-  EXPECT_EQ(batch_.Read(name),
-            kAudio + Tag("A title of more than thirty ch", "An artist of more than thirty ", "", "",
-                         "a comment of more than thirty "));
+  EXPECT_EQ(batch_.Read(name), kAudio + Tag({.title = "A title of more than thirty ch",
+                                             .artist = "An artist of more than thirty ",
+                                             .comment = "a comment of more than thirty "}));
 }
 
 TEST_F(TagPassTest, WithoutTheCommentOptionTheCommentIsNeitherReadNorLogged) {
@@ -109,7 +122,7 @@ TEST_F(TagPassTest, WithoutTheCommentOptionTheCommentIsNeitherReadNorLogged) {
   batch_.options.BatchID3Tag = true;
   TagPass(batch_.Context());
   EXPECT_EQ(batch_.log, Lines{"   Adding the ID3TAG (Artist + Song)"});
-  EXPECT_EQ(batch_.Read("Intro.mp3"), kAudio + Tag("Intro", "", "", "", ""));
+  EXPECT_EQ(batch_.Read("Intro.mp3"), kAudio + Tag({.title = "Intro"}));
 }
 
 TEST_F(TagPassTest, ReadOnlyFilesAreTaggedAndStrippedAndStayReadOnly) {
@@ -119,7 +132,7 @@ TEST_F(TagPassTest, ReadOnlyFilesAreTaggedAndStrippedAndStayReadOnly) {
   batch_.options.BatchID3Tag = true;
 
   TagPass(batch_.Context());
-  EXPECT_EQ(batch_.Read("A-B.mp3"), kAudio + Tag("B", "A", "", "", ""));
+  EXPECT_EQ(batch_.Read("A-B.mp3"), kAudio + Tag({.title = "B", .artist = "A"}));
   EXPECT_TRUE(files.GetAttributes(path) & attr::kReadOnly);
 
   StripTagsPass(batch_.Context());
@@ -129,7 +142,7 @@ TEST_F(TagPassTest, ReadOnlyFilesAreTaggedAndStrippedAndStayReadOnly) {
 }
 
 TEST_F(TagPassTest, StripCutsOneTagPerRunAndLeavesUntaggedFilesAlone) {
-  const std::string tag = Tag("T", "A", "", "", "");
+  const std::string tag = Tag({.title = "T", .artist = "A"});
   batch_.folder.Write("exactly.mp3", tag);
   batch_.folder.Write("twice.mp3", kAudio + tag + tag);
   batch_.folder.Write("untagged.mp3", kAudio);
@@ -159,7 +172,7 @@ TEST_F(TagPassTest, AShortFileEndsThePassWithItsNameAndEarlierFilesAreDone) {
                 what == "cannot tag '" + oneByte + "': the file is only 1 byte long")
         << what;
   }
-  EXPECT_EQ(batch_.Read("A-B.mp3"), kAudio + Tag("B", "A", "", "", ""));
+  EXPECT_EQ(batch_.Read("A-B.mp3"), kAudio + Tag({.title = "B", .artist = "A"}));
 
   try {
     StripTagsPass(batch_.Context());

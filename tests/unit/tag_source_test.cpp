@@ -13,12 +13,8 @@
 namespace tb {
 namespace {
 
-// A tag record with artist and title written raw, padded with pad.
 std::string Tag(const std::string& artist, const std::string& title, char pad = ' ') {
-  std::string tag = "TAG" + std::string(125, pad);
-  tag.replace(3, title.size(), title);
-  tag.replace(33, artist.size(), artist);
-  return tag;
+  return testing::Id3v1Tag({.title = title, .artist = artist, .pad = pad});
 }
 
 std::string Audio(std::size_t size) {
@@ -59,7 +55,7 @@ TEST_F(NameFromTagTest, ArtistAndTitleOfTheLast128Bytes) {
 }
 
 TEST_F(NameFromTagTest, Id3v2FirstTakesAUsableId3v2TagElseTheId3v1Tag) {
-  using testing::Id3v2ArtistTitleTag;
+  using testing::Id3v2Tag;
   const std::string long_title = "A Forest (a title far longer than thirty characters)";
   const std::string v1 = Tag("V1 artist", "V1 title");
   const std::string cyrillic = "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE";
@@ -68,14 +64,18 @@ TEST_F(NameFromTagTest, Id3v2FirstTakesAUsableId3v2TagElseTheId3v1Tag) {
     std::string id3v2_first;
   };
   const Case cases[] = {
-      {Id3v2ArtistTitleTag("Cure, the", long_title) + Audio(300) + v1,
+      {Id3v2Tag({.artist = "Cure, the", .title = long_title}) + Audio(300) + v1,
        "Cure, the - " + long_title + ".mp3"},
-      {Id3v2ArtistTitleTag("  Cure\xE9 ", "", '\0', 4) + Audio(300) + v1, "Cure\xE9 - .mp3"},
-      {Id3v2ArtistTitleTag(cyrillic, "Title", '\3', 4) + Audio(300) + v1,
+      {Id3v2Tag({.artist = "  Cure\xE9 ", .title = "", .encoding = '\0', .version = 4}) +
+           Audio(300) + v1,
+       "Cure\xE9 - .mp3"},
+      {Id3v2Tag({.artist = cyrillic, .title = "Title", .encoding = '\3', .version = 4}) +
+           Audio(300) + v1,
        "V1 artist - V1 title.mp3"},
-      {Id3v2ArtistTitleTag(" ", "", '\0') + Audio(300) + v1, "V1 artist - V1 title.mp3"},
+      {Id3v2Tag({.artist = " ", .title = "", .encoding = '\0'}) + Audio(300) + v1,
+       "V1 artist - V1 title.mp3"},
       {Audio(300) + v1, "V1 artist - V1 title.mp3"},
-      {Id3v2ArtistTitleTag("A", "B"), "A - B.mp3"},  // shorter than an ID3v1 tag
+      {Id3v2Tag({.artist = "A", .title = "B"}), "A - B.mp3"},  // shorter than an ID3v1 tag
   };
   for (const auto& c : cases) {
     folder_.Write("x.mp3", c.bytes);
@@ -117,7 +117,8 @@ TEST_F(NameFromTagTest, ReadingANameOpensForReadingOnlyAndChangesNoAttribute) {
   const std::string path = folder_.Write("x.mp3", Audio(10) + Tag("A", "B"));
   ReadOnlyMedium medium(folder_.Files());
   EXPECT_EQ(NameFromTag(medium, folder_.Dir(), "x.mp3"), "A - B.mp3");
-  folder_.Write("y.mp3", testing::Id3v2ArtistTitleTag("C", "D") + Audio(10) + Tag("A", "B"));
+  folder_.Write("y.mp3",
+                testing::Id3v2Tag({.artist = "C", .title = "D"}) + Audio(10) + Tag("A", "B"));
   EXPECT_EQ(NameFromTag(medium, folder_.Dir(), "y.mp3", TagChoice::Id3v2First), "C - D.mp3");
 }
 

@@ -13,10 +13,10 @@
 #include "fake_shell_integration.h"
 #include "folder_listing.h"
 #include "memory_journal_store.h"
+#include "mixed_folder.h"
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "scratch_folder.h"
-#include "tag_bytes.h"
 
 namespace tb {
 namespace {
@@ -62,13 +62,6 @@ std::string PathHolding(const Tree& tree, const std::string& marker) {
   return "";
 }
 
-const std::vector<const char*> kNameRules[] = {
-    {},
-    {"addspace", "moveThe", "UppercaseArtist", "UpAfterSeparator", "recurseSub"},
-    {"renameFromID3", "lowercaseEverything", "spaceToUnderscore"},
-    {"renameFrom4DOS", "removeWords", "changeWords", "lowercaseUnimportantWords", "uppercaseWords",
-     "removeFirstBracket", "recurseSub"},
-};
 const std::vector<const char*> kPasses[] = {
     {},
     {"BatchID3Tag", "BatchID3Comment"},
@@ -86,36 +79,15 @@ struct Killed {};
 
 class UndoTest : public ::testing::Test {
  protected:
-  // Names that collide once normalized, a change of case only, tags to name
-  // from and to cut, low-bitrate frames, a read-only file, a description
-  // file and a sub-folder.
+  // The mixed folder with a read-only file besides, and the journal on.
   void MakeFolder(const std::vector<const char*>& flags) {
-    const std::string low = "\xFF\xF3\x80";
-    folder_.Write("the_cure-a_forest.mp3", low + "one" + std::string(300, 'a'));
-    folder_.Write("The Cure-A Forest.MP3", "ID3\x03two" + std::string(300, 'b'));
-    folder_.Write("SONG.MP3", low + "three" + std::string(200, 'c') +
-                                  testing::TitleArtistTag("Old", "Someone", ' ', '\xFF'));
-    folder_.Write("song~remix_v2.mp3",
-                  "ID3\x03"
-                  "four" +
-                      std::string(200, 'd') +
-                      testing::TitleArtistTag("the title", "an artist", ' ', '\xFF'));
-    folder_.Write("track01.mp3", low + "five" + std::string(300, 'e'));
+    testing::WriteMixedFolder(folder_);
     const std::string locked =
         folder_.Write("locked - song.mp3", "ID3\x03seven" + std::string(300, 'g'));
     folder_.Files().SetAttributes(locked, attr::kReadOnly);
-    folder_.Write("descript.ion", "track01.mp3 [live] the beatles - let it be\r\n");
-    folder_.Write("sub/deep_file-part.mp3", low + "six" + std::string(300, 'f'));
-
-    const auto key = registry_->OpenKey(RootHive::LocalMachine, kSettingsKey, true);
-    for (const char* flag : flags) key->WriteDword(flag, 1);
-    key->WriteDword(kUndoJournalValue, 1);
-    key->WriteString("bitDisplay", "[bitrate,stereo]");
-    key->WriteString("ID3TagComment", kFirstRunID3TagComment);
-    key->WriteString("removeWordlist", "[live]");
-    key->WriteString("changeWordlist", kFirstRunChangeWordlist);
-    key->WriteString("lowercaseWordlist", kFirstRunLowercaseWordlist);
-    key->WriteString("uppercaseWordlist", kFirstRunUppercaseWordlist);
+    testing::StoreMixedSettings(*registry_, flags);
+    registry_->OpenKey(RootHive::LocalMachine, kSettingsKey, true)
+        ->WriteDword(kUndoJournalValue, 1);
   }
 
   void Fresh(const std::vector<const char*>& flags) {
@@ -150,11 +122,11 @@ class UndoTest : public ::testing::Test {
 };
 
 TEST_F(UndoTest, EveryPassIsTakenBackToTheFolderAsItWas) {
-  for (const auto& rules : kNameRules) {
+  for (const testing::NameRules& rules : testing::kMixedNameRules) {
     for (const auto& passes : kPasses) {
-      std::vector<const char*> flags = rules;
+      std::vector<const char*> flags = rules.flags;
       flags.insert(flags.end(), passes.begin(), passes.end());
-      std::string label;
+      std::string label = std::string(rules.label) + ": ";
       for (const char* flag : flags) label += std::string(flag) + " ";
       Fresh(flags);
       const Tree before = testing::FolderTree(folder_.Native());
@@ -174,7 +146,7 @@ TEST_F(UndoTest, EveryPassIsTakenBackToTheFolderAsItWas) {
 
 TEST_F(UndoTest, ABatchEndedBetweenAnyJournalLineAndItsOperationIsTakenBack) {
   const auto& every = kPasses[std::size(kPasses) - 1];
-  std::vector<const char*> flags = kNameRules[1];
+  std::vector<const char*> flags = testing::kMixedNameRules[1].flags;
   flags.insert(flags.end(), every.begin(), every.end());
   Fresh(flags);
   RunBatch();
