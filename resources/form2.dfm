@@ -393,7 +393,7 @@ object Form2: TForm2
             Top = 12
             Width = 377
             Height = 17
-            Caption = 'Keep an undo journal of each batch (tb-rename --undo takes the last one back)'
+            Caption = 'Keep an undo journal (tb-rename --undo takes the last batch back)'
           end
         end
       end

@@ -57,7 +57,8 @@ bool IsPreviewCommand(const std::vector<std::string>& arguments) {
 }
 
 std::optional<PlanNotes> PreviewBatch(OverlayFileSystem& overlay, RegistryStore& registry,
-                                      InstanceServices& instance, const std::string& path) {
+                                      InstanceServices& instance, const std::string& path,
+                                      const std::function<void()>& waiting) {
   TFileFind finder(overlay);
   SetUpFinder(finder);
   TRegistryEnhanced settings(registry);
@@ -74,11 +75,11 @@ std::optional<PlanNotes> PreviewBatch(OverlayFileSystem& overlay, RegistryStore&
                      .logLine = [](const std::string&) {},
                      .currentFileDir = currentFileDir};
   try {
-    CheckSettingsStore(settings, dialogs);
+    CheckSettingsStore(settings);
     notes.settingsStored = registry.OpenKey(RootHive::LocalMachine, kSettingsKey, false) != nullptr;
     options.recurseSub = ReadRecurseSub(settings);
     finder.SetRecursive(options.recurseSub);
-    const auto fileWork = instance.WaitForFileWork();
+    const auto fileWork = instance.WaitForFileWork(waiting);
     StartAtArgument(batch, path);
     if (finder.StartDir().empty()) return std::nullopt;
     notes.folder = finder.StartDir();
@@ -98,7 +99,9 @@ int RunPreviewCommand(const std::vector<std::string>& arguments, FileSystem& fil
     return 2;
   }
   OverlayFileSystem overlay(files);
-  const auto notes = PreviewBatch(overlay, registry, instance, request.path);
+  const auto notes = PreviewBatch(overlay, registry, instance, request.path, [&output] {
+    output.errors << Utf8OfCoreText(kWaitingForFileWork) << std::endl;
+  });
   if (!notes) {
     output.errors << "tb-rename: there is no file or folder " << Utf8OfCoreText(request.path)
                   << "\n";

@@ -41,6 +41,9 @@ class OverlayFileSystem : public FileSystem {
   std::int64_t GetAttributes(const std::string& path) override;
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
   bool FileExists(const std::string& path) override;
+  void ConfineTo(const std::string& folder) override;
+  PathKind KindOf(const std::string& path) override;
+  bool IsValidFolderName(const std::string& name) const override;
   bool RenameFile(const std::string& from, const std::string& to) override;
   void ForceDirectoryPath(const std::string& dir) override;
   bool RemoveEmptyDirectory(const std::string& dir) override;
@@ -84,15 +87,15 @@ class OverlayFileSystem : public FileSystem {
   FileSystem& below_;
   const char separator_;
   std::string current_;
-  bool currentBelow_ = true;                         // whether current_ exists below
+  bool current_below_ = true;                        // whether current_ exists below
   std::map<std::string, Moved> moved_;               // by key of the path now
   std::set<std::string> vacated_;                    // keys of origins moved away
   std::map<std::string, std::uint32_t> attributes_;  // by key of origin
   std::map<std::string, Contents> contents_;         // by key of origin
-  std::map<std::string, std::string> originPath_;    // origin as spelled, by its key
-  std::vector<std::string> createdFolders_;
-  std::set<std::string> createdKeys_;
-  mutable std::map<std::string, bool> ignoresCase_;  // by folder, as below answered
+  std::map<std::string, std::string> origin_path_;   // origin as spelled, by its key
+  std::vector<std::string> created_folders_;
+  std::set<std::string> created_keys_;
+  mutable std::map<std::string, bool> ignores_case_;  // by folder, as below answered
 };
 
 }  // namespace tb

@@ -3,15 +3,21 @@
 #include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "app/program.h"
 #include "fake_shell_integration.h"
@@ -169,6 +175,93 @@ TEST_F(QtWindowTest, ConfigurationDialogIsBuiltFromItsLayoutAndDrivesTheHandlers
   EXPECT_TRUE(inspected);
   EXPECT_EQ(registry_->OpenKey(RootHive::LocalMachine, "Software\\tarnBrooklet\\tB-rename", false),
             nullptr);
+}
+
+// What a control's caption needs, measured with the font the control is
+// drawn in: the text, plus the box of a check box or radio button, plus the
+// frame of a button; nothing for a control without a caption.
+int NeededWidth(QWidget* widget) {
+  const QFontMetrics metrics(widget->font());
+  const auto textWidth = [&](const QString& text) {
+    return metrics.size(Qt::TextShowMnemonic, text).width();
+  };
+  QStyle* style = widget->style();
+  if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+    return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) +
+           style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) +
+           textWidth(box->text());
+  }
+  if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+    return style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, radio) +
+           style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, radio) +
+           textWidth(radio->text());
+  }
+  if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    return button->text().isEmpty() ? 0 : textWidth(button->text()) + 8;
+  }
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    return label->pixmap().isNull() ? textWidth(label->text()) : 0;
+  }
+  if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+    return group->title().isEmpty() ? 0 : textWidth(group->title()) + 16;
+  }
+  return 0;
+}
+
+// The room a control gives its caption: up to its own right edge (a label,
+// sized to its text, up to its parent's), and never under a shown neighbour
+// that begins to its right on the same rows.
+int Room(QWidget* widget) {
+  const QRect own = widget->geometry();
+  QWidget* parent = widget->parentWidget();
+  int right = qobject_cast<QLabel*>(widget) ? parent->width() - 2 : own.left() + own.width();
+  right = std::min(right, parent->width());
+  for (QObject* object : parent->children()) {
+    auto* sibling = qobject_cast<QWidget*>(object);
+    if (sibling == nullptr || sibling == widget || sibling->isHidden()) continue;
+    const QRect other = sibling->geometry();
+    // Sharing half a row at least: a label one pixel into a box's edge covers no text.
+    const int shared = std::min(own.bottom(), other.bottom()) - std::max(own.top(), other.top());
+    if (other.left() > own.left() && 2 * shared > std::min(own.height(), other.height())) {
+      right = std::min(right, other.left());
+    }
+  }
+  return right - own.left();
+}
+
+// Every caption of both windows fits its room in the font it is drawn in.
+TEST_F(QtWindowTest, EveryCaptionFitsItsControl) {
+  std::set<QWidget*> checked;
+  const auto check = [&](QWidget* window) {
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+      const int needed = NeededWidth(widget);
+      // A tab's page is laid out once it is shown.
+      if (needed == 0 || !widget->isVisible() || !checked.insert(widget).second) continue;
+      EXPECT_LE(needed, Room(widget)) << widget->metaObject()->className() << " \""
+                                      << widget->property("text").toString().toStdString()
+                                      << widget->property("title").toString().toStdString()
+                                      << "\" in " << widget->font().family().toStdString();
+    }
+  };
+  QTimer::singleShot(500, [&] {
+    QWidget* main = MainWindow();
+    ASSERT_NE(main, nullptr);
+    check(main);
+    qobject_cast<QPushButton*>(Child(main, "Configuration"))->click();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (!window->isVisible()) continue;
+      auto* pages = window->findChild<QTabBar*>();
+      ASSERT_NE(pages, nullptr);
+      for (int page = 0; page < pages->count(); ++page) {
+        emit pages->tabBarClicked(page);
+        check(window);
+      }
+    }
+    QCoreApplication::exit(0);
+  });
+  QTimer::singleShot(30000, [] { QCoreApplication::exit(0); });
+  RunProgram(renderer_, *files_, *registry_, shell_, {});
+  EXPECT_GT(checked.size(), 40u) << "every page looked at";
 }
 
 TEST_F(QtWindowTest, RunOnAFileEndsByItsTimer) {

@@ -104,7 +104,7 @@ class PreviewTest : public ::testing::Test {
     const std::string start = folder.Path();
 
     OverlayFileSystem overlay(folder.Files());
-    const auto notes = PreviewBatch(overlay, *registry_, LoneInstanceServices(), start);
+    const auto notes = PreviewBatch(overlay, *registry_, LoneInstanceServices(), start, {});
     ASSERT_TRUE(notes) << label;
     EXPECT_EQ(testing::FolderTree(folder.Native()), before) << label;
     overlay.SetCurrentDirectory(folder.Path());

@@ -11,10 +11,12 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <cmath>
 
 #include "embedded_resource.h"
 #include "forms/application.h"
 #include "forms/controls.h"
+#include "gui/qt/qt_layout_font.h"
 #include "gui/qt/qt_text.h"
 #include "gui/qt/qt_widget_builder.h"
 
@@ -35,20 +37,29 @@ Qt::WindowFlags WindowFlagsOf(const TForm& form) {
   return flags;
 }
 
-void Place(QWidget* widget, const TControl& control) {
+// Horizontal pixels of the layout at the scale of the font in use: both
+// edges are scaled, so that neighbours stay apart.
+int ScaledX(int x, double scale) {
+  return static_cast<int>(std::lround(x * scale));
+}
+
+void Place(QWidget* widget, const TControl& control, double scale) {
   const Bounds& bounds = control.GetBounds();
+  const int left = ScaledX(bounds.left, scale);
   // A control the layout gives no size, a label, takes the size of its text.
   if (bounds.width == 0 && bounds.height == 0) {
-    widget->move(bounds.left, bounds.top);
+    widget->move(left, bounds.top);
     widget->adjustSize();
   } else {
-    widget->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
+    widget->setGeometry(left, bounds.top, ScaledX(bounds.left + bounds.width, scale) - left,
+                        bounds.height);
   }
 }
 
 }  // namespace
 
 QtRenderer::QtRenderer(int& argc, char** argv) : qt_(std::make_unique<QApplication>(argc, argv)) {
+  LoadLayoutFace();
   const std::string_view icon = EmbeddedResource("tb-rename.ico");
   QPixmap picture;
   if (picture.loadFromData(reinterpret_cast<const uchar*>(icon.data()),
@@ -68,9 +79,9 @@ void QtRenderer::BuildWindow(TForm& form) {
   QWidget* window =
       windows_.emplace_back(std::make_unique<QWidget>(nullptr, WindowFlagsOf(form))).get();
   widgets_[&form] = window;
-  QFont font(ToQString(form.Font().name));
-  if (form.Font().height < 0) font.setPixelSize(-form.Font().height);
+  const QFont font = LayoutFont(form.Font());
   window->setFont(font);
+  width_scales_[&form] = WidthScale(font);
   window->setWindowTitle(ToQString(form.Caption()));
   PlaceWindow(form);
   BuildChildren(form, window);
@@ -84,7 +95,7 @@ void QtRenderer::BuildChildren(TControl& parent, QWidget* parentWidget) {
     QtWidget built = builder.Build(*control);
     widgets_[control] = built.widget;
     updates_[control] = std::move(built.update);
-    Place(built.widget, *control);
+    Place(built.widget, *control, WidthScaleOf(*control));
     built.widget->setEnabled(control->Enabled());
     built.widget->setVisible(control->Visible());
     BuildChildren(*control, built.widget);
@@ -99,10 +110,11 @@ void QtRenderer::PlaceWindow(const TForm& form) {
   } else {
     window->move(form.Left(), form.Top());
   }
+  const int width = ScaledX(form.ClientWidth(), WidthScaleOf(form));
   if (form.GetBorderStyle() == BorderStyle::Sizeable) {
-    window->resize(form.ClientWidth(), form.ClientHeight());
+    window->resize(width, form.ClientHeight());
   } else {
-    window->setFixedSize(form.ClientWidth(), form.ClientHeight());
+    window->setFixedSize(width, form.ClientHeight());
   }
 }
 
@@ -119,12 +131,19 @@ void QtRenderer::UpdateTimer(TTimer& timer) {
   if (timer.Enabled() && timer.Interval() > 0) clock->start(timer.Interval());
 }
 
+double QtRenderer::WidthScaleOf(const TControl& control) const {
+  const TForm* form = dynamic_cast<const TForm*>(&control);
+  if (form == nullptr) form = control.OwnerForm();
+  const auto scale = width_scales_.find(form);
+  return scale == width_scales_.end() ? 1.0 : scale->second;
+}
+
 bool QtRenderer::IsBuilt(const TComponent& component) const {
   return WidgetOf(component) != nullptr;
 }
 
 void QtRenderer::PlaceControl(const TControl& control) {
-  Place(WidgetOf(control), control);
+  Place(WidgetOf(control), control, WidthScaleOf(control));
 }
 
 void QtRenderer::ShowEnabled(const TControl& control) {

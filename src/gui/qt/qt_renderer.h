@@ -52,6 +52,8 @@ class QtRenderer : public NativeRenderer {
   void ShowCaption(const TForm& form) override;
   void UpdateControl(const TComponent& component, Property property) override;
   void BuildChildren(TControl& parent, QWidget* parentWidget);
+  // The horizontal scale of the control's window (qt_layout_font.h).
+  double WidthScaleOf(const TControl& control) const;
 
   // Declared first, so it goes last: every widget and timer needs it.
   std::unique_ptr<QApplication> qt_;
@@ -59,6 +61,7 @@ class QtRenderer : public NativeRenderer {
   // The forms' windows; each owns the widgets built inside it.
   std::vector<std::unique_ptr<QWidget>> windows_;
   std::map<const TComponent*, QWidget*> widgets_;
+  std::map<const TForm*, double> width_scales_;
   std::map<const TComponent*, std::function<void(Property)>> updates_;
   std::map<TTimer*, std::unique_ptr<QTimer>> timers_;
   std::unique_ptr<QSocketNotifier> activation_;
