@@ -1,9 +1,12 @@
 # Debian packages each part of the build needs; sourced by the scripts.
-NATIVE_PACKAGES=(cmake g++ make googletest libgtest-dev libbenchmark-dev qt6-base-dev
-  libgl-dev)
+# GoogleTest prebuilt (its CMake package wants the GoogleMock libraries too).
+NATIVE_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev)
+# The judges of the real-MP3 tests: encoders that make the files, and tag
+# readers that are not ours.
+NATIVE_PACKAGES+=(lame sox id3v2 python3 python3-mutagen)
 # A case-insensitive exFAT mount for the rename tests (skipped without them).
 NATIVE_PACKAGES+=(exfatprogs exfat-fuse)
-# The fuzz targets: clang with libFuzzer.
+# The sanitizer tests and the fuzz targets: clang with its sanitizers and libFuzzer.
 NATIVE_PACKAGES+=(clang libclang-rt-14-dev)
 # The ID3v2 fuzz target judges the reader by TagLib (linked into it only).
 NATIVE_PACKAGES+=(libtag1-dev pkg-config)
@@ -12,7 +15,8 @@ NATIVE_PACKAGES+=(libtag1-dev pkg-config)
 NATIVE_PACKAGES+=(fonts-wine fonts-liberation2)
 # The desktop entry test checks the entry the way desktops read it.
 NATIVE_PACKAGES+=(desktop-file-utils)
-# The Windows cross build and its tests under Wine on a virtual display.
+# The Windows cross build (GoogleTest from its source) and its tests under
+# Wine on a virtual display.
 WINDOWS_PACKAGES=(cmake make mingw-w64 wine wine64 xvfb googletest)
 # bench/compare: the peers measured beside the batch and TagPass.
 BENCH_PACKAGES=(rename python3-mutagen)

@@ -84,7 +84,7 @@ void TForm1::Timer1Timer() {
 
 void TForm1::Button1Click() {
   Hide();
-  if (configurationDialog_ != nullptr) configurationDialog_->Open();
+  if (configuration_dialog_ != nullptr) configuration_dialog_->Open();
 }
 
 }  // namespace tb

@@ -36,7 +36,7 @@ class TForm1 : public TForm {
   void Timer1Timer();
   // Hides this window for good and opens the configuration dialog.
   void Button1Click();
-  void SetConfigurationDialog(TForm2& dialog) { configurationDialog_ = &dialog; }
+  void SetConfigurationDialog(TForm2& dialog) { configuration_dialog_ = &dialog; }
 
   TPanel& Panel1;
   TMemo& Memo1;
@@ -57,7 +57,7 @@ class TForm1 : public TForm {
   FileSystem& files_;
   InstanceServices& instance_;
   ShellIntegration& shell_;
-  TForm2* configurationDialog_ = nullptr;
+  TForm2* configuration_dialog_ = nullptr;
   std::vector<std::string> arguments_;
   BatchContext batch_;
 };

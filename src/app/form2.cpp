@@ -6,6 +6,7 @@
 #include "config/shell_verb.h"
 #include "embedded_resource.h"
 #include "mp3/genres.h"
+#include "tb_version.h"
 
 namespace tb {
 namespace {
@@ -120,7 +121,7 @@ void TForm2::FillGenreList() {
 }
 
 void TForm2::Open() {
-  SetCaption(kDialogCaption);
+  SetCaption(std::string("tarnBrooklet - rename v") + kVersion);
   FillGenreList();
   for (const char* form : kBitDisplayForms) ComboBox2.AddItem(form);
   FormControls controls(*this);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,16 +25,6 @@ class EFileFindChDir : public EFileFind {
 class EFileFindOutOfResources : public EFileFind {
  public:
   using EFileFind::EFileFind;
-};
-
-enum class TThreadPriority {
-  tpIdle,
-  tpLowest,
-  tpLower,
-  tpNormal,
-  tpHigher,
-  tpHighest,
-  tpTimeCritical
 };
 
 // Collects the full paths of the files matching one or more masks in one or
@@ -68,15 +57,6 @@ class TFileFind {
   bool MatchCaseSensitive() const { return match_case_sensitive_; }
   void SetMatchCaseSensitive(bool sensitive) { match_case_sensitive_ = sensitive; }
 
-  // Kept for callers that set them; the search runs on the caller's thread
-  // and fires no event.
-  TThreadPriority ThreadPriority() const { return thread_priority_; }
-  void SetThreadPriority(TThreadPriority priority) { thread_priority_ = priority; }
-  const std::function<void(TFileFind& sender)>& OnTerminated() const { return on_terminated_; }
-  void SetOnTerminated(std::function<void(TFileFind& sender)> handler) {
-    on_terminated_ = std::move(handler);
-  }
-
   // Raises EFileFindChDir for a start directory that cannot be entered,
   // EFileFindOutOfResources, or the file layer's IoError; FilesFound keeps
   // what was collected until then.
@@ -93,10 +73,8 @@ class TFileFind {
   bool match_case_sensitive_ = false;
   bool match_enabled_ = false;
   std::string match_string_;
-  TThreadPriority thread_priority_ = TThreadPriority::tpIdle;
   bool recursive_ = true;
   std::vector<std::string> start_dirs_;
-  std::function<void(TFileFind& sender)> on_terminated_;
   TMatch match_;
 };
 

@@ -10,7 +10,6 @@
 // control for each value of the settings table that names a control.
 namespace tb {
 
-inline constexpr char kDialogCaption[] = "tarnBrooklet - rename v0.91.2";
 inline constexpr char kSettingsSaved[] =
     "You can now rename files by clicking with your rightmousebutton on a mp3-file";
 // What checking the comment box puts into the comment.

@@ -68,7 +68,7 @@ class FileSystem {
   // Renames or moves a file. Never replaces an existing file, and never gives
   // a name the platform would hide (on Linux one starting with "."); a change
   // of letter case only is allowed. Whether a new name stays within its
-  // directory is the caller's check (IsBareName in app/paths.h). False on
+  // directory is the caller's check (IsBareName in core/paths.h). False on
   // failure.
   virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
 

@@ -106,7 +106,7 @@ class OverlayBinaryFile : public BinaryFile {
     }
     const auto found = overlay_.contents_.find(key_);
     if (found != overlay_.contents_.end()) return found->second;
-    overlay_.originPath_[key_] = origin_;
+    overlay_.origin_path_[key_] = origin_;
     return overlay_.contents_[key_] = {Below().Size(), ""};
   }
 
@@ -184,13 +184,13 @@ std::size_t OverlayFileSystem::RootLength(const std::string& absolute) const {
 std::string OverlayFileSystem::OriginOf(const std::string& absolute) {
   const std::string key = Key(absolute);
   if (const auto found = moved_.find(key); found != moved_.end()) return found->second.origin;
-  if (vacated_.contains(key) || createdKeys_.contains(key)) return "";
+  if (vacated_.contains(key) || created_keys_.contains(key)) return "";
   return below_.FileExists(absolute) ? absolute : "";
 }
 
 bool OverlayFileSystem::DirectoryExists(const std::string& absolute) {
   const std::string key = Key(absolute);
-  if (createdKeys_.contains(key)) return true;
+  if (created_keys_.contains(key)) return true;
   if (moved_.contains(key) || vacated_.contains(key)) return false;
   const std::int64_t attributes = below_.GetAttributes(absolute);
   return attributes >= 0 && (attributes & attr::kDirectory) != 0;
@@ -220,7 +220,7 @@ std::unique_ptr<TextFile> OverlayFileSystem::OpenText(const std::string& path) {
 
 std::int64_t OverlayFileSystem::GetAttributes(const std::string& path) {
   const std::string absolute = Absolute(path);
-  if (createdKeys_.contains(Key(absolute))) return attr::kDirectory;
+  if (created_keys_.contains(Key(absolute))) return attr::kDirectory;
   const std::string origin = OriginOf(absolute);
   if (origin.empty()) return DirectoryExists(absolute) ? below_.GetAttributes(absolute) : -1;
   const auto set = attributes_.find(Key(origin));
@@ -261,7 +261,7 @@ bool OverlayFileSystem::RenameFile(const std::string& from, const std::string& t
     vacated_.erase(targetKey);
   } else {
     moved_[targetKey] = {target, origin, ++moves_};
-    originPath_[Key(origin)] = origin;
+    origin_path_[Key(origin)] = origin;
   }
   return true;
 }
@@ -275,8 +275,8 @@ void OverlayFileSystem::ForceDirectoryPath(const std::string& dir) {
     if (!DirectoryExists(prefix)) {
       // A file in the way fails the rest, silently as the real layer does.
       if (!OriginOf(prefix).empty()) return;
-      createdFolders_.push_back(prefix);
-      createdKeys_.insert(Key(prefix));
+      created_folders_.push_back(prefix);
+      created_keys_.insert(Key(prefix));
     }
     start = end + 1;
   }
@@ -285,17 +285,17 @@ void OverlayFileSystem::ForceDirectoryPath(const std::string& dir) {
 // Only a folder made over the overlay can go: one below is never removed.
 bool OverlayFileSystem::RemoveEmptyDirectory(const std::string& dir) {
   const std::string key = Key(TrimTrailingBackslash(Absolute(dir), separator_));
-  if (!createdKeys_.contains(key) || Key(current_) == key) return false;
+  if (!created_keys_.contains(key) || Key(current_) == key) return false;
   const auto inside = [&](const std::string& path) {
     return Key(TrimTrailingBackslash(DirectoryPart(path, separator_), separator_)) == key;
   };
-  if (std::any_of(createdFolders_.begin(), createdFolders_.end(), inside) ||
+  if (std::any_of(created_folders_.begin(), created_folders_.end(), inside) ||
       std::any_of(moved_.begin(), moved_.end(),
                   [&](const auto& entry) { return inside(entry.second.path); })) {
     return false;
   }
-  createdKeys_.erase(key);
-  std::erase_if(createdFolders_, [&](const std::string& folder) { return Key(folder) == key; });
+  created_keys_.erase(key);
+  std::erase_if(created_folders_, [&](const std::string& folder) { return Key(folder) == key; });
   return true;
 }
 
@@ -305,14 +305,14 @@ std::string OverlayFileSystem::CurrentDirectory() {
 
 void OverlayFileSystem::SetCurrentDirectory(const std::string& dir) {
   const std::string absolute = Absolute(dir);
-  if (createdKeys_.contains(Key(absolute))) {
+  if (created_keys_.contains(Key(absolute))) {
     current_ = absolute;
-    currentBelow_ = false;
+    current_below_ = false;
     return;
   }
   below_.SetCurrentDirectory(absolute);
   current_ = below_.CurrentDirectory();
-  currentBelow_ = true;
+  current_below_ = true;
 }
 
 std::vector<std::string> OverlayFileSystem::FindFiles(const std::string& mask) {
@@ -331,7 +331,7 @@ std::vector<std::string> OverlayFileSystem::FindFiles(const std::string& mask) {
   std::vector<std::string> names;
   // A file renamed within its folder keeps its place in the listing; files
   // from elsewhere follow in the order they came.
-  if (currentBelow_) {
+  if (current_below_) {
     for (const std::string& name : below_.FindFiles(mask)) {
       const std::string key = Key(JoinPath(current_ + separator_, name));
       if (!vacated_.contains(key)) {
@@ -358,9 +358,9 @@ std::vector<std::string> OverlayFileSystem::FindFiles(const std::string& mask) {
 
 std::vector<std::string> OverlayFileSystem::FindSubdirectories() {
   std::vector<std::string> names;
-  if (currentBelow_) names = below_.FindSubdirectories();
+  if (current_below_) names = below_.FindSubdirectories();
   const std::string here = Key(current_);
-  for (const std::string& folder : createdFolders_) {
+  for (const std::string& folder : created_folders_) {
     const std::string parent = TrimTrailingBackslash(DirectoryPart(folder, separator_), separator_);
     if (Key(parent) == here) names.push_back(FileNamePart(folder, separator_));
   }
@@ -368,7 +368,7 @@ std::vector<std::string> OverlayFileSystem::FindSubdirectories() {
 }
 
 std::string OverlayFileSystem::AbsolutePath(const std::string& path) {
-  return currentBelow_ ? below_.AbsolutePath(path) : Absolute(path);
+  return current_below_ ? below_.AbsolutePath(path) : Absolute(path);
 }
 
 // "" when the end state equals below's bytes.
@@ -399,15 +399,15 @@ std::string OverlayFileSystem::CurrentContentsEnd(const std::string& origin) {
 
 std::vector<PlannedChange> OverlayFileSystem::Plan() {
   std::vector<PlannedChange> plan;
-  for (const std::string& folder : createdFolders_) {
+  for (const std::string& folder : created_folders_) {
     plan.push_back({PlannedChange::Kind::NewFolder, folder, folder, ""});
   }
   std::map<std::string, std::string> endPath;  // by key of origin
-  for (const auto& [key, origin] : originPath_) endPath[key] = origin;
+  for (const auto& [key, origin] : origin_path_) endPath[key] = origin;
   for (const auto& [key, moved] : moved_) endPath[Key(moved.origin)] = moved.path;
   std::vector<PlannedChange> files;
   for (const auto& [key, to] : endPath) {
-    const std::string& from = originPath_.at(key);
+    const std::string& from = origin_path_.at(key);
     std::string contents = CurrentContentsEnd(from);
     if (to == from && contents.empty()) continue;
     files.push_back({PlannedChange::Kind::File, from, to, std::move(contents)});

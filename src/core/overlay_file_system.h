@@ -80,14 +80,14 @@ class OverlayFileSystem : public FileSystem {
   FileSystem& below_;
   const char separator_;
   std::string current_;
-  bool currentBelow_ = true;                         // whether current_ exists below
+  bool current_below_ = true;                        // whether current_ exists below
   std::map<std::string, Moved> moved_;               // by key of the path now
   std::set<std::string> vacated_;                    // keys of origins moved away
   std::map<std::string, std::uint32_t> attributes_;  // by key of origin
   std::map<std::string, Contents> contents_;         // by key of origin
-  std::map<std::string, std::string> originPath_;    // origin as spelled, by its key
-  std::vector<std::string> createdFolders_;
-  std::set<std::string> createdKeys_;
+  std::map<std::string, std::string> origin_path_;   // origin as spelled, by its key
+  std::vector<std::string> created_folders_;
+  std::set<std::string> created_keys_;
   std::uint64_t moves_ = 0;
 };
 

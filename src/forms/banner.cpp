@@ -12,7 +12,8 @@ TBanner::TBanner(std::string name) : TControl(name), clock_(name + ".Clock") {
 
 void TBanner::Scroll() {
   // Starts over long before it could overflow.
-  offset_ = offset_ > std::numeric_limits<int>::max() - scrollPixels_ ? 0 : offset_ + scrollPixels_;
+  offset_ =
+      offset_ > std::numeric_limits<int>::max() - scroll_pixels_ ? 0 : offset_ + scroll_pixels_;
   Changed(Property::Scroll);
 }
 
@@ -28,7 +29,7 @@ void TBanner::SetProperty(const std::string& property, const LayoutValue& value)
   } else if (property == "ScrollInterval") {
     clock_.SetInterval(value.AsInt());
   } else if (property == "ScrollPixels") {
-    scrollPixels_ = value.AsInt();
+    scroll_pixels_ = value.AsInt();
   } else {
     TControl::SetProperty(property, value);
   }

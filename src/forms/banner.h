@@ -18,7 +18,7 @@ class TBanner : public TControl {
   // The file name of the picture among the program's resources.
   const std::string& Picture() const { return picture_; }
   TColor Color() const { return color_; }
-  int ScrollPixels() const { return scrollPixels_; }
+  int ScrollPixels() const { return scroll_pixels_; }
   // How far the picture has moved, in pixels; front ends wrap it at the
   // picture's width.
   int Offset() const { return offset_; }
@@ -33,7 +33,7 @@ class TBanner : public TControl {
 
   std::string picture_;
   TColor color_ = TColor::Default;
-  int scrollPixels_ = 1;
+  int scroll_pixels_ = 1;
   int offset_ = 0;
   TTimer clock_;
 };

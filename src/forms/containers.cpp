@@ -34,8 +34,8 @@ std::vector<TTabSheet*> TPageControl::Pages() const {
 
 void TPageControl::SetActivePageIndex(int index) {
   const std::vector<TTabSheet*> pages = Pages();
-  if (index < 0 || index >= static_cast<int>(pages.size()) || index == activePage_) return;
-  activePage_ = index;
+  if (index < 0 || index >= static_cast<int>(pages.size()) || index == active_page_) return;
+  active_page_ = index;
   for (std::size_t i = 0; i < pages.size(); ++i) {
     pages[i]->SetVisible(static_cast<int>(i) == index);
   }

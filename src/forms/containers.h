@@ -31,7 +31,7 @@ class TPageControl : public TControl {
   using TControl::TControl;
 
   std::vector<TTabSheet*> Pages() const;
-  int ActivePageIndex() const { return activePage_; }
+  int ActivePageIndex() const { return active_page_; }
   // What the user's click on a tab does too.
   void SetActivePageIndex(int index);
 
@@ -40,7 +40,7 @@ class TPageControl : public TControl {
   void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
 
  private:
-  int activePage_ = 0;
+  int active_page_ = 0;
 };
 
 }  // namespace tb

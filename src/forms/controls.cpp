@@ -5,7 +5,7 @@
 namespace tb {
 
 Bounds TPanel::ClientRect() const {
-  int inset = (bevelOuter_ == Bevel::None ? 0 : bevelWidth_) + (singleBorder_ ? 1 : 0);
+  int inset = (bevel_outer_ == Bevel::None ? 0 : bevel_width_) + (single_border_ ? 1 : 0);
   Bounds area = TControl::ClientRect();
   area.left += inset;
   area.top += inset;
@@ -16,13 +16,13 @@ Bounds TPanel::ClientRect() const {
 
 void TPanel::SetProperty(const std::string& property, const LayoutValue& value) {
   if (property == "BevelOuter") {
-    bevelOuter_ = value.AsOneOf<Bevel>(
+    bevel_outer_ = value.AsOneOf<Bevel>(
         {{"bvNone", Bevel::None}, {"bvLowered", Bevel::Lowered}, {"bvRaised", Bevel::Raised}},
         "bevel");
   } else if (property == "BevelWidth") {
-    bevelWidth_ = value.AsInt();
+    bevel_width_ = value.AsInt();
   } else if (property == "BorderStyle") {
-    singleBorder_ = value.AsOneOf<bool>({{"bsNone", false}, {"bsSingle", true}}, "border style");
+    single_border_ = value.AsOneOf<bool>({{"bsNone", false}, {"bsSingle", true}}, "border style");
   } else {
     TControl::SetProperty(property, value);
     return;
@@ -53,15 +53,15 @@ std::string TMemo::Text(const std::string& separator) const {
 
 void TMemo::SetProperty(const std::string& property, const LayoutValue& value) {
   if (property == "ReadOnly") {
-    readOnly_ = value.AsBool();
+    read_only_ = value.AsBool();
   } else if (property == "WordWrap") {
-    wordWrap_ = value.AsBool();
+    word_wrap_ = value.AsBool();
   } else if (property == "ScrollBars") {
-    scrollBars_ = value.AsOneOf<ScrollBars>({{"ssNone", ScrollBars::None},
-                                             {"ssHorizontal", ScrollBars::Horizontal},
-                                             {"ssVertical", ScrollBars::Vertical},
-                                             {"ssBoth", ScrollBars::Both}},
-                                            "scroll bars");
+    scroll_bars_ = value.AsOneOf<ScrollBars>({{"ssNone", ScrollBars::None},
+                                              {"ssHorizontal", ScrollBars::Horizontal},
+                                              {"ssVertical", ScrollBars::Vertical},
+                                              {"ssBoth", ScrollBars::Both}},
+                                             "scroll bars");
   } else if (property == "Alignment") {
     centered_ = value.AsOneOf<bool>({{"taLeftJustify", false}, {"taCenter", true}}, "alignment");
   } else if (property == "BorderStyle") {
@@ -74,7 +74,7 @@ void TMemo::SetProperty(const std::string& property, const LayoutValue& value) {
       bold_ = true;
     }
   } else if (property == "Font.Pitch") {
-    fixedPitch_ = value.AsOneOf<bool>({{"fpDefault", false}, {"fpFixed", true}}, "font pitch");
+    fixed_pitch_ = value.AsOneOf<bool>({{"fpDefault", false}, {"fpFixed", true}}, "font pitch");
   } else if (property == "Lines.Strings") {
     for (const std::string& line : value.AsStringList()) AddLine(line);
   } else {

@@ -19,9 +19,9 @@ class TPanel : public TControl {
  public:
   using TControl::TControl;
 
-  Bevel BevelOuter() const { return bevelOuter_; }
-  int BevelWidth() const { return bevelWidth_; }
-  bool SingleBorder() const { return singleBorder_; }
+  Bevel BevelOuter() const { return bevel_outer_; }
+  int BevelWidth() const { return bevel_width_; }
+  bool SingleBorder() const { return single_border_; }
   // Inside the bevel and the border.
   Bounds ClientRect() const override;
 
@@ -29,9 +29,9 @@ class TPanel : public TControl {
   void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
 
  private:
-  Bevel bevelOuter_ = Bevel::Raised;
-  int bevelWidth_ = 1;
-  bool singleBorder_ = false;
+  Bevel bevel_outer_ = Bevel::Raised;
+  int bevel_width_ = 1;
+  bool single_border_ = false;
 };
 
 enum class ScrollBars { None, Horizontal, Vertical, Both };
@@ -44,13 +44,13 @@ class TMemo : public TControl {
   void AddLine(const std::string& line);
   // The lines joined by separator ("\r\n" for a Windows edit control).
   std::string Text(const std::string& separator) const;
-  bool ReadOnly() const { return readOnly_; }
-  bool WordWrap() const { return wordWrap_; }
-  ScrollBars GetScrollBars() const { return scrollBars_; }
+  bool ReadOnly() const { return read_only_; }
+  bool WordWrap() const { return word_wrap_; }
+  ScrollBars GetScrollBars() const { return scroll_bars_; }
   bool Centered() const { return centered_; }
   bool Bordered() const { return bordered_; }
   bool Bold() const { return bold_; }
-  bool FixedPitch() const { return fixedPitch_; }
+  bool FixedPitch() const { return fixed_pitch_; }
   TColor Color() const { return color_; }
 
   void SetProperty(const std::string& property, const LayoutValue& value) override;
@@ -58,13 +58,13 @@ class TMemo : public TControl {
 
  private:
   std::vector<std::string> lines_;
-  bool readOnly_ = false;
-  bool wordWrap_ = true;
-  ScrollBars scrollBars_ = ScrollBars::None;
+  bool read_only_ = false;
+  bool word_wrap_ = true;
+  ScrollBars scroll_bars_ = ScrollBars::None;
   bool centered_ = false;
   bool bordered_ = true;
   bool bold_ = false;
-  bool fixedPitch_ = false;
+  bool fixed_pitch_ = false;
   TColor color_ = TColor::Default;
 };
 

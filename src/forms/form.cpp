@@ -100,29 +100,29 @@ void TForm::SetProperty(const std::string& property, const LayoutValue& value) {
   } else if (property == "Font.Height") {
     font_.height = value.AsInt();
   } else if (property == "BorderStyle") {
-    borderStyle_ = value.AsOneOf<BorderStyle>({{"bsNone", BorderStyle::None},
-                                               {"bsSingle", BorderStyle::Single},
-                                               {"bsSizeable", BorderStyle::Sizeable},
-                                               {"bsDialog", BorderStyle::Dialog}},
-                                              "border style");
+    border_style_ = value.AsOneOf<BorderStyle>({{"bsNone", BorderStyle::None},
+                                                {"bsSingle", BorderStyle::Single},
+                                                {"bsSizeable", BorderStyle::Sizeable},
+                                                {"bsDialog", BorderStyle::Dialog}},
+                                               "border style");
   } else if (property == "BorderIcons") {
-    borderIcons_ = {false, false, false};
+    border_icons_ = {false, false, false};
     for (const std::string& icon : value.AsSet()) {
       if (icon == "biSystemMenu") {
-        borderIcons_.systemMenu = true;
+        border_icons_.systemMenu = true;
       } else if (icon == "biMinimize") {
-        borderIcons_.minimize = true;
+        border_icons_.minimize = true;
       } else if (icon == "biMaximize") {
-        borderIcons_.maximize = true;
+        border_icons_.maximize = true;
       } else {
         throw LayoutError(value.line, "unknown border icon " + icon);
       }
     }
   } else if (property == "Position") {
-    screenCentered_ =
+    screen_centered_ =
         value.AsOneOf<bool>({{"poDesigned", false}, {"poScreenCenter", true}}, "position");
   } else if (property == "FormStyle") {
-    staysOnTop_ = value.AsOneOf<bool>({{"fsNormal", false}, {"fsStayOnTop", true}}, "form style");
+    stays_on_top_ = value.AsOneOf<bool>({{"fsNormal", false}, {"fsStayOnTop", true}}, "form style");
   } else {
     TControl::SetProperty(property, value);
   }

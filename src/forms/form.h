@@ -40,11 +40,11 @@ class TForm : public TControl {
   int ClientHeight() const { return Height(); }
   void SetClientHeight(int height);
   const TFont& Font() const { return font_; }
-  BorderStyle GetBorderStyle() const { return borderStyle_; }
-  const BorderIcons& GetBorderIcons() const { return borderIcons_; }
-  bool StaysOnTop() const { return staysOnTop_; }
+  BorderStyle GetBorderStyle() const { return border_style_; }
+  const BorderIcons& GetBorderIcons() const { return border_icons_; }
+  bool StaysOnTop() const { return stays_on_top_; }
   // Placed in the middle of the screen when shown, instead of at Left, Top.
-  bool ScreenCentered() const { return screenCentered_; }
+  bool ScreenCentered() const { return screen_centered_; }
 
   void Show() { SetShown(true); }
   void Hide() { SetShown(false); }
@@ -79,10 +79,10 @@ class TForm : public TControl {
 
   std::vector<std::unique_ptr<TComponent>> components_;
   TFont font_;
-  BorderStyle borderStyle_ = BorderStyle::Sizeable;
-  BorderIcons borderIcons_;
-  bool staysOnTop_ = false;
-  bool screenCentered_ = false;
+  BorderStyle border_style_ = BorderStyle::Sizeable;
+  BorderIcons border_icons_;
+  bool stays_on_top_ = false;
+  bool screen_centered_ = false;
   ChangeListener* listener_ = nullptr;
 };
 

@@ -43,26 +43,26 @@ void TComboBox::AddItem(const std::string& item) {
 void TComboBox::SetItemIndex(int index) {
   if (index < -1 || index >= static_cast<int>(items_.size())) index = -1;
   const std::string text = index >= 0 ? items_[static_cast<std::size_t>(index)] : std::string();
-  if (index == itemIndex_ && text == text_) return;
-  itemIndex_ = index;
+  if (index == item_index_ && text == text_) return;
+  item_index_ = index;
   text_ = text;
   Changed(Property::ItemIndex);
 }
 
 std::string TComboBox::SelectedItem() const {
-  return itemIndex_ >= 0 ? items_[static_cast<std::size_t>(itemIndex_)] : std::string();
+  return item_index_ >= 0 ? items_[static_cast<std::size_t>(item_index_)] : std::string();
 }
 
 void TComboBox::TypeText(const std::string& text) {
-  if (text == text_ && itemIndex_ == -1) return;
+  if (text == text_ && item_index_ == -1) return;
   text_ = text;
-  itemIndex_ = -1;
+  item_index_ = -1;
   Changed(Property::Text);
 }
 
 void TComboBox::SetProperty(const std::string& property, const LayoutValue& value) {
   if (property == "ItemHeight") {
-    itemHeight_ = value.AsInt();
+    item_height_ = value.AsInt();
   } else if (property == "Style") {
     // Only the drop-down with an editable field is built.
     value.AsOneOf<bool>({{"csDropDown", true}}, "combo box style");

@@ -59,23 +59,23 @@ class TComboBox : public TControl {
   const std::vector<std::string>& Items() const { return items_; }
   void AddItem(const std::string& item);
   // -1: no entry selected.
-  int ItemIndex() const { return itemIndex_; }
+  int ItemIndex() const { return item_index_; }
   void SetItemIndex(int index);
   // The selected entry, empty when none is.
   std::string SelectedItem() const;
   const std::string& Text() const { return text_; }
   // What the user typed into the field.
   void TypeText(const std::string& text);
-  int ItemHeight() const { return itemHeight_; }
+  int ItemHeight() const { return item_height_; }
 
   void SetProperty(const std::string& property, const LayoutValue& value) override;
   void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
 
  private:
   std::vector<std::string> items_;
-  int itemIndex_ = -1;
+  int item_index_ = -1;
   std::string text_;
-  int itemHeight_ = 13;
+  int item_height_ = 13;
 };
 
 }  // namespace tb

@@ -19,7 +19,7 @@ class MemoryFileSystem : public FileSystem {
   MemoryFileSystem(std::string audio, std::string description, bool hasDescription, bool readOnly)
       : audio_(std::move(audio)),
         description_(std::move(description)),
-        hasDescription_(hasDescription),
+        has_description_(hasDescription),
         attributes_(readOnly ? attr::kReadOnly : attr::kArchive) {}
 
   char Separator() const override { return '/'; }
@@ -36,7 +36,7 @@ class MemoryFileSystem : public FileSystem {
     return true;
   }
   bool FileExists(const std::string& path) override {
-    return !IsDescription(path) || hasDescription_;
+    return !IsDescription(path) || has_description_;
   }
   bool RenameFile(const std::string&, const std::string&) override { return false; }
   void ForceDirectoryPath(const std::string&) override {}
@@ -96,7 +96,7 @@ class MemoryFileSystem : public FileSystem {
 
   std::string audio_;
   std::string description_;
-  bool hasDescription_;
+  bool has_description_;
   std::uint32_t attributes_;
   std::string current_ = "/";
 };

@@ -22,7 +22,7 @@ char Fold(char c, bool caseSensitive) {
 class Reference {
  public:
   Reference(const std::string& text, const std::string& pattern, bool caseSensitive)
-      : text_(text.c_str()), pattern_(pattern.c_str()), caseSensitive_(caseSensitive) {}
+      : text_(text.c_str()), pattern_(pattern.c_str()), case_sensitive_(caseSensitive) {}
 
   bool Matches() { return pattern_[0] == '\0' || Match(0, 0); }
 
@@ -44,8 +44,8 @@ class Reference {
           if (text_[k] == '\0') return false;
         }
       }
-      const char p = Fold(pattern_[j], caseSensitive_);
-      const char t = Fold(text_[i], caseSensitive_);
+      const char p = Fold(pattern_[j], case_sensitive_);
+      const char t = Fold(text_[i], case_sensitive_);
       if (!((p == '?' && t != '\0') || p == t)) return false;
       ++i;
       ++j;
@@ -54,7 +54,7 @@ class Reference {
 
   const char* text_;
   const char* pattern_;
-  bool caseSensitive_;
+  bool case_sensitive_;
   std::map<std::pair<std::size_t, std::size_t>, bool> memo_;
 };
 

@@ -95,7 +95,7 @@ class LameFilesTest : public ::testing::Test {
             .registry = registry_,
             .dialogs = dialogs_,
             .logLine = [](const std::string&) {},
-            .currentFileDir = currentFileDir_};
+            .currentFileDir = current_file_dir_};
   }
 
   testing::ScratchFolder tree_;
@@ -106,7 +106,7 @@ class LameFilesTest : public ::testing::Test {
   TRegistryEnhanced registry_{*store_};
   SilentDialogs dialogs_;
   RunOptions options_;
-  std::string currentFileDir_;
+  std::string current_file_dir_;
 };
 
 TEST_F(LameFilesTest, EachFileLandsInTheFolderItsFirstFrameSumNames) {

@@ -23,13 +23,14 @@ inline const NameRules kMixedNameRules[] = {
     {"bare rules", {}},
     {"artist rules", {"addspace", "moveThe", "UppercaseArtist", "UpAfterSeparator", "recurseSub"}},
     {"tag source", {"renameFromID3", "lowercaseEverything", "spaceToUnderscore"}},
+    {"ID3v2 tag source", {"renameFromID3", "renameFromID3v2", "addspace"}},
     {"description source and word lists",
      {"renameFrom4DOS", "removeWords", "changeWords", "lowercaseUnimportantWords", "uppercaseWords",
       "removeFirstBracket", "recurseSub"}},
 };
 
 // Names that collide once normalized, a change of case only, tags to name
-// from and to cut, low-bitrate frames, a description file and a sub-folder.
+// from (ID3v1 and ID3v2) and to cut, low-bitrate frames, a description file and a sub-folder.
 inline void WriteMixedFolder(ScratchFolder& folder) {
   const std::string low = "\xFF\xF3\x80";
   folder.Write("the_cure-a_forest.mp3", low + "one" + std::string(300, 'a'));
@@ -44,6 +45,10 @@ inline void WriteMixedFolder(ScratchFolder& folder) {
           std::string(200, 'd') +
           Id3v1Tag({.title = "the title", .artist = "an artist", .genre = '\xFF', .pad = ' '}));
   folder.Write("track01.mp3", low + "five" + std::string(300, 'e'));
+  folder.Write("track02.mp3",
+               Id3v2Tag({.artist = "Sigur Ros", .title = "Hoppipolla, longer than thirty"}) + low +
+                   "seven" + std::string(200, 'g') +
+                   Id3v1Tag({.title = "Hoppipolla", .artist = "Sigur Ros", .pad = ' '}));
   folder.Write("descript.ion", "track01.mp3 [live] the beatles - let it be\r\n");
   folder.Write("sub/deep_file-part.mp3", low + "six" + std::string(300, 'f'));
 }

@@ -28,7 +28,7 @@ const char* const kWelcome = "Welcome to tarnBrooklet - rename";
 
 class Form1Test : public ::testing::Test {
  protected:
-  void TearDown() override { std::filesystem::current_path(savedDirectory_); }
+  void TearDown() override { std::filesystem::current_path(saved_directory_); }
 
   std::unique_ptr<TForm1> StartWith(Lines arguments) {
     auto form =
@@ -53,7 +53,7 @@ class Form1Test : public ::testing::Test {
     return names;
   }
 
-  std::filesystem::path savedDirectory_ = std::filesystem::current_path();
+  std::filesystem::path saved_directory_ = std::filesystem::current_path();
   testing::ScratchFolder folder_;
   RecordingRenderer renderer_;
   TApplication application_{renderer_};

@@ -9,6 +9,7 @@
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "registry_write_limit_store.h"
+#include "tb_version.h"
 
 namespace tb {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(Form2Test, BuiltHiddenAndOpensOnTheFirstTabWithNothingStored) {
   TForm2& form = Open();
   EXPECT_TRUE(form.Visible());
   EXPECT_TRUE(form.Banner1.Clock().Enabled());
-  EXPECT_EQ(form.Caption(), "tarnBrooklet - rename v0.91.2");
+  EXPECT_EQ(form.Caption(), std::string("tarnBrooklet - rename v") + kVersion);
   EXPECT_EQ(form.PageControl1.ActivePageIndex(), 0);
   for (const auto& component : form.Components()) {
     if (auto* box = dynamic_cast<TCheckBox*>(component.get())) {

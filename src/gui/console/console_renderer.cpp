@@ -14,7 +14,7 @@ ConsoleRenderer::ConsoleRenderer(std::ostream& out, std::ostream& err, std::istr
       err_(err),
       in_(in),
       interactive_(interactive),
-      leftOpenNote_(std::move(leftOpenNote)) {}
+      left_open_note_(std::move(leftOpenNote)) {}
 
 void ConsoleRenderer::ComponentChanged(TComponent& component, Property property) {
   if (property == Property::Visible) {
@@ -64,7 +64,7 @@ void ConsoleRenderer::PrintForm(const TForm& form) {
 }
 
 void ConsoleRenderer::PrintNewLines(const TMemo& memo) {
-  std::size_t& printed = linesPrinted_[&memo];
+  std::size_t& printed = lines_printed_[&memo];
   for (; printed < memo.Lines().size(); ++printed) {
     out_ << Utf8OfCoreText(memo.Lines()[printed]) << '\n';
   }
@@ -96,7 +96,7 @@ void ConsoleRenderer::RunMessageLoop(TApplication& application) {
     application.HandleEvent([&] { timer.Fire(); });
   }
   running_ = false;
-  if (!quit_ && !leftOpenNote_.empty()) err_ << leftOpenNote_ << '\n' << std::flush;
+  if (!quit_ && !left_open_note_.empty()) err_ << left_open_note_ << '\n' << std::flush;
 }
 
 void ConsoleRenderer::QuitMessageLoop() {

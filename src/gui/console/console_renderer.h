@@ -47,10 +47,10 @@ class ConsoleRenderer : public Renderer {
   std::ostream& err_;
   std::istream& in_;
   bool interactive_;
-  std::string leftOpenNote_;
+  std::string left_open_note_;
   bool running_ = false;
   bool quit_ = false;
-  std::map<const TMemo*, std::size_t> linesPrinted_;
+  std::map<const TMemo*, std::size_t> lines_printed_;
   // Milliseconds of the loop's own clock, which runs only from one due
   // timer to the next.
   std::int64_t now_ = 0;

@@ -81,7 +81,7 @@ void QtRenderer::BuildWindow(TForm& form) {
   widgets_[&form] = window;
   const QFont font = LayoutFont(form.Font());
   window->setFont(font);
-  widthScales_[&form] = WidthScale(font);
+  width_scales_[&form] = WidthScale(font);
   window->setWindowTitle(ToQString(form.Caption()));
   PlaceWindow(form);
   BuildChildren(form, window);
@@ -134,8 +134,8 @@ void QtRenderer::UpdateTimer(TTimer& timer) {
 double QtRenderer::WidthScaleOf(const TControl& control) const {
   const TForm* form = dynamic_cast<const TForm*>(&control);
   if (form == nullptr) form = control.OwnerForm();
-  const auto scale = widthScales_.find(form);
-  return scale == widthScales_.end() ? 1.0 : scale->second;
+  const auto scale = width_scales_.find(form);
+  return scale == width_scales_.end() ? 1.0 : scale->second;
 }
 
 bool QtRenderer::IsBuilt(const TComponent& component) const {

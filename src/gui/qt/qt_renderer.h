@@ -61,7 +61,7 @@ class QtRenderer : public NativeRenderer {
   // The forms' windows; each owns the widgets built inside it.
   std::vector<std::unique_ptr<QWidget>> windows_;
   std::map<const TComponent*, QWidget*> widgets_;
-  std::map<const TForm*, double> widthScales_;
+  std::map<const TForm*, double> width_scales_;
   std::map<const TComponent*, std::function<void(Property)>> updates_;
   std::map<TTimer*, std::unique_ptr<QTimer>> timers_;
   std::unique_ptr<QSocketNotifier> activation_;

@@ -143,7 +143,7 @@ void QtWidgetBuilder::Visit(TButton& button) {
   // No button answers Enter or Escape unless it has the focus.
   widget->setAutoDefault(false);
   QObject::connect(widget, &QPushButton::clicked,
-                   [this, run = runEvent_, &button] { run([&button] { button.Click(); }); });
+                   [run = run_event_, &button] { run([&button] { button.Click(); }); });
   built_ = {widget, [widget, &button](Property property) {
               if (property == Property::Caption) widget->setText(ToQString(button.Caption()));
             }};
@@ -161,7 +161,7 @@ void QtWidgetBuilder::Visit(TCheckBox& checkBox) {
   widget->setStyleSheet(kCaptionBesideBox);
   widget->setChecked(checkBox.Checked());
   // Only the user's clicks: the model's own changes come back as updates.
-  QObject::connect(widget, &QCheckBox::clicked, [run = runEvent_, &checkBox](bool checked) {
+  QObject::connect(widget, &QCheckBox::clicked, [run = run_event_, &checkBox](bool checked) {
     run([&checkBox, checked] { checkBox.SetChecked(checked); });
   });
   built_ = {widget, [widget, &checkBox](Property property) {
@@ -173,7 +173,7 @@ void QtWidgetBuilder::Visit(TCheckBox& checkBox) {
 
 void QtWidgetBuilder::Visit(TEdit& edit) {
   auto* widget = new QLineEdit(ToQString(edit.Text()), parent_);
-  QObject::connect(widget, &QLineEdit::textEdited, [run = runEvent_, &edit](const QString& text) {
+  QObject::connect(widget, &QLineEdit::textEdited, [run = run_event_, &edit](const QString& text) {
     run([&edit, typed = FromQString(text)] { edit.SetText(typed); });
   });
   built_ = {widget, [widget, &edit](Property property) {
@@ -195,11 +195,11 @@ void QtWidgetBuilder::Visit(TComboBox& comboBox) {
     widget->setEditText(ToQString(comboBox.Text()));
   };
   fill();
-  QObject::connect(widget, &QComboBox::activated, [run = runEvent_, &comboBox](int index) {
+  QObject::connect(widget, &QComboBox::activated, [run = run_event_, &comboBox](int index) {
     run([&comboBox, index] { comboBox.SetItemIndex(index); });
   });
   QObject::connect(widget->lineEdit(), &QLineEdit::textEdited,
-                   [run = runEvent_, &comboBox](const QString& text) {
+                   [run = run_event_, &comboBox](const QString& text) {
                      run([&comboBox, typed = FromQString(text)] { comboBox.TypeText(typed); });
                    });
   built_ = {
@@ -229,7 +229,7 @@ void QtWidgetBuilder::Visit(TPageControl& pageControl) {
   frame->setFrameShape(QFrame::StyledPanel);
   const Bounds page = pageControl.ClientRect();
   frame->setGeometry(page.left - 2, page.top - 2, page.width + 4, page.height + 4);
-  QObject::connect(tabs, &QTabBar::tabBarClicked, [run = runEvent_, &pageControl](int index) {
+  QObject::connect(tabs, &QTabBar::tabBarClicked, [run = run_event_, &pageControl](int index) {
     run([&pageControl, index] { pageControl.SetActivePageIndex(index); });
   });
   built_ = {widget, [tabs, &pageControl](Property property) {

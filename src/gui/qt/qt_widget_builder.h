@@ -21,7 +21,7 @@ class QtWidgetBuilder : public ControlVisitor {
  public:
   // runEvent runs a handler of the model the way the application runs events.
   QtWidgetBuilder(QWidget* parent, std::function<void(std::function<void()>)> runEvent)
-      : parent_(parent), runEvent_(std::move(runEvent)) {}
+      : parent_(parent), run_event_(std::move(runEvent)) {}
 
   QtWidget Build(TControl& control);
 
@@ -40,7 +40,7 @@ class QtWidgetBuilder : public ControlVisitor {
 
  private:
   QWidget* parent_;
-  std::function<void(std::function<void()>)> runEvent_;
+  std::function<void(std::function<void()>)> run_event_;
   QtWidget built_;
 };
 

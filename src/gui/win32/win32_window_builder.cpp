@@ -103,7 +103,7 @@ void Win32WindowBuilder::Visit(TButton& button) {
   built_.update = [&button](HWND window, Property property) {
     if (property == Property::Caption) SetText(window, button.Caption());
   };
-  built_.command = [run = runEvent_, &button](HWND, WORD code) {
+  built_.command = [run = run_event_, &button](HWND, WORD code) {
     if (code == BN_CLICKED) run([&button] { button.Click(); });
   };
 }
@@ -140,7 +140,7 @@ void Win32WindowBuilder::Visit(TCheckBox& checkBox) {
     }
     if (property == Property::Caption) SetText(window, checkBox.Caption());
   };
-  built_.command = [run = runEvent_, &checkBox](HWND, WORD code) {
+  built_.command = [run = run_event_, &checkBox](HWND, WORD code) {
     if (code == BN_CLICKED) run([&checkBox] { checkBox.Click(); });
   };
 }
@@ -155,7 +155,7 @@ void Win32WindowBuilder::Visit(TEdit& edit) {
       SetText(window, edit.Text());
     }
   };
-  built_.command = [run = runEvent_, &edit](HWND window, WORD code) {
+  built_.command = [run = run_event_, &edit](HWND window, WORD code) {
     if (code == EN_CHANGE) run([&edit, text = WindowText(window)] { edit.SetText(text); });
   };
 }
@@ -179,7 +179,7 @@ void Win32WindowBuilder::Visit(TComboBox& comboBox) {
       fill(window);
     }
   };
-  built_.command = [run = runEvent_, &comboBox](HWND window, WORD code) {
+  built_.command = [run = run_event_, &comboBox](HWND window, WORD code) {
     if (code == CBN_SELCHANGE) {
       const int index = static_cast<int>(SendMessageW(window, CB_GETCURSEL, 0, 0));
       run([&comboBox, index] { comboBox.SetItemIndex(index); });
@@ -234,7 +234,7 @@ void Win32WindowBuilder::Visit(TPageControl& pageControl) {
     }
   };
   // A tab the user chose, reported to its parent, this window.
-  built_.command = [run = runEvent_, tabs, &pageControl](HWND, WORD code) {
+  built_.command = [run = run_event_, tabs, &pageControl](HWND, WORD code) {
     if (code != static_cast<WORD>(TCN_SELCHANGE)) return;
     const int index = static_cast<int>(SendMessageW(*tabs, TCM_GETCURSEL, 0, 0));
     run([&pageControl, index] { pageControl.SetActivePageIndex(index); });

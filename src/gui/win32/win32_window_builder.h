@@ -36,7 +36,7 @@ class Win32WindowBuilder : public ControlVisitor {
   // runEvent runs a handler of the model the way the application runs events;
   // font is the form's font, to measure a label by.
   Win32WindowBuilder(HFONT font, std::function<void(std::function<void()>)> runEvent)
-      : font_(font), runEvent_(std::move(runEvent)) {}
+      : font_(font), run_event_(std::move(runEvent)) {}
 
   Win32Window Build(TControl& control);
 
@@ -55,7 +55,7 @@ class Win32WindowBuilder : public ControlVisitor {
 
  private:
   HFONT font_;
-  std::function<void(std::function<void()>)> runEvent_;
+  std::function<void(std::function<void()>)> run_event_;
   Win32Window built_;
 };
 

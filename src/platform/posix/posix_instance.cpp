@@ -92,7 +92,7 @@ std::string InstanceSocketPath(const std::string& name) {
 }
 
 PosixInstanceServices::PosixInstanceServices(std::string applicationTitle)
-    : ownTitle_(applicationTitle), firstCopyTitle_(std::move(applicationTitle)) {}
+    : own_title_(applicationTitle), first_copy_title_(std::move(applicationTitle)) {}
 
 PosixInstanceServices::~PosixInstanceServices() {
   StopListening();
@@ -106,7 +106,7 @@ InstanceServices::CreatedMutex PosixInstanceServices::CreateNamedMutex(const std
     return {HandleOf(fd), false};
   }
   if (errno == EWOULDBLOCK) {
-    firstCopySocket_ = InstanceSocketPath(name);
+    first_copy_socket_ = InstanceSocketPath(name);
     return {HandleOf(fd), true};
   }
   close(fd);
@@ -122,14 +122,14 @@ void PosixInstanceServices::CloseMutex(Handle mutex) {
 
 InstanceServices::Handle PosixInstanceServices::FindTopLevelWindow(const std::string& title) {
   // This copy's window is the newest, so it comes first.
-  if (ownTitle_ == title) return kOwnWindow;
-  if (!firstCopySocket_.empty() && firstCopyTitle_ == title) return kFirstCopyWindow;
+  if (own_title_ == title) return kOwnWindow;
+  if (!first_copy_socket_.empty() && first_copy_title_ == title) return kFirstCopyWindow;
   return 0;
 }
 
 void PosixInstanceServices::SetWindowTitle(Handle window, const std::string& title) {
-  if (window == kOwnWindow) ownTitle_ = title;
-  if (window == kFirstCopyWindow) firstCopyTitle_ = title;
+  if (window == kOwnWindow) own_title_ = title;
+  if (window == kFirstCopyWindow) first_copy_title_ = title;
 }
 
 bool PosixInstanceServices::IsMinimized(Handle) {
@@ -179,12 +179,12 @@ void PosixInstanceServices::Listen(const std::string& socketPath) {
     return;
   }
   listener_ = fd;
-  socketPath_ = socketPath;
+  socket_path_ = socketPath;
 }
 
 void PosixInstanceServices::StopListening() {
   if (listener_ < 0) return;
-  unlink(socketPath_.c_str());
+  unlink(socket_path_.c_str());
   close(listener_);
   listener_ = -1;
 }
@@ -193,7 +193,7 @@ void PosixInstanceServices::StopListening() {
 // busy with its own batch, never keeps this one waiting.
 void PosixInstanceServices::AskFirstCopyToComeForward() const {
   sockaddr_un address;
-  if (!SocketAddress(firstCopySocket_, address)) return;
+  if (!SocketAddress(first_copy_socket_, address)) return;
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return;
   connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);

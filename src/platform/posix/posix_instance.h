@@ -45,10 +45,10 @@ class PosixInstanceServices : public InstanceServices {
   void StopListening();
   void AskFirstCopyToComeForward() const;
 
-  std::string ownTitle_;
-  std::string firstCopyTitle_;
-  std::string firstCopySocket_;  // empty unless another copy holds the mutex
-  std::string socketPath_;       // this copy's, when it listens
+  std::string own_title_;
+  std::string first_copy_title_;
+  std::string first_copy_socket_;  // empty unless another copy holds the mutex
+  std::string socket_path_;        // this copy's, when it listens
   int listener_ = -1;
 };
 

@@ -81,9 +81,9 @@ class FileBacking : public RegistryBacking {
   // change: the word lists, read for every file renamed, then cost no
   // system call each.
   void BeginSteadyReads() override {
-    if (steadyDepth_++ == 0) lookedWhileSteady_ = false;
+    if (steady_depth_++ == 0) looked_while_steady_ = false;
   }
-  void EndSteadyReads() override { --steadyDepth_; }
+  void EndSteadyReads() override { --steady_depth_; }
 
   std::optional<RegistryStoreProblem> Problem() override {
     Refresh(false);
@@ -119,8 +119,8 @@ class FileBacking : public RegistryBacking {
   }
 
   void Refresh(bool always) {
-    if (!always && steadyDepth_ > 0 && lookedWhileSteady_) return;
-    lookedWhileSteady_ = true;
+    if (!always && steady_depth_ > 0 && looked_while_steady_) return;
+    looked_while_steady_ = true;
     const bool mayHaveChanged = watch_.MayHaveChanged();
     if (loaded_ && !always && !mayHaveChanged) return;
     const FileStamp stamp = StampOf();
@@ -195,8 +195,8 @@ class FileBacking : public RegistryBacking {
   FileStamp stamp_;
   ParsedRegText parsed_;
   std::string unreadable_;
-  int steadyDepth_ = 0;
-  bool lookedWhileSteady_ = false;
+  int steady_depth_ = 0;
+  bool looked_while_steady_ = false;
 };
 
 }  // namespace
