@@ -68,7 +68,9 @@ class FakeInstanceServices : public InstanceServices {
   void BringWindowToTop(Handle window) override {
     calls.push_back("to top " + std::to_string(window));
   }
-  std::unique_ptr<HeldLock> WaitForFileWork() override { return nullptr; }
+  std::unique_ptr<HeldLock> WaitForFileWork(const std::function<void()>&) override {
+    return nullptr;
+  }
 
   CreatedMutex mutex;
   std::vector<Window> windows;
