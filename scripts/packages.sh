@@ -18,5 +18,8 @@ NATIVE_PACKAGES+=(desktop-file-utils)
 # The Windows cross build (GoogleTest from its source) and its tests under
 # Wine on a virtual display.
 WINDOWS_PACKAGES=(cmake make mingw-w64 wine wine64 xvfb googletest)
+# Wine's own fonts, among them the "MS Sans Serif" the layouts were made
+# for, and a window manager, which minimizing and activation need.
+WINDOWS_PACKAGES+=(fonts-wine openbox)
 # bench/compare: the peers measured beside the batch and TagPass.
 BENCH_PACKAGES=(rename python3-mutagen)

@@ -19,8 +19,8 @@ tb_wine_prefix() {
   ) 9>"$WINEPREFIX/.tb-init.lock"
 }
 
-# Starts Xvfb on a display it picks itself and exports DISPLAY;
-# tb_xvfb_stop ends it.
+# Starts Xvfb on a display it picks itself with openbox on it, and exports
+# DISPLAY; tb_xvfb_stop ends both.
 tb_xvfb_start() {
   local number_file
   number_file=$(mktemp)
@@ -38,9 +38,18 @@ tb_xvfb_start() {
   done
   export DISPLAY=":$(head -n 1 "$number_file")"
   rm -f "$number_file"
+  # A desktop has a window manager: without one, nothing minimizes and
+  # activation follows rules no user meets.
+  openbox --sm-disable >/dev/null 2>&1 &
+  tb_window_manager_pid=$!
 }
 
 tb_xvfb_stop() {
+  if [ -n "${tb_window_manager_pid:-}" ]; then
+    kill "$tb_window_manager_pid" 2>/dev/null || true
+    wait "$tb_window_manager_pid" 2>/dev/null || true
+    tb_window_manager_pid=
+  fi
   if [ -n "${tb_xvfb_pid:-}" ]; then
     kill "$tb_xvfb_pid" 2>/dev/null || true
     wait "$tb_xvfb_pid" 2>/dev/null || true

@@ -17,13 +17,16 @@ void ArtistDirPass(BatchContext& batch) {
   batch.logLine("   Moving files to Artist Directory");
   SearchFiles(batch);
   const char separator = batch.files.Separator();
+  std::set<std::string> refusedFolders;
   for (const std::string& path : batch.finder.FilesFound()) {
     const std::size_t nameStart = FileNameStart(path, separator);
     const std::string name = path.substr(nameStart);
     const std::string artist = ArtistFolderName(name, separator);
-    if (artist.empty()) continue;
+    // A folder the platform would spell otherwise (or hide) is never made.
+    if (artist.empty() || !batch.files.IsValidFolderName(artist)) continue;
     const std::string parent = path.substr(0, nameStart);
     const std::string folder = parent + FolderNameInUse(batch.files, parent, artist);
+    if (!IsUsableTargetFolder(batch, folder, refusedFolders)) continue;
     batch.files.ForceDirectoryPath(folder);
     // Fails silently when the name is taken: a move never replaces a file.
     batch.files.RenameFile(path, folder + separator + name);

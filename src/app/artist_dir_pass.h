@@ -13,7 +13,10 @@ std::string ArtistFolderName(const std::string& name, char separator);
 
 // Moves every file found into the artist folder beside it, creating the
 // folder as needed. Only the file's own name counts, so a "-" in a folder
-// of its path moves nothing. Failures are silent; no file is replaced.
+// of its path moves nothing. A file stays where its artist is no valid
+// folder name of the platform (on Linux one starting with ".", which would
+// hide it) or where a link or non-folder holds the folder's place (logged
+// once per folder). Other failures are silent; no file is replaced.
 void ArtistDirPass(BatchContext& batch);
 
 }  // namespace tb

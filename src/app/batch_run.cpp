@@ -32,6 +32,18 @@ void RunPasses(BatchContext& batch) {
   if (options.moveToArtistDir) ArtistDirPass(batch);
 }
 
+// The folder the search entered, as the layer spells the paths it found
+// there; "" when the batch has no start folder.
+std::string EnteredStartFolder(BatchContext& batch) {
+  const std::string start = batch.finder.StartDir();
+  if (start.empty()) return "";
+  try {
+    return batch.files.CurrentDirectory();
+  } catch (const IoError&) {
+    return start;
+  }
+}
+
 }  // namespace
 
 void SetUpFinder(TFileFind& finder) {
@@ -41,27 +53,29 @@ void SetUpFinder(TFileFind& finder) {
   finder.SetRecursive(false);
 }
 
-// The bare rules would rename every file, and that cannot be undone.
-void CheckSettingsStore(TRegistryEnhanced& registry, UserDialogs& dialogs) {
+// The bare rules would rename every file, and that cannot be undone: settings
+// that exist but cannot be read, in part or at all, stop the batch.
+void CheckSettingsStore(TRegistryEnhanced& registry) {
   const auto problem = registry.Store().Problem();
   if (!problem) return;
-  if (problem->kind == RegistryStoreProblem::Kind::Damaged) {
-    throw ERegistryException("The settings cannot be read, so no file is renamed.\r\n" +
-                             problem->message);
-  }
-  dialogs.ShowInformation(problem->message + "\r\nEvery setting reads as off.");
+  throw ERegistryException("The settings cannot be read, so no file is renamed.\r\n" +
+                           problem->message);
+}
+
+std::string StartFolderOf(FileSystem& files, const std::string& argument) {
+  const std::string path = StartPath(files, argument);
+  return files.FileExists(path) ? DirectoryPart(path, files.Separator()) : "";
 }
 
 std::string StartAtArgument(BatchContext& batch, const std::string& argument) {
-  const std::string path = StartPath(batch.files, argument);
-  if (batch.files.FileExists(path)) {
-    batch.finder.SetStartDir(DirectoryPart(path, batch.files.Separator()));
-  }
-  return path;
+  const std::string folder = StartFolderOf(batch.files, argument);
+  if (!folder.empty()) batch.finder.SetStartDir(folder);
+  return StartPath(batch.files, argument);
 }
 
 void RunFileWork(BatchContext& batch, RunOptions& options) {
   SearchFiles(batch);
+  const Confinement confined(batch.files, EnteredStartFolder(batch));
   if (!batch.finder.FilesFound().empty()) {
     LoadRunOptions(batch.registry, options);
     RenameFoundFiles(batch);

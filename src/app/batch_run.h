@@ -15,16 +15,22 @@ namespace tb {
 // recursive until the settings say so.
 void SetUpFinder(TFileFind& finder);
 
-// Settings that exist but cannot be understood raise ERegistryException;
-// settings that cannot be read at all are reported and read as none.
-void CheckSettingsStore(TRegistryEnhanced& registry, UserDialogs& dialogs);
+// Settings that exist but cannot be read or understood (too large, not a
+// regular file, damaged) raise ERegistryException.
+void CheckSettingsStore(TRegistryEnhanced& registry);
+
+// The folder a batch on the command line's argument works in (the folder of
+// the file it names, made absolute first), with its trailing separator;
+// empty when the argument names no file.
+std::string StartFolderOf(FileSystem& files, const std::string& argument);
 
 // Points the finder at the folder of the file named on the command line
 // (made absolute first) and returns that absolute path.
 std::string StartAtArgument(BatchContext& batch, const std::string& argument);
 
 // The file work: the search, the renaming with the stored options (loaded
-// into options, which batch.options refers to) and the passes they select.
+// into options, which batch.options refers to) and the passes they select,
+// all confined to the folder the search entered (FileSystem::ConfineTo).
 void RunFileWork(BatchContext& batch, RunOptions& options);
 
 }  // namespace tb

@@ -46,7 +46,7 @@ void TForm1::FormCreate() {
   SetCaption(std::string("tarnBrooklet - rename v") + kVersion);
   SetBounds({0, 0, ClientWidth(), 60});
   LogLine("Welcome to tarnBrooklet - rename");
-  CheckSettingsStore(RegistryEnhanced1, application_);
+  CheckSettingsStore(RegistryEnhanced1);
   Options.recurseSub = ReadRecurseSub(RegistryEnhanced1);
   FileFind1.SetRecursive(Options.recurseSub);
   OfferDefaults(RegistryEnhanced1, shell_, application_);
@@ -55,7 +55,7 @@ void TForm1::FormCreate() {
   // copies started together (one per selected file) run as if one after
   // another: otherwise two could both see the same tag, cut it twice or race
   // each other's moves.
-  const auto fileWork = instance_.WaitForFileWork();
+  const auto fileWork = instance_.WaitForFileWork([this] { LogLine(kWaitingForFileWork); });
   const bool onFile = !arguments_.empty();
   if (onFile) {
     const std::string path = StartAtArgument(batch_, arguments_.front());

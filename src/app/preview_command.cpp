@@ -57,7 +57,8 @@ bool IsPreviewCommand(const std::vector<std::string>& arguments) {
 }
 
 std::optional<PlanNotes> PreviewBatch(OverlayFileSystem& overlay, RegistryStore& registry,
-                                      InstanceServices& instance, const std::string& path) {
+                                      InstanceServices& instance, const std::string& path,
+                                      const std::function<void()>& waiting) {
   TFileFind finder(overlay);
   SetUpFinder(finder);
   TRegistryEnhanced settings(registry);
@@ -74,11 +75,11 @@ std::optional<PlanNotes> PreviewBatch(OverlayFileSystem& overlay, RegistryStore&
                      .logLine = [](const std::string&) {},
                      .currentFileDir = currentFileDir};
   try {
-    CheckSettingsStore(settings, dialogs);
+    CheckSettingsStore(settings);
     notes.settingsStored = registry.OpenKey(RootHive::LocalMachine, kSettingsKey, false) != nullptr;
     options.recurseSub = ReadRecurseSub(settings);
     finder.SetRecursive(options.recurseSub);
-    const auto fileWork = instance.WaitForFileWork();
+    const auto fileWork = instance.WaitForFileWork(waiting);
     const std::string start = StartAtArgument(batch, path);
     const std::int64_t attributes = overlay.GetAttributes(start);
     if (attributes < 0) return std::nullopt;
@@ -103,7 +104,9 @@ int RunPreviewCommand(const std::vector<std::string>& arguments, FileSystem& fil
     return 2;
   }
   OverlayFileSystem overlay(files);
-  const auto notes = PreviewBatch(overlay, registry, instance, request.path);
+  const auto notes = PreviewBatch(overlay, registry, instance, request.path, [&output] {
+    output.errors << Utf8OfCoreText(kWaitingForFileWork) << std::endl;
+  });
   if (!notes) {
     output.errors << "tb-rename: there is no file or folder " << Utf8OfCoreText(request.path)
                   << "\n";

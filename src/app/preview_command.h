@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -24,9 +25,11 @@ struct PreviewOutput {
 };
 
 // The batch a run on path would do, over overlay; what stopped it is noted.
-// Nothing when path names neither a file nor a folder.
+// Nothing when path names neither a file nor a folder. waiting: called when
+// the wait for other copies' file work lasts.
 std::optional<PlanNotes> PreviewBatch(OverlayFileSystem& overlay, RegistryStore& registry,
-                                      InstanceServices& instance, const std::string& path);
+                                      InstanceServices& instance, const std::string& path,
+                                      const std::function<void()>& waiting);
 
 // "--preview [--json] PATH": the batch a run on PATH would do (PATH may also
 // name the folder itself), with the stored settings, over an overlay of

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/batch_run.h"
 #include "app/form1.h"
 #include "app/form2.h"
 #include "config/settings.h"
@@ -31,8 +32,12 @@ int RunProgram(Renderer& renderer, FileSystem& files, RegistryStore& registry,
   application.SetTitle(kApplicationTitle);
   // Its journal is only begun by the batch's first change, which happens
   // inside the file-work lock.
+  // Without a folder to start on, no batch runs.
   std::optional<JournalingFileSystem> journaled;
-  if (undoJournal != nullptr && UndoJournalOn(registry)) journaled.emplace(files, *undoJournal);
+  if (undoJournal != nullptr && !arguments.empty() && UndoJournalOn(registry)) {
+    const std::string startFolder = StartFolderOf(files, arguments.front());
+    if (!startFolder.empty()) journaled.emplace(files, *undoJournal, startFolder);
+  }
   TForm1 form1(application, journaled ? static_cast<FileSystem&>(*journaled) : files, registry,
                shell, arguments, previousInstance);
   // An error escaping the batch is shown; the window still appears and stays.

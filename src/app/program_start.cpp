@@ -30,8 +30,13 @@ int RunStart(const CommandLine& commandLine, StartServices& services, FrontEnd& 
   TPreviousInstance previousInstance(services.instance);
   previousInstance.DetectPrevious(DefaultApplicationTitle(services.executablePath));
   const std::unique_ptr<Renderer> renderer = frontEnd.makeRenderer();
-  return RunProgram(*renderer, services.files, services.registry, services.shell, arguments,
-                    previousInstance, &services.journal);
+  const int exitCode = RunProgram(*renderer, services.files, services.registry, services.shell,
+                                  arguments, previousInstance, &services.journal);
+  // A console log that cannot be written stops nothing, but the exit code
+  // tells it.
+  if (frontEnd.out.flush()) return exitCode;
+  frontEnd.errors << "tb-rename: the log could not be written to standard output" << std::endl;
+  return 1;
 }
 
 }  // namespace tb

@@ -28,22 +28,40 @@ const std::string& PathAfter(const JournalRecord& record) {
 
 class Undo {
  public:
-  explicit Undo(FileSystem& files) : files_(files), separator_(files.Separator()) {}
+  Undo(FileSystem& files, const UndoProgress& progress)
+      : files_(files), separator_(files.Separator()), progress_(progress) {}
 
-  UndoOutcome Run(std::vector<JournalRecord> records) {
-    if (!records.empty() && NeverTookEffect(records.back())) records.pop_back();
+  UndoOutcome Run(const ParsedJournal& journal) {
+    std::vector<JournalRecord> records = journal.records;
+    // Those after it are taken back already, or were left alone.
+    if (journal.undoingRecord) records.resize(*journal.undoingRecord + 1);
+    outside_.assign(records.size(), false);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const JournalRecord& record = records[i];
+      for (const std::string* path : {&record.path, &record.to}) {
+        if (outside_[i] || (path->empty() && path == &record.to)) continue;
+        if (IsInsideFolder(*path, journal.startFolder, separator_)) continue;
+        outside_[i] = true;
+        outcome_.notReverted.push_back(*path + ": outside the folder of the batch, " +
+                                       journal.startFolder);
+      }
+    }
+    if (!records.empty() && !outside_.back() && NeverTookEffect(records.back())) {
+      records.pop_back();
+    }
     const std::vector<std::size_t> fileOf = FollowFiles(records);
     CheckWhereTheBatchLeftThem();
     for (std::size_t i = records.size(); i-- > 0;) {
       const JournalRecord& record = records[i];
+      if (outside_[i]) continue;
       if (record.kind == Kind::Folder) {
-        RemoveFolder(record.path);
+        RemoveFolder(i, record.path);
       } else if (!blocked_[fileOf[i]]) {
         current_ = fileOf[i];
         if (record.kind == Kind::Rename) {
-          RenameBack(record);
+          RenameBack(i, record);
         } else {
-          RestoreContents(record);
+          RestoreContents(i, record);
         }
       }
     }
@@ -71,7 +89,6 @@ class Undo {
   // that cannot be listed shows nothing.
   bool SpelledAt(const std::string& path) {
     if (!files_.FileExists(path)) return false;
-    if (separator_ != '\\') return true;
     const std::string name = FileNamePart(path, separator_);
     try {
       const std::string saved = files_.CurrentDirectory();
@@ -84,8 +101,10 @@ class Undo {
     }
   }
 
-  bool CaseOnly(const JournalRecord& rename) const {
-    return rename.path != rename.to && Key(rename.path) == Key(rename.to);
+  // Both names reach the one file: the file system ignores letter case.
+  bool CaseOnly(const JournalRecord& rename) {
+    return rename.path != rename.to && UpperCase(rename.path) == UpperCase(rename.to) &&
+           files_.IsSameFile(rename.to, rename.path);
   }
 
   // The file's size and the bytes at offset are those a write or cut found
@@ -122,7 +141,7 @@ class Undo {
     std::map<std::string, std::size_t> fileAt;
     for (std::size_t i = 0; i < records.size(); ++i) {
       const JournalRecord& record = records[i];
-      if (record.kind == Kind::Folder) continue;
+      if (record.kind == Kind::Folder || outside_[i]) continue;
       const auto found = fileAt.find(Key(record.path));
       std::size_t file = tracks_.size();
       if (found != fileAt.end()) {
@@ -153,7 +172,8 @@ class Undo {
       } else if (track.lastContents && !ContentsAre(track.path, *track.lastContents, true)) {
         LeaveAlone(track.path, kChanged);
       } else if (Key(track.origin) != Key(track.path) && !leftAt.contains(Key(track.origin)) &&
-                 (files_.FileExists(track.origin) || IsFolder(track.origin))) {
+                 (files_.FileExists(track.origin) || IsFolder(track.origin)) &&
+                 !files_.IsSameFile(track.path, track.origin)) {
         LeaveAlone(track.path, Taken(track.origin));
       }
     }
@@ -168,18 +188,21 @@ class Undo {
     blocked_[current_] = true;
   }
 
-  void RenameBack(const JournalRecord& record) {
+  void RenameBack(std::size_t i, const JournalRecord& record) {
     if (!CaseOnly(record) && (files_.FileExists(record.path) || IsFolder(record.path))) {
-      LeaveAlone(record.to, Taken(record.path));
-    } else if (!files_.RenameFile(record.to, record.path)) {
+      return LeaveAlone(record.to, Taken(record.path));
+    }
+    BeforeStep(i);
+    if (!files_.RenameFile(record.to, record.path)) {
       LeaveAlone(record.to, "cannot be renamed back to " + record.path);
     } else {
-      outcome_.reverted.push_back("renamed back  " + record.to + " -> " + record.path);
+      Reverted("renamed back  " + record.to + " -> " + record.path);
     }
   }
 
-  void RestoreContents(const JournalRecord& record) {
+  void RestoreContents(std::size_t i, const JournalRecord& record) {
     if (!ContentsAre(record.path, record, true)) return LeaveAlone(record.path, kChanged);
+    BeforeStep(i);
     try {
       WritableWhileOpen writable(files_, record.path);
       const auto file = files_.OpenBinary(record.path, OpenMode::ReadWrite);
@@ -195,20 +218,32 @@ class Undo {
     } catch (const IoError& error) {
       return LeaveAlone(record.path, error.what());
     }
-    outcome_.reverted.push_back("restored      " + record.path);
+    Reverted("restored      " + record.path);
   }
 
-  void RemoveFolder(const std::string& path) {
+  void RemoveFolder(std::size_t i, const std::string& path) {
     if (!IsFolder(path)) return;
+    BeforeStep(i);
     if (files_.RemoveEmptyDirectory(path)) {
-      outcome_.reverted.push_back("removed       " + path);
+      Reverted("removed       " + path);
     } else {
       outcome_.notReverted.push_back(path + ": folder not empty, left in place");
     }
   }
 
+  void BeforeStep(std::size_t record) {
+    if (progress_.beforeStep) progress_.beforeStep(record);
+  }
+
+  void Reverted(std::string line) {
+    if (progress_.reverted) progress_.reverted(line);
+    outcome_.reverted.push_back(std::move(line));
+  }
+
   FileSystem& files_;
   const char separator_;
+  const UndoProgress& progress_;
+  std::vector<bool> outside_;
   std::vector<Track> tracks_;
   std::vector<bool> blocked_;
   std::size_t current_ = 0;
@@ -217,8 +252,9 @@ class Undo {
 
 }  // namespace
 
-UndoOutcome UndoBatch(FileSystem& files, std::vector<JournalRecord> records) {
-  return Undo(files).Run(std::move(records));
+UndoOutcome UndoBatch(FileSystem& files, const ParsedJournal& journal,
+                      const UndoProgress& progress) {
+  return Undo(files, progress).Run(journal);
 }
 
 }  // namespace tb

@@ -2,6 +2,7 @@
 
 #include "components/registry_enhanced.h"
 #include "core/run_options.h"
+#include "core/settings_key.h"
 #include "core/shell_integration.h"
 #include "core/user_dialogs.h"
 
@@ -10,7 +11,6 @@
 // is hkLocalMachine; each routine sets its Key first.
 namespace tb {
 
-inline constexpr char kSettingsKey[] = "Software\\tarnBrooklet\\tB-rename";
 // A flag beside the dialog's values, which the dialog never writes: whether
 // batches are journaled for undo.
 inline constexpr char kUndoJournalValue[] = "UndoJournal";

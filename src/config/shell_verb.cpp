@@ -1,6 +1,7 @@
 #include "config/shell_verb.h"
 
 #include <optional>
+#include <vector>
 
 #include "config/settings.h"
 
@@ -8,6 +9,7 @@ namespace tb {
 namespace {
 
 const std::string kClasses = "SOFTWARE\\Classes\\";
+const std::string kVerb = "\\shell\\tB-rename";
 
 std::string ReadFileType(TRegistryEnhanced& registry) {
   registry.SetKey(kMp3ExtensionKey);
@@ -67,10 +69,16 @@ std::string ShellVerbCommand(const std::string& programPath) {
 void RegisterShellVerb(TRegistryEnhanced& registry, ShellIntegration& shell,
                        const std::function<void(const std::string&)>& logLine) {
   const std::string fileType = Mp3FileType(registry, shell);
+  const std::string command = ShellVerbCommand(shell.ProgramPath());
   if (!fileType.empty()) {
-    registry.SetKey(kClasses + fileType + "\\shell\\tB-rename\\command\\");
-    registry.WriteValue("", Variant::String(ShellVerbCommand(shell.ProgramPath())));
+    registry.SetKey(kClasses + fileType + kVerb + "\\command\\");
+    registry.WriteValue("", Variant::String(command));
     shell.InstallLauncher();
+  }
+  // Stays in the menu when the user picks another default player.
+  if (const std::string allFiles = shell.AllMp3FilesKey(); !allFiles.empty()) {
+    registry.SetKey(kClasses + allFiles + kVerb + "\\command\\");
+    registry.WriteValue("", Variant::String(command));
   }
 
   logLine("   Trying to find your mp3-player....");
@@ -85,18 +93,33 @@ void RegisterShellVerb(TRegistryEnhanced& registry, ShellIntegration& shell,
 
 void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell, UserDialogs& dialogs,
                         const std::function<void()>& endProgram) {
-  registry.SetKey("Software\\tarnBrooklet");
-  registry.DeleteKey("tB-rename");
+  // Straight from the store, which says what it could not delete; where each
+  // user keeps the settings, the key above the machine's may not exist.
+  RegistryStore& store = registry.Store();
+  std::vector<std::string> kept;
+  const auto deleteKey = [&](const std::string& path) {
+    store.DeleteKeyTree(RootHive::LocalMachine, path);
+    if (!store.DeleteFailure().empty()) kept.push_back(store.DeleteFailure());
+  };
+  deleteKey(kSettingsKey);
   const std::string fileType = Mp3FileType(registry, shell);
   // Without a type no verb was registered, and the path would lack its type.
   if (!fileType.empty()) {
-    registry.SetKey(kClasses + fileType + "\\shell");
-    registry.DeleteKey("tB-rename");
+    deleteKey(kClasses + fileType + kVerb);
     if (!shell.FallbackFileType().empty()) {
-      RemoveEmptiedKeys(registry.Store(), kClasses + fileType + "\\shell");
+      RemoveEmptiedKeys(store, kClasses + fileType + "\\shell");
     }
   }
+  if (const std::string allFiles = shell.AllMp3FilesKey(); !allFiles.empty()) {
+    deleteKey(kClasses + allFiles + kVerb);
+  }
   shell.RemoveLauncher();
+  // Not fatal: what the user's own keys held is gone all the same.
+  if (!kept.empty()) {
+    std::string message = kRegistryEntriesKept;
+    for (const std::string& failure : kept) message += "\r\n" + failure;
+    dialogs.ShowMessage(message);
+  }
   dialogs.ShowWarning(kRegistryEntriesRemoved);
   endProgram();
 }

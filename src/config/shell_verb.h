@@ -13,6 +13,7 @@ namespace tb {
 
 inline constexpr char kMp3ExtensionKey[] = "SOFTWARE\\Classes\\.mp3";
 inline constexpr char kRegistryEntriesRemoved[] = "Registry Entries Removed";
+inline constexpr char kRegistryEntriesKept[] = "These registry entries could not be removed:";
 
 // The verb's command: the quoted program path and the quoted %1.
 std::string ShellVerbCommand(const std::string& programPath);
@@ -22,18 +23,20 @@ std::string ShellVerbCommand(const std::string& programPath);
 // a Windows registry, would take that machine's .mp3 type over.
 std::string Mp3FileType(TRegistryEnhanced& registry, ShellIntegration& shell);
 
-// Writes the verb's command under the .mp3 file type (Mp3FileType) and
-// reports the type's player through logLine: the Open command when it is a
-// string, the desktop's default player when the type has no Open command,
-// else the not-found line. With no file type at all nothing is written,
-// since the key path would lack its type. A write the registry refuses
-// passes out.
+// Writes the verb's command under the .mp3 file type (Mp3FileType), and
+// under the shell's key for every .mp3 file where it has one, and reports
+// the type's player through logLine: the Open command when it is a string,
+// the desktop's default player when the type has no Open command, else the
+// not-found line. With no file type at all only the verb for every .mp3
+// file is written, since the type's key path would lack its type. A write
+// the registry refuses passes out.
 void RegisterShellVerb(TRegistryEnhanced& registry, ShellIntegration& shell,
                        const std::function<void(const std::string&)>& logLine);
 
-// Deletes the settings key and the verb, says so, and ends the program
-// through endProgram. In a store of the program's own (the shell has a
-// fallback type) the keys the verb leaves empty go too.
+// Deletes the settings key and the verbs, says so (and which entries the
+// registry refused to delete), and ends the program through endProgram. In
+// a store of the program's own (the shell has a fallback type) the keys the
+// verb leaves empty go too.
 void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell, UserDialogs& dialogs,
                         const std::function<void()>& endProgram);
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/paths.h"
+
 // The file layer as the core sees it. Every path and name is Windows-1252;
 // the platform converts at its boundary and leaves out names it cannot
 // represent, so the core never touches them.
@@ -48,6 +50,10 @@ inline constexpr std::uint32_t kDirectory = 0x10;
 inline constexpr std::uint32_t kArchive = 0x20;
 }  // namespace attr
 
+// What a path names, seen without following a link: a symbolic link or a
+// junction is kLink whatever it points at.
+enum class PathKind { kMissing, kFile, kFolder, kLink, kOther };
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -65,12 +71,38 @@ class FileSystem {
   // True for an existing file; false for a directory or a missing path.
   virtual bool FileExists(const std::string& path) = 0;
 
+  // Confines the file work of a batch to folder, the folder it was started
+  // on, until called again with "". Meanwhile a path outside folder is
+  // refused, every path below it is reached from the folder itself without
+  // following a link on the way, and a file is opened, has its attributes
+  // set or is moved into another folder only when it is a regular file, not
+  // a link. folder itself may be reached through links: the user chose it.
+  virtual void ConfineTo(const std::string& folder) { (void)folder; }
+
+  virtual PathKind KindOf(const std::string& path) {
+    const std::int64_t attributes = GetAttributes(path);
+    if (attributes < 0) return PathKind::kMissing;
+    return (attributes & attr::kDirectory) != 0 ? PathKind::kFolder : PathKind::kFile;
+  }
+
+  // Whether name can be one folder of this platform exactly as spelled, so
+  // that a folder made under it is found again under it.
+  virtual bool IsValidFolderName(const std::string& name) const {
+    return IsBareName(name, Separator());
+  }
+
   // Renames or moves a file. Never replaces an existing file, and never gives
   // a name the platform would hide (on Linux one starting with "."); a change
   // of letter case only is allowed. Whether a new name stays within its
   // directory is the caller's check (IsBareName in core/paths.h). False on
   // failure.
   virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
+
+  // Whether a and b name one and the same file: the same device and inode,
+  // or volume and file index. Two spellings of one name do on a file system
+  // that ignores letter case. False when either is missing, or where the
+  // file layer cannot tell.
+  virtual bool IsSameFile(const std::string& /*a*/, const std::string& /*b*/) { return false; }
 
   // Between these two, consecutive renames into one folder may keep that
   // folder open and locked against other copies of the program instead of
@@ -103,6 +135,21 @@ class FileSystem {
   // A relative path made absolute against the current directory; an
   // absolute path is returned unchanged.
   virtual std::string AbsolutePath(const std::string& path) = 0;
+};
+
+// A batch's file work confined to its start folder for as long as the
+// object lives; nothing when folder is "".
+class Confinement {
+ public:
+  Confinement(FileSystem& files, const std::string& folder) : files_(files) {
+    files_.ConfineTo(folder);
+  }
+  ~Confinement() { files_.ConfineTo(""); }
+  Confinement(const Confinement&) = delete;
+  Confinement& operator=(const Confinement&) = delete;
+
+ private:
+  FileSystem& files_;
 };
 
 // A run of renames for as long as the object lives; it ends on an error too,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,10 +41,16 @@ class InstanceServices {
   virtual void BringWindowToTop(Handle window) = 0;
 
   // Waits until no other copy does its file work (search, renames, passes)
-  // and holds that lock until the result is destroyed. Null when the lock
-  // cannot be had: the work then runs unguarded rather than not at all.
-  virtual std::unique_ptr<HeldLock> WaitForFileWork() = 0;
+  // and holds that lock until the result is destroyed. When the wait lasts
+  // longer than a second, waiting is called once, so that the user learns
+  // why nothing happens. A lock that cannot be had safely raises
+  // std::runtime_error saying why: the work never runs unguarded. Null only
+  // where no other copy can exist.
+  virtual std::unique_ptr<HeldLock> WaitForFileWork(const std::function<void()>& waiting) = 0;
 };
+
+// What a batch, preview or undo says when it waits for another copy.
+inline constexpr char kWaitingForFileWork[] = "Waiting for another tB-rename batch to end\x85";
 
 // A copy that never meets another: its mutex is always new, it sees no
 // windows and its file work never waits. For runs inside one process (tests,

@@ -77,20 +77,22 @@ class JournalingBinaryFile : public BinaryFile {
   std::int64_t position_ = 0;
 };
 
-JournalingFileSystem::JournalingFileSystem(FileSystem& below, JournalStore& journal)
-    : below_(below), store_(journal) {}
+JournalingFileSystem::JournalingFileSystem(FileSystem& below, JournalStore& journal,
+                                           std::string startFolder)
+    : below_(below), store_(journal), start_folder_(std::move(startFolder)) {}
 
 void JournalingFileSystem::Append(const std::string& lines) {
   if (!journal_) {
     journal_ = store_.Replace();
-    journal_->Append(JournalHeaderLine() + lines);
+    journal_->Append(JournalHeaderLines(start_folder_) + lines);
     return;
   }
   journal_->Append(lines);
 }
 
 bool JournalingFileSystem::IsTaken(const std::string& source, const std::string& target) {
-  const bool caseOnly = below_.Separator() == '\\' && UpperCase(source) == UpperCase(target);
+  const bool caseOnly = UpperCase(source) == UpperCase(target) &&
+                        (below_.Separator() == '\\' || below_.IsSameFile(source, target));
   return !caseOnly && (below_.FileExists(target) || IsDirectory(target));
 }
 
@@ -127,6 +129,18 @@ bool JournalingFileSystem::FileExists(const std::string& path) {
   return below_.FileExists(path);
 }
 
+void JournalingFileSystem::ConfineTo(const std::string& folder) {
+  below_.ConfineTo(folder);
+}
+
+PathKind JournalingFileSystem::KindOf(const std::string& path) {
+  return below_.KindOf(path);
+}
+
+bool JournalingFileSystem::IsValidFolderName(const std::string& name) const {
+  return below_.IsValidFolderName(name);
+}
+
 // A rename to the very same name changes nothing, and one onto a name that
 // is taken fails, as nothing is replaced: neither is journaled, so that a
 // batch whose only renames collide keeps the journal of the one before. Should
@@ -145,6 +159,10 @@ bool JournalingFileSystem::RenameFile(const std::string& from, const std::string
   if (below_.RenameFile(from, to)) return true;
   Append(JournalFailedLine());
   return false;
+}
+
+bool JournalingFileSystem::IsSameFile(const std::string& a, const std::string& b) {
+  return below_.IsSameFile(a, b);
 }
 
 void JournalingFileSystem::BeginRenames() {

@@ -16,10 +16,12 @@ namespace tb {
 // then fails is marked so. The journal of the last batch is replaced when
 // the first change is about to happen, so a batch that changes nothing
 // leaves the one before it undoable. A journal that cannot be written stops
-// the operation with IoError. Reads go straight through.
+// the operation with IoError. Reads go straight through. The journal names
+// startFolder, the folder the batch was started on, so that its undo
+// touches nothing outside it.
 class JournalingFileSystem : public FileSystem {
  public:
-  JournalingFileSystem(FileSystem& below, JournalStore& journal);
+  JournalingFileSystem(FileSystem& below, JournalStore& journal, std::string startFolder);
 
   char Separator() const override;
   std::unique_ptr<BinaryFile> OpenBinary(const std::string& path, OpenMode mode) override;
@@ -27,7 +29,11 @@ class JournalingFileSystem : public FileSystem {
   std::int64_t GetAttributes(const std::string& path) override;
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
   bool FileExists(const std::string& path) override;
+  void ConfineTo(const std::string& folder) override;
+  PathKind KindOf(const std::string& path) override;
+  bool IsValidFolderName(const std::string& name) const override;
   bool RenameFile(const std::string& from, const std::string& to) override;
+  bool IsSameFile(const std::string& a, const std::string& b) override;
   void BeginRenames() override;
   void EndRenames() override;
   void ForceDirectoryPath(const std::string& dir) override;
@@ -47,6 +53,7 @@ class JournalingFileSystem : public FileSystem {
 
   FileSystem& below_;
   JournalStore& store_;
+  const std::string start_folder_;
   std::unique_ptr<JournalAppender> journal_;
 };
 

@@ -12,7 +12,9 @@ class LoneInstance : public InstanceServices {
   bool IsMinimized(Handle) override { return false; }
   void RestoreWindow(Handle) override {}
   void BringWindowToTop(Handle) override {}
-  std::unique_ptr<HeldLock> WaitForFileWork() override { return nullptr; }
+  std::unique_ptr<HeldLock> WaitForFileWork(const std::function<void()>&) override {
+    return nullptr;
+  }
 };
 
 }  // namespace

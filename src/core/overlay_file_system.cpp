@@ -238,6 +238,23 @@ bool OverlayFileSystem::FileExists(const std::string& path) {
   return !OriginOf(Absolute(path)).empty();
 }
 
+void OverlayFileSystem::ConfineTo(const std::string& folder) {
+  below_.ConfineTo(folder);
+}
+
+PathKind OverlayFileSystem::KindOf(const std::string& path) {
+  const std::string absolute = Absolute(path);
+  const std::string key = Key(absolute);
+  if (created_keys_.contains(key)) return PathKind::kFolder;
+  if (moved_.contains(key)) return PathKind::kFile;
+  if (vacated_.contains(key)) return PathKind::kMissing;
+  return below_.KindOf(absolute);
+}
+
+bool OverlayFileSystem::IsValidFolderName(const std::string& name) const {
+  return below_.IsValidFolderName(name);
+}
+
 bool OverlayFileSystem::RenameFile(const std::string& from, const std::string& to) {
   const std::string source = Absolute(from);
   const std::string target = Absolute(to);
@@ -273,8 +290,10 @@ void OverlayFileSystem::ForceDirectoryPath(const std::string& dir) {
     if (end == std::string::npos) end = absolute.size();
     const std::string prefix = absolute.substr(0, end);
     if (!DirectoryExists(prefix)) {
-      // A file in the way fails the rest, silently as the real layer does.
+      // A file in the way fails the rest, silently as the real layer does,
+      // and so does a name the platform cannot hold as a folder.
       if (!OriginOf(prefix).empty()) return;
+      if (!below_.IsValidFolderName(absolute.substr(start, end - start))) return;
       created_folders_.push_back(prefix);
       created_keys_.insert(Key(prefix));
     }

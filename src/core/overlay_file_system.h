@@ -39,6 +39,9 @@ class OverlayFileSystem : public FileSystem {
   std::int64_t GetAttributes(const std::string& path) override;
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
   bool FileExists(const std::string& path) override;
+  void ConfineTo(const std::string& folder) override;
+  PathKind KindOf(const std::string& path) override;
+  bool IsValidFolderName(const std::string& name) const override;
   bool RenameFile(const std::string& from, const std::string& to) override;
   void ForceDirectoryPath(const std::string& dir) override;
   bool RemoveEmptyDirectory(const std::string& dir) override;

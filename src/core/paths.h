@@ -29,4 +29,9 @@ std::string TrimTrailingBackslash(const std::string& dir, char separator);
 // ':'), so a rename to it stays within the directory.
 bool IsBareName(const std::string& name, char separator);
 
+// Whether path lies inside folder, a full path ending in its separator
+// ("/m/", "C:\M\", "\\server\share\"): it begins with folder (on Windows
+// without regard to case) and the rest is bare names joined by the separator.
+bool IsInsideFolder(const std::string& path, const std::string& folder, char separator);
+
 }  // namespace tb

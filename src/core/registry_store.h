@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The registry as the core sees it: root hives, "\"-separated key paths and
 // typed values, every key with a default (unnamed) value. Names are
@@ -32,6 +33,15 @@ class ERegistryException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A value as the registry keeps it: its name, its type and its bytes.
+struct RegistryData {
+  std::string name;
+  std::uint32_t type = reg::kNone;
+  std::string bytes;
+
+  bool operator==(const RegistryData&) const = default;
+};
+
 // An open key; closed when destroyed. The empty name is the default value.
 class RegistryKey {
  public:
@@ -49,6 +59,11 @@ class RegistryKey {
   virtual void WriteString(const std::string& name, const std::string& text) = 0;
   virtual void WriteDword(const std::string& name, std::uint32_t value) = 0;
   virtual void WriteBinary(const std::string& name, const std::string& bytes) = 0;
+
+  // Every value of the key as it is kept, and the write of one such value,
+  // so that a key can be copied whole. WriteData refuses as the writes above.
+  virtual std::vector<RegistryData> AllValues() = 0;
+  virtual void WriteData(const RegistryData& value) = 0;
 };
 
 // What one read of a value found: its type (nothing when the value does not
@@ -78,6 +93,10 @@ class RegistryStore {
   // Why the last OpenKey asked to create a key gave nothing, naming the store
   // and the reason; empty when it gave a key.
   virtual std::string CreateFailure() const { return {}; }
+
+  // Why the last DeleteKeyTree left a key in place that exists, naming the
+  // key and the reason; empty when it deleted it or found nothing to delete.
+  virtual std::string DeleteFailure() const { return {}; }
 
   // Opens path (a leading "\" is allowed; the empty path is the hive itself)
   // with full access; with create, every missing key along it is created

@@ -19,6 +19,11 @@ class ShellIntegration {
   // empty where the store is the system's own registry, which is left alone.
   virtual std::string FallbackFileType() = 0;
 
+  // The classes key whose verbs the shell shows on every .mp3 file, whatever
+  // file type owns the extension and whichever player the user chose;
+  // empty where the shell has none.
+  virtual std::string AllMp3FilesKey() = 0;
+
   // The command of the desktop's default player for MP3 files, when the
   // desktop keeps that outside the registry and names one.
   virtual std::optional<std::string> DesktopDefaultPlayer() = 0;

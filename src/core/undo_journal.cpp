@@ -6,7 +6,9 @@
 namespace tb {
 namespace {
 
-constexpr char kHeader[] = "tb-rename undo journal 1";
+constexpr char kHeader[] = "tb-rename undo journal 2";
+constexpr char kStartedOn[] = "started-on";
+constexpr char kUndoing[] = "undoing";
 constexpr char kRename[] = "rename";
 constexpr char kFolder[] = "folder";
 constexpr char kWrite[] = "write";
@@ -131,8 +133,8 @@ JournalRecord CutRecord(const std::string& path, std::int64_t offset, std::int64
   return record;
 }
 
-std::string JournalHeaderLine() {
-  return std::string(kHeader) + "\n";
+std::string JournalHeaderLines(const std::string& startFolder) {
+  return std::string(kHeader) + "\n" + kStartedOn + '\t' + Escaped(startFolder) + "\n";
 }
 
 std::string JournalLine(const JournalRecord& record) {
@@ -156,6 +158,10 @@ std::string JournalFailedLine() {
   return std::string(kFailed) + "\n";
 }
 
+std::string JournalUndoingLine(std::size_t record) {
+  return std::string(kUndoing) + '\t' + std::to_string(record) + "\n";
+}
+
 std::string JournalUndoneLine() {
   return std::string(kUndone) + "\n";
 }
@@ -171,21 +177,38 @@ ParsedJournal ParseJournal(const std::string& text) {
       return JournalFormatError("line " + std::to_string(lineNumber) +
                                 " of the undo journal cannot be understood");
     };
+    const std::vector<std::string> fields = Fields(line);
     if (lineNumber == 1) {
       if (line != kHeader) throw fail();
+      continue;
+    }
+    if (lineNumber == 2) {
+      if (fields.size() != 2 || fields[0] != kStartedOn ||
+          !Unescape(fields[1], journal.startFolder)) {
+        throw fail();
+      }
       continue;
     }
     if (line == kUndone) {
       journal.undone = true;
       continue;
     }
+    if (fields[0] == kUndoing) {
+      std::int64_t record = 0;
+      if (fields.size() != 2 || !Number(fields[1], record) ||
+          static_cast<std::size_t>(record) >= journal.records.size()) {
+        throw fail();
+      }
+      journal.undoingRecord = static_cast<std::size_t>(record);
+      continue;
+    }
     if (line == kFailed) {
-      if (journal.records.empty()) throw fail();
+      if (journal.records.empty() || journal.undoingRecord) throw fail();
       journal.records.pop_back();
       continue;
     }
     JournalRecord record;
-    if (!ParseRecord(Fields(line), record)) throw fail();
+    if (journal.undoingRecord || !ParseRecord(fields, record)) throw fail();
     journal.records.push_back(std::move(record));
   }
   return journal;

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// The undo journal of a batch: one line per operation, appended before the
-// operation takes effect, so that a batch ended at any moment can be taken
-// back. Paths are absolute.
+// The undo journal of a batch: the folder the batch was started on, then one
+// line per operation, appended before the operation takes effect, so that a
+// batch ended at any moment can be taken back. Paths are absolute. An undo
+// appends a line before each of its own steps, so that an undo ended at any
+// moment can be finished.
 namespace tb {
 
 struct JournalRecord {
@@ -39,17 +42,24 @@ JournalRecord WriteRecord(const std::string& path, std::int64_t offset, std::int
 JournalRecord CutRecord(const std::string& path, std::int64_t offset, std::int64_t size,
                         std::string removed);
 
-// The journal's first line and each following line, newline included.
-std::string JournalHeaderLine();
+// The journal's first lines, naming the folder of its batch (a full path
+// ending in its separator), and each following line, newline included.
+std::string JournalHeaderLines(const std::string& startFolder);
 std::string JournalLine(const JournalRecord& record);
 // The operation of the line before did not take effect.
 std::string JournalFailedLine();
+// An undo is about to take back records[record].
+std::string JournalUndoingLine(std::size_t record);
 // The batch has been undone.
 std::string JournalUndoneLine();
 
 struct ParsedJournal {
+  std::string startFolder;
   // Operations in the order the batch did them, without those that failed.
   std::vector<JournalRecord> records;
+  // An undo ended early: records after this one are taken back (or were
+  // left alone); this one may be.
+  std::optional<std::size_t> undoingRecord;
   bool undone = false;
 };
 

@@ -13,13 +13,19 @@ void TApplication::AddForm(TForm& form) {
 }
 
 void TApplication::Run() {
-  if (!terminated_) renderer_.RunMessageLoop(*this);
+  if (terminated_) return;
+  running_ = true;
+  renderer_.RunMessageLoop(*this);
+  running_ = false;
 }
 
 void TApplication::Terminate() {
   if (terminated_) return;
   terminated_ = true;
-  renderer_.QuitMessageLoop();
+  // Before the loop runs, the request waits for it: a quit already queued
+  // would close every message box of the start-up sequence at once, as if
+  // the user had answered it.
+  if (running_) renderer_.QuitMessageLoop();
 }
 
 void TApplication::HandleEvent(const std::function<void()>& handler) {

@@ -24,7 +24,8 @@ class TApplication : public UserDialogs {
   void AddForm(TForm& form);
   const std::vector<TForm*>& Forms() const { return forms_; }
 
-  // The message loop; returns once Terminate was called.
+  // The message loop; returns once Terminate was called, at once when that
+  // was before.
   void Run();
   void Terminate();
   bool Terminated() const { return terminated_; }
@@ -43,6 +44,7 @@ class TApplication : public UserDialogs {
   std::string title_;
   std::vector<TForm*> forms_;
   bool terminated_ = false;
+  bool running_ = false;
 };
 
 }  // namespace tb

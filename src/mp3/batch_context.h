@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "components/file_find.h"
@@ -28,5 +29,12 @@ struct BatchContext {
 // The finder's search; when it fails, "error reading drive" is shown and the
 // batch goes on with what was found until then.
 void SearchFiles(BatchContext& batch);
+
+// Whether folder may take the files a pass moves there: missing (the pass
+// makes it) or a real folder. A link or junction, or anything else in its
+// place, is not used: the files stay, and the log says why once per folder
+// (told keeps the folders already named).
+bool IsUsableTargetFolder(BatchContext& batch, const std::string& folder,
+                          std::set<std::string>& told);
 
 }  // namespace tb

@@ -36,6 +36,7 @@ void LowBitratePass(BatchContext& batch) {
   batch.logLine("   ADDING Bitvalue to Lowquality files");
   SearchFiles(batch);
   const char separator = batch.files.Separator();
+  std::set<std::string> refusedFolders;
   for (const std::string& path : batch.finder.FilesFound()) {
     const std::string text = ProbeBitrate(batch.files, path);
     if (text == kNotLowBitrate) continue;
@@ -43,8 +44,13 @@ void LowBitratePass(BatchContext& batch) {
     std::string folder = path.substr(0, nameStart);
     std::string name = path.substr(nameStart);
     if (options.lessThan128) {
-      folder += FolderNameInUse(batch.files, folder, "lowbitrate") + separator;
-      folder += FolderNameInUse(batch.files, folder, text) + separator;
+      if (!batch.files.IsValidFolderName(text)) continue;
+      const std::string lowbitrate = folder + FolderNameInUse(batch.files, folder, "lowbitrate");
+      // Not even looked into when it is a link.
+      if (!IsUsableTargetFolder(batch, lowbitrate, refusedFolders)) continue;
+      folder = lowbitrate + separator + FolderNameInUse(batch.files, lowbitrate + separator, text);
+      if (!IsUsableTargetFolder(batch, folder, refusedFolders)) continue;
+      folder += separator;
       batch.files.ForceDirectoryPath(folder);
     }
     if (options.addBitrateInfo) name = MarkedName(name, text, options.bitDisplay);

@@ -17,8 +17,10 @@ std::string MarkedName(const std::string& name, const std::string& text,
 // Probes every file found and sets apart each one that is not
 // kNotLowBitrate: with lessThan128 it moves into "lowbitrate/<text>/" beside
 // it, with addBitrateInfo its name is marked. Only the file-name part is
-// edited, never the folder's. A move that fails leaves the file; an I/O
-// error of the probe ends the pass there.
+// edited, never the folder's. Where a link or non-folder holds the place of
+// "lowbitrate" or its sub-folder, the file stays (logged once per folder);
+// a move that fails leaves the file; an I/O error of the probe ends the pass
+// there.
 void LowBitratePass(BatchContext& batch);
 
 }  // namespace tb

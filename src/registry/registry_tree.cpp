@@ -1,5 +1,7 @@
 #include "registry/registry_tree.h"
 
+#include <algorithm>
+
 #include "core/windows1252.h"
 
 namespace tb {
@@ -93,6 +95,24 @@ std::optional<std::vector<std::u16string>> SplitKeyPath(const std::string& path)
     if (end == std::string::npos) return names;
     start = end + 1;
   }
+}
+
+std::optional<std::string> KeyPathBelow(std::string_view path, std::string_view key) {
+  const auto trim = [](std::string_view text) {
+    if (text.starts_with('\\')) text.remove_prefix(1);
+    if (text.ends_with('\\')) text.remove_suffix(1);
+    return text;
+  };
+  path = trim(path);
+  key = trim(key);
+  if (path.size() < key.size()) return std::nullopt;
+  if (path.size() > key.size() && (key.empty() || path[key.size()] != '\\')) return std::nullopt;
+  std::u16string pathStart;
+  std::u16string keyNames;
+  RegistryNameKey(path.substr(0, key.size()), pathStart);
+  RegistryNameKey(key, keyNames);
+  if (pathStart != keyNames) return std::nullopt;
+  return std::string(path.substr(std::min(path.size(), key.size() + 1)));
 }
 
 void RegistryNameKey(std::string_view name, std::u16string& key) {

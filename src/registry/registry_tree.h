@@ -73,6 +73,11 @@ std::optional<std::vector<std::u16string>> SplitKeyPath(const std::string& path)
 // written into key so that its storage serves the next name too.
 void RegistryNameKey(std::string_view name, std::u16string& key);
 
+// What follows key in path: "" for key itself, "a\b" for a key below it;
+// nothing for any other path. Names compare as the registry compares them;
+// one leading and one trailing "\" are allowed on both.
+std::optional<std::string> KeyPathBelow(std::string_view path, std::string_view key);
+
 class RegistryTree {
  public:
   RegistryNode& Hive(RootHive hive) { return hives_[static_cast<std::size_t>(hive)]; }

@@ -46,6 +46,18 @@ class TreeRegistryKey : public RegistryKey {
     Write(name, reg::kBinary, bytes);
   }
 
+  std::vector<RegistryData> AllValues() override {
+    std::vector<RegistryData> values;
+    const RegistryNode* node = backing_->Current().Find(hive_, path_);
+    if (node == nullptr) return values;
+    for (const auto& [key, value] : node->Values()) {
+      values.push_back({Windows1252FromUtf16(value.name), value.type, value.data});
+    }
+    return values;
+  }
+
+  void WriteData(const RegistryData& value) override { Write(value.name, value.type, value.bytes); }
+
  private:
   const RegistryValue* Find(const std::string& name) {
     const RegistryNode* node = backing_->Current().Find(hive_, path_);
@@ -116,6 +128,7 @@ std::unique_ptr<RegistryKey> TreeRegistryStore::OpenKey(RootHive hive, const std
 }
 
 bool TreeRegistryStore::DeleteKeyTree(RootHive hive, const std::string& path) {
+  delete_failure_.clear();
   auto names = SplitKeyPath(path);
   if (!names || backing_->Current().Find(hive, *names) == nullptr) return false;
   bool deleted = false;
@@ -124,7 +137,8 @@ bool TreeRegistryStore::DeleteKeyTree(RootHive hive, const std::string& path) {
       deleted = tree.Delete(hive, *names);
       return deleted;
     });
-  } catch (const ERegistryStoreUnwritable&) {
+  } catch (const ERegistryStoreUnwritable& error) {
+    delete_failure_ = error.what();
     return false;
   }
   return deleted;

@@ -59,6 +59,7 @@ class TreeRegistryStore : public RegistryStore {
   bool DeleteKeyIfEmpty(RootHive hive, const std::string& path) override;
   std::optional<RegistryStoreProblem> Problem() override { return backing_->Problem(); }
   std::string CreateFailure() const override { return create_failure_; }
+  std::string DeleteFailure() const override { return delete_failure_; }
   void BeginSteadyReads() override { backing_->BeginSteadyReads(); }
   void EndSteadyReads() override { backing_->EndSteadyReads(); }
   // One look at the backing's tree, without opening a key.
@@ -69,6 +70,7 @@ class TreeRegistryStore : public RegistryStore {
   // Shared with the open keys, which may outlive the store.
   std::shared_ptr<RegistryBacking> backing_;
   std::string create_failure_;
+  std::string delete_failure_;
   std::optional<RegistryReading> LookUp(const RegistryTree& tree, RootHive hive,
                                         const std::string& path, const std::string& name);
 

@@ -155,5 +155,54 @@ TEST_F(UndoRunTest, AFileChangedAfterTheBatchIsNotOverwrittenAndIsReported) {
   EXPECT_TRUE(fs::exists(music / "track5.mp3"));
 }
 
+TEST_F(UndoRunTest, AnUndoKilledAtARandomMomentIsFinishedByTheNext) {
+  const fs::path first = FreshMusic(0);
+  ASSERT_EQ(StartBatch(first).Wait(120).exitCode, 0);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(Program({"--undo"}).exitCode, 0);
+  const auto undoLength = std::chrono::steady_clock::now() - started;
+
+  std::mt19937 random(std::random_device{}());
+  std::uniform_int_distribution<std::int64_t> moment(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(undoLength).count());
+  for (int run = 1; run <= kKills; ++run) {
+    const fs::path music = FreshMusic(run);
+    const Tree before = testing::FolderTree(music);
+    ASSERT_EQ(StartBatch(music).Wait(120).exitCode, 0);
+    const auto killAfter = std::chrono::microseconds(moment(random));
+    {
+      testing::RunningChild child(TB_RENAME_EXE, {"--undo"}, folder_.Root(), kUnset, Environment());
+      std::this_thread::sleep_for(killAfter);
+    }  // killed here, if still running
+    SCOPED_TRACE("killed after " + std::to_string(killAfter.count()) + " us");
+    const auto undo = Program({"--undo"});
+    EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
+    EXPECT_EQ(testing::FolderTree(music), before);
+  }
+}
+
+// Output that cannot be written (here a full disk) stops neither the batch
+// nor its undo, but each ends with exit code 1 and one line saying so.
+TEST_F(UndoRunTest, OutputThatCannotBeWrittenFailsTheRunButNotItsWork) {
+  const fs::path music = FreshMusic(0);
+  const Tree before = testing::FolderTree(music);
+  const auto toFullDisk = [&](const std::string& arguments) {
+    return testing::RunChild("/bin/sh",
+                             {"-c", std::string(TB_RENAME_EXE) + " " + arguments + " >/dev/full"},
+                             folder_.Root(), kUnset, Environment(), 120);
+  };
+  const auto batch = toFullDisk("'" + (music / "track2.mp3").string() + "'");
+  EXPECT_EQ(batch.exitCode, 1);
+  // After the first-run question, answered No.
+  EXPECT_TRUE(batch.err.ends_with("\ntb-rename: the log could not be written to standard output\n"))
+      << batch.err;
+  EXPECT_NE(testing::FolderTree(music), before);
+
+  const auto undo = toFullDisk("--undo");
+  EXPECT_EQ(undo.exitCode, 1);
+  EXPECT_EQ(undo.err, "tb-rename: the report could not be written to standard output\n");
+  EXPECT_EQ(testing::FolderTree(music), before);
+}
+
 }  // namespace
 }  // namespace tb

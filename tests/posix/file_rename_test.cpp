@@ -13,6 +13,9 @@
 #include <functional>
 #include <optional>
 
+#include "app/undo_batch.h"
+#include "core/journaling_file_system.h"
+#include "memory_journal_store.h"
 #include "platform/posix/posix_directory.h"
 #include "platform/posix/posix_file_mask.h"
 #include "platform/posix/posix_file_system.h"
@@ -238,6 +241,31 @@ TEST_F(CaseInsensitiveMountTest, CaseChangeTakesEffectAndNothingIsReplaced) {
   EXPECT_EQ(Listing(mount_point_), (std::vector<std::string>{"Other.mp3", "new.mp3"}));
   EXPECT_EQ(tree_.ReadNative("card/new.mp3"), "S");
   EXPECT_EQ(tree_.ReadNative("card/Other.mp3"), "O");
+}
+
+// A batch's case changes on this mount, the last one last in its journal,
+// are taken back by undo, each through the same two steps.
+TEST_F(CaseInsensitiveMountTest, UndoTakesBackCaseChanges) {
+  Write("lower_case.mp3", "L");
+  Write("Track.MP3", "T");
+  Write("SONG.MP3", "S");
+  const std::string dir = mount_point_ + "/";
+  testing::MemoryJournalStore journal;
+  {
+    JournalingFileSystem journaled(file_system_, journal, dir);
+    ASSERT_TRUE(journaled.RenameFile(dir + "lower_case.mp3", dir + "Lower Case.mp3"));
+    ASSERT_TRUE(journaled.RenameFile(dir + "Track.MP3", dir + "Track.mp3"));
+    ASSERT_TRUE(journaled.RenameFile(dir + "SONG.MP3", dir + "Song.mp3"));
+  }
+  ASSERT_EQ(Listing(mount_point_),
+            (std::vector<std::string>{"Lower Case.mp3", "Song.mp3", "Track.mp3"}));
+  const UndoOutcome outcome = UndoBatch(file_system_, ParseJournal(*journal.text));
+  EXPECT_EQ(outcome.notReverted, std::vector<std::string>());
+  EXPECT_EQ(outcome.reverted.size(), 3u);
+  EXPECT_EQ(Listing(mount_point_),
+            (std::vector<std::string>{"SONG.MP3", "Track.MP3", "lower_case.mp3"}));
+  EXPECT_EQ(tree_.ReadNative("card/SONG.MP3"), "S");
+  EXPECT_EQ(tree_.ReadNative("card/Track.MP3"), "T");
 }
 
 // One copy of the program's renames: each pair 'a_b N.mp3' and 'a b N.mp3'

@@ -387,6 +387,32 @@ TEST_F(RegFileStoreTest, AStoreThatIsNoRegularFileReadsAsEmptyAndSaysWhy) {
   }
 }
 
+// Held as UTF-8, the store may be written back as UTF-16 of twice the size.
+TEST_F(RegFileStoreTest, AWriteNeverLeavesAStoreTooLargeToReadBack) {
+  const std::string large =
+      "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\tarnBrooklet\\tB-rename]\r\n"
+      "\"removeWordlist\"=\"" +
+      std::string(9 * 1024 * 1024, 'a') + "\"\r\n";
+  WriteBytes(path_, large);
+  auto store = MakeFileRegistryStore(path_);
+  ASSERT_FALSE(store->Problem());
+  const auto key = store->OpenKey(RootHive::LocalMachine, kSettingsKey, false);
+  ASSERT_TRUE(key);
+  try {
+    key->WriteDword("UndoJournal", 1);
+    ADD_FAILURE() << "the store was written";
+  } catch (const ERegistryException& error) {
+    EXPECT_TRUE(std::string(error.what())
+                    .ends_with("cannot write " + path_.string() +
+                               ": the settings would take more than the 16 MB that can be read "
+                               "back, so the file is left unchanged"))
+        << error.what();
+  }
+  EXPECT_EQ(ReadBytes(path_), large);
+  EXPECT_FALSE(MakeFileRegistryStore(path_)->Problem());
+}
+
 // Answers Yes and keeps what it was told.
 class AnsweringYes : public UserDialogs {
  public:

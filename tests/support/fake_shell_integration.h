@@ -12,12 +12,14 @@ class FakeShellIntegration : public ShellIntegration {
  public:
   std::string programPath = "C:\\Program Files\\tB rename\\tb-rename.exe";
   std::string fallbackFileType;
+  std::string allMp3FilesKey;
   std::optional<std::string> defaultPlayer;
   bool launcherInstalled = false;
   int launcherRemovals = 0;
 
   std::string ProgramPath() override { return programPath; }
   std::string FallbackFileType() override { return fallbackFileType; }
+  std::string AllMp3FilesKey() override { return allMp3FilesKey; }
   std::optional<std::string> DesktopDefaultPlayer() override { return defaultPlayer; }
   void InstallLauncher() override { launcherInstalled = true; }
   void RemoveLauncher() override {

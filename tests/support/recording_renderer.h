@@ -29,6 +29,9 @@ class RecordingRenderer : public Renderer {
   std::string title;
   bool loopRan = false;
   bool quitRequested = false;
+  // Message boxes shown while a quit request waited in the queue: a real
+  // front end closes them at once, as if answered.
+  int boxesWithQuitPending = 0;
   std::vector<std::string> timersEnabledAtLoop;
 
   // The message boxes that ask nothing (the first-run question left out).
@@ -47,6 +50,7 @@ class RecordingRenderer : public Renderer {
   bool ShowMessageBox(MessageKind kind, const std::string& caption,
                       const std::string& text) override {
     messages.push_back({kind, caption, text});
+    if (quitRequested) ++boxesWithQuitPending;
     return kind == MessageKind::Confirmation ? answerYes : true;
   }
   void RunMessageLoop(TApplication& application) override {

@@ -10,15 +10,17 @@
 
 namespace tb::testing {
 
-// Tests that keep the program's settings in the machine's registry. A
-// machine's own settings are left alone (the test is skipped); otherwise
+// Tests that keep the program's settings in the registry: the user's key,
+// and the machine's that is read while the user has none. A machine's own
+// settings are left alone (the test is skipped); otherwise
 // the settings belong to the test and are removed when it ends, however it
 // ends, so a failed test never leaves settings that would make every later
 // run in a kept Wine prefix skip.
 class SettingsKeyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!InDisposablePrefix() && KeyExists(kWideSettingsKey)) {
+    if (!InDisposablePrefix() && (KeyExists(HKEY_LOCAL_MACHINE, kWideSettingsKey) ||
+                                  KeyExists(HKEY_CURRENT_USER, kWideSettingsKey))) {
       GTEST_SKIP() << "this machine has settings of its own, which the test leaves alone";
     }
     owns_settings_ = true;
@@ -31,8 +33,10 @@ class SettingsKeyTest : public ::testing::Test {
 
   // The settings, and the vendor key above them when nothing else is in it.
   virtual void ForgetSettings() {
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, kWideSettingsKey);
-    if (KeyIsEmpty(kWideVendorKey)) RegDeleteKeyW(HKEY_LOCAL_MACHINE, kWideVendorKey);
+    for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+      RegDeleteTreeW(hive, kWideSettingsKey);
+      if (KeyIsEmpty(hive, kWideVendorKey)) RegDeleteKeyW(hive, kWideVendorKey);
+    }
   }
 
   // scripts/wine-run and scripts/test-windows run the tests in a prefix of
@@ -46,14 +50,14 @@ class SettingsKeyTest : public ::testing::Test {
   static constexpr const wchar_t* kWideVendorKey = L"Software\\tarnBrooklet";
   static constexpr const wchar_t* kWideSettingsKey = L"Software\\tarnBrooklet\\tB-rename";
 
-  static bool KeyExists(const wchar_t* path) {
+  static bool KeyExists(HKEY hive, const wchar_t* path) {
     win32::UniqueKey key;
-    return RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, key.Put()) == ERROR_SUCCESS;
+    return RegOpenKeyExW(hive, path, 0, KEY_READ, key.Put()) == ERROR_SUCCESS;
   }
 
-  static bool KeyIsEmpty(const wchar_t* path) {
+  static bool KeyIsEmpty(HKEY hive, const wchar_t* path) {
     win32::UniqueKey key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) {
+    if (RegOpenKeyExW(hive, path, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) {
       return false;
     }
     DWORD keys = 0;
@@ -77,16 +81,23 @@ class FreshSettingsTest : public SettingsKeyTest {
     SettingsKeyTest::SetUp();
   }
 
-  // The settings and the shell verb.
+  // The settings and the shell verbs, the user's and the machine's.
   void ForgetSettings() override {
     SettingsKeyTest::ForgetSettings();
     wchar_t type[256] = {};
     DWORD size = sizeof type;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\.mp3", nullptr, RRF_RT_REG_SZ,
-                     nullptr, type, &size) == ERROR_SUCCESS &&
+    std::wstring types[] = {L"SystemFileAssociations\\.mp3", L""};
+    if (RegGetValueW(HKEY_CLASSES_ROOT, L".mp3", nullptr, RRF_RT_REG_SZ, nullptr, type, &size) ==
+            ERROR_SUCCESS &&
         type[0] != L'\0') {
+      types[1] = type;
+    }
+    for (const std::wstring& classes : types) {
+      if (classes.empty()) continue;
+      RegDeleteTreeW(HKEY_CURRENT_USER,
+                     (L"Software\\Classes\\" + classes + L"\\shell\\tB-rename").c_str());
       RegDeleteTreeW(HKEY_LOCAL_MACHINE,
-                     (std::wstring(L"SOFTWARE\\Classes\\") + type + L"\\shell\\tB-rename").c_str());
+                     (L"SOFTWARE\\Classes\\" + classes + L"\\shell\\tB-rename").c_str());
     }
   }
 };

@@ -15,6 +15,7 @@
 #include "registry/tree_registry_store.h"
 #include "scratch_folder.h"
 #include "tb_version.h"
+#include "tree_backing.h"
 
 namespace tb {
 namespace {
@@ -205,6 +206,36 @@ TEST_F(Form1Test, ErrorInTheBatchIsShownAndTheWindowStaysWithoutTimer) {
   TForm1 form(application_, files, *registry_, shell_, {song});
   EXPECT_ANY_THROW(form.FormCreate());
   EXPECT_EQ(form.Memo1.Lines().back(), "The batch stopped early: 2 files were not renamed.");
+}
+
+// Settings that exist but cannot be read would leave the bare rules, whose
+// renames cannot be undone: the batch stops before any rename.
+TEST_F(Form1Test, SettingsThatCannotBeReadStopTheBatchBeforeAnyRename) {
+  struct ProblemBacking : testing::TreeBacking {
+    RegistryStoreProblem problem;
+    std::optional<RegistryStoreProblem> Problem() override { return problem; }
+  };
+  const RegistryStoreProblem problems[] = {
+      {RegistryStoreProblem::Kind::Unreadable,
+       "cannot read /c/registry.reg: it is larger than 16 MB"},
+      {RegistryStoreProblem::Kind::Unreadable,
+       "cannot read /c/registry.reg: it is not a regular file"},
+      {RegistryStoreProblem::Kind::Damaged, "/c/registry.reg, line 3: no value name"},
+  };
+  const std::string song = Put("x_y.mp3");
+  for (const auto& problem : problems) {
+    SCOPED_TRACE(problem.message);
+    auto backing = std::make_shared<ProblemBacking>();
+    backing->problem = problem;
+    TreeRegistryStore registry(backing);
+    RecordingRenderer renderer;
+    EXPECT_EQ(RunProgram(renderer, folder_.Files(), registry, shell_, {song}), 1);
+    const auto notices = renderer.Notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text,
+              "The settings cannot be read, so no file is renamed.\r\n" + problem.message);
+    EXPECT_EQ(Folder(), Names{"x_y.mp3=x_y.mp3"});
+  }
 }
 
 TEST_F(Form1Test, SearchErrorIsReportedAndTheRunGoesOn) {

@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
+
+#include "app/program.h"
+#include "config/settings.h"
+#include "fake_shell_integration.h"
+#include "recording_renderer.h"
+#include "registry/tree_registry_store.h"
+#include "scratch_folder.h"
 
 namespace tb {
 namespace {
@@ -60,7 +68,9 @@ class FakeInstanceServices : public InstanceServices {
   void BringWindowToTop(Handle window) override {
     calls.push_back("to top " + std::to_string(window));
   }
-  std::unique_ptr<HeldLock> WaitForFileWork() override { return nullptr; }
+  std::unique_ptr<HeldLock> WaitForFileWork(const std::function<void()>&) override {
+    return nullptr;
+  }
 
   CreatedMutex mutex;
   std::vector<Window> windows;
@@ -118,6 +128,33 @@ TEST(TJustOne32Test, ClearsOneTitleActivatesTheOtherWindowAndAsksToEnd) {
     EXPECT_EQ(services.calls, c.calls);
     EXPECT_EQ(terminated, c.terminated);
   }
+}
+
+// A second copy runs its whole start-up sequence: the first-run question is
+// asked and answered by the user, not closed by the guard's quit request,
+// and the batch runs before the copy ends.
+TEST(TJustOne32Test, ASecondCopysStartUpAsksAndWorksBeforeItEnds) {
+  FakeInstanceServices services;
+  services.mutex = {7, true};
+  services.windows = {{"tarnBrooklet - rename"}, {"tarnBrooklet - rename"}};
+  TPreviousInstance previous(services);
+  previous.DetectPrevious("Tb-rename");
+  testing::ScratchFolder folder;
+  const std::string song = folder.Write("a_song.mp3", "x");
+  const std::filesystem::path saved = std::filesystem::current_path();
+  auto registry = MakeMemoryRegistryStore();
+  testing::FakeShellIntegration shell;
+  testing::RecordingRenderer renderer;  // answers No
+
+  EXPECT_EQ(RunProgram(renderer, folder.Files(), *registry, shell, {song}, previous), 0);
+  std::filesystem::current_path(saved);
+
+  ASSERT_FALSE(renderer.messages.empty());
+  EXPECT_EQ(renderer.messages[0].text, kFirstRunQuestion);
+  EXPECT_EQ(renderer.boxesWithQuitPending, 0);
+  EXPECT_FALSE(renderer.loopRan) << "ends once its start-up is done";
+  EXPECT_TRUE(std::filesystem::exists(folder.Dir() + "A Song.mp3"));
+  EXPECT_EQ(services.calls.back(), "to top 2");
 }
 
 }  // namespace

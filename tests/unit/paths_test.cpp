@@ -69,5 +69,37 @@ TEST(PathsTest, BareNameHoldsNoWayOutOfItsDirectory) {
   }
 }
 
+TEST(PathsTest, InsideAFolderMeansBelowItWithNoWayBackUp) {
+  const struct {
+    const char* path;
+    const char* folder;
+    char separator;
+    bool inside;
+  } cases[] = {
+      {"/m/x.mp3", "/m/", '/', true},
+      {"/m/Cure/x.mp3", "/m/", '/', true},
+      {"/m/", "/m/", '/', false},
+      {"/mx.mp3", "/m", '/', false},
+      {"/M/x.mp3", "/m/", '/', false},
+      {"/other/x.mp3", "/m/", '/', false},
+      {"/m/../etc/x", "/m/", '/', false},
+      {"/m/./x.mp3", "/m/", '/', false},
+      {"/m//x.mp3", "/m/", '/', false},
+      {"m/x.mp3", "m/", '/', false},
+      {"x.mp3", "", '/', false},
+      {"C:\\M\\x.mp3", "c:\\m\\", '\\', true},
+      {"\\\\nas\\music\\x.mp3", "\\\\nas\\music\\", '\\', true},
+      {"C:\\M\\..\\x.mp3", "C:\\M\\", '\\', false},
+      {"C:\\M\\a/../../x", "C:\\M\\", '\\', false},
+      {"C:\\M\\x.mp3:stream", "C:\\M\\", '\\', false},
+      {"M\\x.mp3", "M\\", '\\', false},
+      {"C:M\\x.mp3", "C:M\\", '\\', false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " in " + c.folder);
+    EXPECT_EQ(IsInsideFolder(c.path, c.folder, c.separator), c.inside);
+  }
+}
+
 }  // namespace
 }  // namespace tb

@@ -73,7 +73,7 @@ TEST_F(PreviewTest, PlanIsWhatTheRunDoesAndTheFolderStaysAsItWas) {
       const std::string start = folder_.Dir() + "SONG.MP3";
 
       OverlayFileSystem overlay(folder_.Files());
-      const auto notes = PreviewBatch(overlay, *registry_, LoneInstanceServices(), start);
+      const auto notes = PreviewBatch(overlay, *registry_, LoneInstanceServices(), start, {});
       ASSERT_TRUE(notes) << label;
       EXPECT_EQ(testing::FolderTree(folder_.Native()), before) << label;
       overlay.SetCurrentDirectory(folder_.Path());

@@ -46,6 +46,11 @@ class WriteLimitStore : public RegistryStore {
       Count(n);
       inner_->WriteBinary(n, b);
     }
+    std::vector<RegistryData> AllValues() override { return inner_->AllValues(); }
+    void WriteData(const RegistryData& value) override {
+      Count(value.name);
+      inner_->WriteData(value);
+    }
 
    private:
     void Count(const std::string& name) {

@@ -9,6 +9,7 @@
 #include "app/undo_batch.h"
 #include "app/undo_command.h"
 #include "config/settings.h"
+#include "core/paths.h"
 #include "core/undo_journal.h"
 #include "fake_shell_integration.h"
 #include "folder_listing.h"
@@ -34,11 +35,13 @@ TEST(UndoJournalTest, RecordsReadBackAsWrittenAndATornLastLineIsLeftOut) {
       WriteRecord("/m/f", 228, 228, "", "TAG"),
       CutRecord("/m/f", 100, 228, "TAGxyz"),
   };
-  std::string text = JournalHeaderLine();
+  std::string text = JournalHeaderLines("/m/" + awkward + "/");
   for (const JournalRecord& record : records) text += JournalLine(record);
 
   const ParsedJournal parsed = ParseJournal(text + "rename\t/torn");
+  EXPECT_EQ(parsed.startFolder, "/m/" + awkward + "/");
   EXPECT_EQ(parsed.records, records);
+  EXPECT_FALSE(parsed.undoingRecord);
   EXPECT_FALSE(parsed.undone);
   EXPECT_EQ(records[3].SizeAfter(), 231);
   EXPECT_EQ(records[4].SizeAfter(), 100);
@@ -49,7 +52,19 @@ TEST(UndoJournalTest, RecordsReadBackAsWrittenAndATornLastLineIsLeftOut) {
             std::vector<JournalRecord>(records.begin(), records.end() - 1));
   EXPECT_TRUE(failedAndUndone.undone);
 
+  const ParsedJournal halfUndone =
+      ParseJournal(text + JournalUndoingLine(4) + JournalUndoingLine(2) + "undoing\t1");
+  EXPECT_EQ(halfUndone.undoingRecord, 2u);
+  EXPECT_EQ(halfUndone.records, records);
+
   EXPECT_THROW(ParseJournal(text + "write\t/m/f\tx\t1\t\t\n"), JournalFormatError);
+  EXPECT_THROW(ParseJournal(text + JournalUndoingLine(5)), JournalFormatError);
+  EXPECT_THROW(ParseJournal(text + JournalUndoingLine(1) + JournalLine(records[0])),
+               JournalFormatError);
+  const std::string withoutFolder = JournalHeaderLines("/m/");
+  EXPECT_THROW(
+      ParseJournal(withoutFolder.substr(0, withoutFolder.find('\n') + 1) + JournalLine(records[0])),
+      JournalFormatError);
   EXPECT_THROW(ParseJournal(text + "rename\t/m/%4\t/m/b\n"), JournalFormatError);
   EXPECT_THROW(ParseJournal("tb-rename undo journal 9\n"), JournalFormatError);
 }
@@ -113,7 +128,7 @@ class UndoTest : public ::testing::Test {
 
   UndoOutcome Undo() {
     if (!journal_.text) return {};
-    return UndoBatch(folder_.Files(), ParseJournal(*journal_.text).records);
+    return UndoBatch(folder_.Files(), ParseJournal(*journal_.text));
   }
 
   testing::ScratchFolder folder_;
@@ -257,6 +272,119 @@ TEST_F(UndoTest, CommandsSetTheJournalAndUndoTheLastBatchOnce) {
 
   EXPECT_EQ(run({"--undo"}, out), 0);
   EXPECT_EQ(out, "The last batch has been undone already; nothing was changed.\n");
+}
+
+// A journal is the user's file and may be edited by hand: a line naming a
+// path outside the folder of its batch, or a relative one, changes nothing.
+TEST_F(UndoTest, LinesOutsideTheFolderOfTheBatchAreLeftAloneAndReported) {
+  Fresh({});
+  testing::ScratchFolder outside;
+  const std::string victim = outside.Write("victim.txt", "12345");
+  const std::string away = outside.Write("away.mp3", "away");
+  const std::string dir = folder_.Dir();
+  const char separator = folder_.Files().Separator();
+  const std::vector<JournalRecord> refused = {
+      CutRecord(victim, 5, 10, "EVIL!"),
+      RenameRecord(dir + "away.mp3", away),
+      RenameRecord("track01.mp3", "moved.mp3"),
+      RenameRecord(
+          dir + ".." + separator + FileNamePart(folder_.Path(), separator) + separator + "x.mp3",
+          dir + "track01.mp3"),
+  };
+  std::string text = JournalHeaderLines(dir);
+  for (const JournalRecord& record : refused) text += JournalLine(record);
+  text += JournalLine(RenameRecord(dir + "was.mp3", dir + "SONG.MP3"));
+  journal_.text = text;
+  const Tree before = testing::FolderTree(folder_.Native());
+
+  std::ostringstream output;
+  std::ostringstream errors;
+  EXPECT_EQ(
+      RunUndoCommand({"--undo"}, {folder_.Files(), *registry_, journal_, LoneInstanceServices()},
+                     output, errors),
+      1);
+  const std::string reason = ": outside the folder of the batch, " + dir;
+  EXPECT_EQ(output.str(),
+            "Undoing the last batch (journal memory)\n"
+            "  renamed back  " +
+                dir + "SONG.MP3 -> " + dir +
+                "was.mp3\n"
+                "Not reverted:\n"
+                "  " +
+                victim + reason +
+                "\n"
+                "  " +
+                away + reason +
+                "\n"
+                "  track01.mp3" +
+                reason +
+                "\n"
+                "  " +
+                refused[3].path + reason +
+                "\n"
+                "1 change reverted, 4 could not be.\n");
+  EXPECT_EQ(outside.ReadNative("victim.txt"), "12345");
+  EXPECT_EQ(outside.ReadNative("away.mp3"), "away");
+  Tree expected = before;
+  expected["was.mp3"] = expected["SONG.MP3"];
+  expected.erase("SONG.MP3");
+  EXPECT_EQ(testing::FolderTree(folder_.Native()), expected);
+}
+
+// Killed after journaling any of its steps, an undo is finished by the next
+// one, which ends with the folder as before the batch.
+TEST_F(UndoTest, AnUndoEndedAtAnyStepIsFinishedByTheNext) {
+  const auto& every = kPasses[std::size(kPasses) - 1];
+  std::vector<const char*> flags = testing::kMixedNameRules[1].flags;
+  flags.insert(flags.end(), every.begin(), every.end());
+  const UndoServices services{folder_.Files(), *registry_, journal_, LoneInstanceServices()};
+  std::size_t steps = 0;
+  for (std::size_t end = 1;; ++end) {
+    Fresh(flags);
+    const Tree before = testing::FolderTree(folder_.Native());
+    RunBatch();
+    std::size_t undoing = 0;
+    journal_.afterAppend = [&](const std::string& line) {
+      if (line.starts_with("undoing\t") && ++undoing == end) throw Killed();
+    };
+    std::ostringstream output;
+    std::ostringstream errors;
+    bool killed = false;
+    try {
+      RunUndoCommand({"--undo"}, services, output, errors);
+    } catch (const Killed&) {
+      killed = true;
+    }
+    journal_.afterAppend = nullptr;
+    if (!killed) {
+      steps = end - 1;
+      break;
+    }
+    std::ostringstream again;
+    EXPECT_EQ(RunUndoCommand({"--undo"}, services, again, errors), 0)
+        << "ended at " << end << "\n"
+        << again.str() << errors.str();
+    EXPECT_TRUE(again.str().starts_with("Finishing the undo of the last batch")) << again.str();
+    EXPECT_EQ(testing::FolderTree(folder_.Native()), before) << "ended at " << end;
+  }
+  EXPECT_GT(steps, 20u);
+}
+
+// A report that cannot be written (a full disk, a closed pipe) stops
+// nothing, but the exit code and one line on the error stream tell it.
+TEST_F(UndoTest, AnUnwritableReportStopsNothingButFailsTheCommand) {
+  Fresh(kPasses[std::size(kPasses) - 1]);
+  const Tree before = testing::FolderTree(folder_.Native());
+  RunBatch();
+  std::ostream unwritable(nullptr);
+  std::ostringstream errors;
+  EXPECT_EQ(
+      RunUndoCommand({"--undo"}, {folder_.Files(), *registry_, journal_, LoneInstanceServices()},
+                     unwritable, errors),
+      1);
+  EXPECT_EQ(errors.str(), "tb-rename: the report could not be written to standard output\n");
+  EXPECT_EQ(testing::FolderTree(folder_.Native()), before);
+  EXPECT_TRUE(ParseJournal(*journal_.text).undone);
 }
 
 }  // namespace

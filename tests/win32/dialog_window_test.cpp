@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/program.h"
@@ -90,7 +91,18 @@ void CALLBACK Inspect(HWND, UINT, UINT_PTR id, DWORD) {
   SendMessageW(FindChild(dialog, L"&Cancel"), BM_CLICK, 0, 0);
 }
 
+// The DPI the windows are drawn at: TB_TEST_DPI where a test runs this one
+// again at another, else the system's 96.
+int ExpectedDpi() {
+  const char* dpi = std::getenv("TB_TEST_DPI");
+  return dpi != nullptr ? std::atoi(dpi) : 96;
+}
+
 TEST(DialogWindowTest, ConfigurationButtonOpensTheDialogWhoseControlsDriveTheHandlers) {
+  // As the program's manifest makes it.
+  SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  const int dpi = ExpectedDpi();
+  const auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
   UnattendedWin32Renderer renderer(GetModuleHandleW(nullptr));
   auto files = MakePlatformFileSystem();
   auto registry = MakeMemoryRegistryStore();
@@ -102,18 +114,58 @@ TEST(DialogWindowTest, ConfigurationButtonOpensTheDialogWhoseControlsDriveTheHan
   ASSERT_NE(inspection.dialog, nullptr);
   RECT client;
   GetClientRect(inspection.dialog, &client);
-  EXPECT_EQ(client.right, 408);
-  EXPECT_EQ(client.bottom, 321);
+  EXPECT_EQ(static_cast<int>(GetDpiForWindow(inspection.dialog)), dpi);
+  EXPECT_EQ(client.right, scaled(408));
+  EXPECT_EQ(client.bottom, scaled(321));
   EXPECT_EQ(GetWindowLongPtrW(inspection.dialog, GWL_STYLE) & WS_SYSMENU, 0);
-  EXPECT_EQ(inspection.cancel.left, 248);
-  EXPECT_EQ(inspection.cancel.top, 3);
-  EXPECT_EQ(inspection.cancel.right - inspection.cancel.left, 75);
+  EXPECT_EQ(inspection.cancel.left, scaled(248));
+  EXPECT_EQ(inspection.cancel.top, scaled(3));
+  EXPECT_EQ(inspection.cancel.right - inspection.cancel.left, scaled(75));
   EXPECT_FALSE(inspection.genreEnabled);
   EXPECT_FALSE(inspection.lowBitrateEnabledAfterRecursion);
   EXPECT_TRUE(inspection.pageAboveTabControl);
   // Cancel stored nothing.
   EXPECT_EQ(registry->OpenKey(RootHive::LocalMachine, "Software\\tarnBrooklet\\tB-rename", false),
             nullptr);
+}
+
+// The same at 144 DPI, the setting a user picks for 150 %: this test again
+// in a process of its own, which reads the setting as it starts.
+TEST(DialogWindowTest, At144DpiEveryControlIsOneAndAHalfTimesAsLarge) {
+  if (std::getenv("TB_TEST_DPI") != nullptr) GTEST_SKIP() << "runs inside the other DPI";
+  constexpr wchar_t kDesktop[] = L"Control Panel\\Desktop";
+  DWORD saved = 0;
+  DWORD size = sizeof saved;
+  const bool hadSetting = RegGetValueW(HKEY_CURRENT_USER, kDesktop, L"LogPixels", RRF_RT_REG_DWORD,
+                                       nullptr, &saved, &size) == ERROR_SUCCESS;
+  DWORD dpi = 144;
+  ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kDesktop, L"LogPixels", REG_DWORD, &dpi, sizeof dpi),
+            ERROR_SUCCESS);
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command =
+      std::wstring(L"\"") + self + L"\" --gtest_filter=DialogWindowTest.ConfigurationButton*";
+  SetEnvironmentVariableW(L"TB_TEST_DPI", L"144");
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  SetEnvironmentVariableW(L"TB_TEST_DPI", nullptr);
+  DWORD exitCode = 1;
+  if (started) {
+    WaitForSingleObject(process.hProcess, 120000);
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+  }
+  if (hadSetting) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kDesktop, L"LogPixels", REG_DWORD, &saved, sizeof saved);
+  } else {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktop, L"LogPixels");
+  }
+  ASSERT_TRUE(started);
+  EXPECT_EQ(exitCode, 0u) << "the test at 144 DPI failed; its output is above";
 }
 
 }  // namespace

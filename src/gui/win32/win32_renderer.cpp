@@ -87,7 +87,6 @@ Win32Renderer::~Win32Renderer() {
   controls_.clear();
   for (HWND window : form_windows_) DestroyWindow(window);
   DestroyWindow(application_window_);
-  for (HFONT font : fonts_) DeleteObject(font);
 }
 
 HWND Win32Renderer::WindowOf(const TComponent& component) const {
@@ -152,14 +151,48 @@ LRESULT Win32Renderer::HandleMessage(HWND window, UINT message, WPARAM wparam, L
         return 0;
       }
       break;
-    case WM_ACTIVATE:
-      // Another copy brings this one forward through the application window,
-      // which nobody sees: the shown form comes forward instead.
-      if (window == application_window_ && LOWORD(wparam) != WA_INACTIVE) {
-        for (HWND form : form_windows_) {
-          if (IsWindowVisible(form)) SetForegroundWindow(form);
+    case WM_WINDOWPOSCHANGING:
+      // Another copy brings this one forward by restoring or raising the
+      // application window, which nobody sees: it stays hidden, and the
+      // forms come forward instead, once the other copy's call has returned.
+      if (window == application_window_) {
+        auto* position = reinterpret_cast<WINDOWPOS*>(lparam);
+        if ((position->flags & SWP_SHOWWINDOW) != 0 || (position->flags & SWP_NOZORDER) == 0) {
+          PostMessageW(application_window_, kBringFormsForward, 0, 0);
         }
+        position->flags &= ~static_cast<UINT>(SWP_SHOWWINDOW);
         return 0;
+      }
+      break;
+    case WM_ACTIVATE:
+      if (window == application_window_ && LOWORD(wparam) != WA_INACTIVE) {
+        BringFormsForward();
+        return 0;
+      }
+      break;
+    case kBringFormsForward:
+      if (window == application_window_) {
+        BringFormsForward();
+        return 0;
+      }
+      break;
+    case WM_DPICHANGED:
+      if (auto* form = dynamic_cast<TForm*>(ControlOf(window))) {
+        ChangeDpi(*form, *reinterpret_cast<const RECT*>(lparam));
+        return 0;
+      }
+      break;
+    case WM_SETFONT:
+      // The renderer's own panels keep the font they are given, for their
+      // painting and for the question WM_GETFONT asks.
+      if (ControlOf(window) != nullptr) {
+        panel_fonts_[window] = reinterpret_cast<HFONT>(wparam);
+        return 0;
+      }
+      break;
+    case WM_GETFONT:
+      if (const auto font = panel_fonts_.find(window); font != panel_fonts_.end()) {
+        return reinterpret_cast<LRESULT>(font->second);
       }
       break;
     case WM_CLOSE:
@@ -172,6 +205,20 @@ LRESULT Win32Renderer::HandleMessage(HWND window, UINT message, WPARAM wparam, L
       break;
   }
   return DefWindowProcW(window, message, wparam, lparam);
+}
+
+// The shown forms, restored when minimized; the last shown (the dialog over
+// the main window) in front.
+void Win32Renderer::BringFormsForward() {
+  HWND front = nullptr;
+  for (HWND form : form_windows_) {
+    if (!IsWindowVisible(form)) continue;
+    if (IsIconic(form)) ShowWindow(form, SW_RESTORE);
+    front = form;
+  }
+  if (front == nullptr) return;
+  BringWindowToTop(front);
+  SetForegroundWindow(front);
 }
 
 void Win32Renderer::RunHandler(const std::function<void()>& handler) {
@@ -203,6 +250,20 @@ const Win32Window* Win32Renderer::BuiltOf(HWND window) const {
   return found == built_.end() ? nullptr : &found->second;
 }
 
+// The layout's pixels are those of 96 DPI; a window shows them at its own.
+int Win32Renderer::Scaled(HWND window, int pixels) {
+  return MulDiv(pixels, static_cast<int>(GetDpiForWindow(window)), USER_DEFAULT_SCREEN_DPI);
+}
+
+HFONT Win32Renderer::FormFont(const TForm& form, HWND window) {
+  return fonts_
+      .emplace_back(CreateFontW(Scaled(window, form.Font().height), 0, 0, 0, FW_NORMAL, FALSE,
+                                FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+                                ToWidePath(form.Font().name).c_str()))
+      .Get();
+}
+
 void Win32Renderer::BuildWindow(TForm& form) {
   const HWND window = CreateWindowExW(
       ExtendedStyleOf(form), kFormClass, ToWidePath(form.Caption()).c_str(), StyleOf(form),
@@ -210,19 +271,44 @@ void Win32Renderer::BuildWindow(TForm& form) {
   windows_[&form] = window;
   controls_[window] = &form;
   form_windows_.push_back(window);
-  const HFONT font =
-      CreateFontW(form.Font().height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                  DEFAULT_PITCH | FF_SWISS, ToWidePath(form.Font().name).c_str());
-  fonts_.push_back(font);
+  const HFONT font = FormFont(form, window);
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   PlaceWindow(form);
   BuildChildren(form, window, font);
 }
 
+// Moved to a monitor of another DPI: the window takes the place the system
+// suggests, and its controls their scaled places and a font of that DPI.
+void Win32Renderer::ChangeDpi(TForm& form, const RECT& suggested) {
+  const HWND window = windows_.at(&form);
+  SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  const HFONT font = FormFont(form, window);
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  RelayOut(form, font);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void Win32Renderer::RelayOut(const TControl& parent, HFONT font) {
+  for (const TControl* control : parent.Controls()) {
+    const HWND window = WindowOf(*control);
+    if (window == nullptr) continue;
+    PlaceControl(*control);
+    TakeFont(window, built_.at(control), font);
+    RelayOut(*control, font);
+  }
+}
+
+void Win32Renderer::TakeFont(HWND window, const Win32Window& built, HFONT font) {
+  if (built.takeFont) {
+    built.takeFont(window, font);
+  } else {
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+}
+
 void Win32Renderer::BuildChildren(TControl& parent, HWND parent_window, HFONT font) {
-  Win32WindowBuilder builder(font,
-                             [this](const std::function<void()>& handler) { RunHandler(handler); });
+  Win32WindowBuilder builder([this](const std::function<void()>& handler) { RunHandler(handler); });
   for (TControl* control : parent.Controls()) {
     Win32Window built = builder.Build(*control);
     const bool ours = built.windowClass == nullptr;
@@ -230,18 +316,20 @@ void Win32Renderer::BuildChildren(TControl& parent, HWND parent_window, HFONT fo
     if (control->Visible()) style |= WS_VISIBLE;
     if (!control->Enabled()) style |= WS_DISABLED;
     const Bounds& bounds = control->GetBounds();
-    const HWND window = CreateWindowExW(built.extendedStyle, ours ? kPanelClass : built.windowClass,
-                                        ToWidePath(control->Caption()).c_str(), style, bounds.left,
-                                        bounds.top, bounds.width, bounds.height + built.listHeight,
-                                        parent_window, nullptr, instance_, ours ? this : nullptr);
+    const auto scaled = [parent_window](int pixels) { return Scaled(parent_window, pixels); };
+    const HWND window = CreateWindowExW(
+        built.extendedStyle, ours ? kPanelClass : built.windowClass,
+        ToWidePath(control->Caption()).c_str(), style, scaled(bounds.left), scaled(bounds.top),
+        scaled(bounds.width), scaled(bounds.height + built.listHeight), parent_window, nullptr,
+        instance_, ours ? this : nullptr);
     // Windows puts a new child below its siblings; the model, like the other
     // front ends, stacks each control above those before it. The pages above
     // the tab control that spans their page control depend on it.
     SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     windows_[control] = window;
     controls_[window] = control;
-    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (built.created) built.created(window);
+    TakeFont(window, built, font);
     built_[control] = std::move(built);
     BuildChildren(*control, window, font);
   }
@@ -249,9 +337,10 @@ void Win32Renderer::BuildChildren(TControl& parent, HWND parent_window, HFONT fo
 
 void Win32Renderer::PlaceWindow(const TForm& form) {
   const HWND window = windows_.at(&form);
-  RECT frame{0, 0, form.ClientWidth(), form.ClientHeight()};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)));
+  RECT frame{0, 0, Scaled(window, form.ClientWidth()), Scaled(window, form.ClientHeight())};
+  AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE)),
+                           GetDpiForWindow(window));
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   int left = form.Left();
@@ -265,7 +354,11 @@ void Win32Renderer::PlaceWindow(const TForm& form) {
 
 void Win32Renderer::PlaceControl(const TControl& control) {
   const Bounds& bounds = control.GetBounds();
-  MoveWindow(windows_.at(&control), bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
+  const HWND window = windows_.at(&control);
+  const Win32Window& built = built_.at(&control);
+  MoveWindow(window, Scaled(window, bounds.left), Scaled(window, bounds.top),
+             Scaled(window, bounds.width), Scaled(window, bounds.height + built.listHeight), TRUE);
+  if (built.placed) built.placed(window);
 }
 
 void Win32Renderer::UpdateTimer(TTimer& timer) {

@@ -39,9 +39,17 @@ class Win32Renderer : public NativeRenderer {
   HWND WindowOf(const TComponent& component) const;
 
  private:
+  // Posted by the application window to itself when another copy asks for it.
+  static constexpr UINT kBringFormsForward = WM_APP + 1;
+
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+  static int Scaled(HWND window, int pixels);
+  HFONT FormFont(const TForm& form, HWND window);
+  void ChangeDpi(TForm& form, const RECT& suggested);
+  void RelayOut(const TControl& parent, HFONT font);
+  static void TakeFont(HWND window, const Win32Window& built, HFONT font);
   void UpdateTimer(TTimer& timer) override;
   bool IsBuilt(const TComponent& component) const override;
   void BuildWindow(TForm& form) override;
@@ -54,6 +62,7 @@ class Win32Renderer : public NativeRenderer {
   void BuildChildren(TControl& parent, HWND parent_window, HFONT font);
   void Paint(HWND window);
   void CloseForm(TForm& form);
+  void BringFormsForward();
   void RunHandler(const std::function<void()>& handler);
   TControl* ControlOf(HWND window) const;
   const Win32Window* BuiltOf(HWND window) const;
@@ -68,7 +77,9 @@ class Win32Renderer : public NativeRenderer {
   std::map<TTimer*, UINT_PTR> timer_ids_;
   std::map<UINT_PTR, TTimer*> timers_;
   UINT_PTR next_timer_id_ = 1;
-  std::vector<HFONT> fonts_;
+  // Alive until the windows that use them are gone.
+  std::vector<win32::UniqueFont> fonts_;
+  std::map<HWND, HFONT> panel_fonts_;
 };
 
 }  // namespace tb

@@ -11,13 +11,16 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/input_controls.h"
+#include "gui/win32/gdi_handles.h"
 #include "platform/win32/wide_text.h"
 
 namespace tb {
 
 namespace {
 
+using win32::Selected;
 using win32::ToWidePath;
+using win32::WindowDc;
 
 std::wstring WideWindowText(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -35,16 +38,32 @@ void SetText(HWND window, const std::string& text) {
 }
 
 // A picture of the resources as a device-dependent bitmap.
-HBITMAP LoadPicture(const std::string& name) {
+win32::UniqueBitmap LoadPicture(const std::string& name) {
   const std::string_view bytes = EmbeddedResource(name);
-  if (bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return nullptr;
+  if (bytes.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return {};
   const auto* file = reinterpret_cast<const BITMAPFILEHEADER*>(bytes.data());
   const auto* info = reinterpret_cast<const BITMAPINFO*>(bytes.data() + sizeof(BITMAPFILEHEADER));
-  const HDC screen = GetDC(nullptr);
-  const HBITMAP picture = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT,
-                                         bytes.data() + file->bfOffBits, info, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
-  return picture;
+  const WindowDc screen(nullptr);
+  return win32::UniqueBitmap(CreateDIBitmap(screen.Get(), &info->bmiHeader, CBM_INIT,
+                                            bytes.data() + file->bfOffBits, info, DIB_RGB_COLORS));
+}
+
+// The form's font made bold or fixed-pitch as a memo asks.
+win32::UniqueFont MemoFont(HFONT formFont, const TMemo& memo) {
+  LOGFONTW font{};
+  if (GetObjectW(formFont, sizeof font, &font) == 0) return {};
+  if (memo.Bold()) font.lfWeight = FW_BOLD;
+  if (memo.FixedPitch()) {
+    // The face of the form's font has proportional letters: the system's
+    // fixed-pitch face stands in for it.
+    font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    font.lfFaceName[0] = L'\0';
+  }
+  return win32::UniqueFont(CreateFontIndirectW(&font));
+}
+
+HFONT FontOf(HWND window) {
+  return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
 }
 
 }  // namespace
@@ -52,7 +71,7 @@ HBITMAP LoadPicture(const std::string& name) {
 Win32Window Win32WindowBuilder::Build(TControl& control) {
   built_ = {};
   control.Accept(*this);
-  return built_;
+  return std::move(built_);
 }
 
 void Win32WindowBuilder::Visit(TForm&) {
@@ -91,6 +110,14 @@ void Win32WindowBuilder::Visit(TMemo& memo) {
   // A read-only memo keeps the white of a text box, not the grey of a label,
   // unless it asks for the grey.
   built_.background = memo.Color() == TColor::ButtonFace ? COLOR_BTNFACE : COLOR_WINDOW;
+  if (memo.Bold() || memo.FixedPitch()) {
+    // Kept with the window's other handlers, for as long as the window lives.
+    auto own = std::make_shared<win32::UniqueFont>();
+    built_.takeFont = [own, &memo](HWND window, HFONT formFont) {
+      *own = MemoFont(formFont, memo);
+      SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(own->Get()), TRUE);
+    };
+  }
   built_.created = [&memo](HWND window) { SetText(window, memo.Text("\r\n")); };
   built_.update = [&memo](HWND window, Property property) {
     if (property == Property::Lines) SetText(window, memo.Text("\r\n"));
@@ -112,14 +139,15 @@ void Win32WindowBuilder::Visit(TLabel& label) {
   built_.windowClass = L"STATIC";
   built_.style = SS_LEFT | SS_NOPREFIX;
   // Sized to its text, as the layout gives it no size.
-  built_.created = [font = font_](HWND window) {
+  built_.takeFont = [](HWND window, HFONT font) {
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     const std::wstring text = WideWindowText(window);
-    const HDC dc = GetDC(window);
-    const HGDIOBJ old = SelectObject(dc, font);
     SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
+    {
+      const WindowDc dc(window);
+      const Selected selected(dc.Get(), font);
+      GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+    }
     SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
   };
   built_.update = [&label](HWND window, Property property) {
@@ -191,17 +219,20 @@ void Win32WindowBuilder::Visit(TComboBox& comboBox) {
 
 void Win32WindowBuilder::Visit(TGroupBox& groupBox) {
   built_.style = WS_CLIPCHILDREN;
-  built_.paint = [&groupBox, font = font_](HWND window, HDC dc) {
+  built_.paint = [&groupBox](HWND window, HDC dc) {
+    // The layout's pixels are those of 96 DPI.
+    const auto scaled = [window](int pixels) {
+      return MulDiv(pixels, static_cast<int>(GetDpiForWindow(window)), USER_DEFAULT_SCREEN_DPI);
+    };
     RECT frame;
     GetClientRect(window, &frame);
-    frame.top += 6;
+    frame.top += scaled(6);
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
     if (groupBox.Caption().empty()) return;
     const std::wstring caption = ToWidePath(groupBox.Caption());
-    const HGDIOBJ old = SelectObject(dc, font);
+    const Selected selected(dc, FontOf(window));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-    TextOutW(dc, 8, 0, caption.c_str(), static_cast<int>(caption.size()));
-    SelectObject(dc, old);
+    TextOutW(dc, scaled(8), 0, caption.c_str(), static_cast<int>(caption.size()));
   };
 }
 
@@ -210,13 +241,14 @@ void Win32WindowBuilder::Visit(TPageControl& pageControl) {
   // placed by the model.
   built_.style = WS_CLIPCHILDREN;
   auto tabs = std::make_shared<HWND>(nullptr);
-  built_.created = [tabs, &pageControl, font = font_](HWND window) {
+  built_.created = [tabs, &pageControl](HWND window) {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
+    RECT area;
+    GetClientRect(window, &area);
     *tabs = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
-                            pageControl.Width(), pageControl.Height(), window, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(*tabs, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+                            area.right, area.bottom, window, nullptr, GetModuleHandleW(nullptr),
+                            nullptr);
     int index = 0;
     for (const TTabSheet* page : pageControl.Pages()) {
       std::wstring caption = ToWidePath(page->Caption());
@@ -227,6 +259,15 @@ void Win32WindowBuilder::Visit(TPageControl& pageControl) {
                    reinterpret_cast<LPARAM>(&item));
     }
     SendMessageW(*tabs, TCM_SETCURSEL, static_cast<WPARAM>(pageControl.ActivePageIndex()), 0);
+  };
+  built_.takeFont = [tabs](HWND window, HFONT font) {
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SendMessageW(*tabs, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  };
+  built_.placed = [tabs](HWND window) {
+    RECT area;
+    GetClientRect(window, &area);
+    MoveWindow(*tabs, 0, 0, area.right, area.bottom, TRUE);
   };
   built_.update = [tabs, &pageControl](HWND, Property property) {
     if (property == Property::ActivePage) {
@@ -246,29 +287,24 @@ void Win32WindowBuilder::Visit(TTabSheet&) {
 }
 
 void Win32WindowBuilder::Visit(TBanner& banner) {
-  auto picture = std::shared_ptr<void>(LoadPicture(banner.Picture()), [](void* bitmap) {
-    if (bitmap != nullptr) DeleteObject(static_cast<HBITMAP>(bitmap));
-  });
+  // Shared by the copies of the paint handler.
+  auto picture = std::make_shared<const win32::UniqueBitmap>(LoadPicture(banner.Picture()));
   built_.paint = [picture, &banner](HWND window, HDC dc) {
     RECT area;
     GetClientRect(window, &area);
-    const HBRUSH ground = CreateSolidBrush(
-        banner.Color() == TColor::White ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE));
-    FillRect(dc, &area, ground);
-    DeleteObject(ground);
-    const auto bitmap = static_cast<HBITMAP>(picture.get());
+    const win32::UniqueBrush ground(CreateSolidBrush(
+        banner.Color() == TColor::White ? RGB(255, 255, 255) : GetSysColor(COLOR_BTNFACE)));
+    FillRect(dc, &area, ground.Get());
     BITMAP size{};
-    if (bitmap == nullptr || GetObjectW(bitmap, sizeof size, &size) == 0 || size.bmWidth == 0) {
+    if (!*picture || GetObjectW(picture->Get(), sizeof size, &size) == 0 || size.bmWidth == 0) {
       return;
     }
-    const HDC source = CreateCompatibleDC(dc);
-    const HGDIOBJ old = SelectObject(source, bitmap);
+    const win32::UniqueMemoryDc source(CreateCompatibleDC(dc));
+    const Selected selected(source.Get(), picture->Get());
     const int top = (area.bottom - size.bmHeight) / 2;
     for (int left = -(banner.Offset() % size.bmWidth); left < area.right; left += size.bmWidth) {
-      BitBlt(dc, left, top, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
+      BitBlt(dc, left, top, size.bmWidth, size.bmHeight, source.Get(), 0, 0, SRCCOPY);
     }
-    SelectObject(source, old);
-    DeleteDC(source);
   };
   built_.update = [](HWND window, Property property) {
     if (property == Property::Scroll) InvalidateRect(window, nullptr, FALSE);

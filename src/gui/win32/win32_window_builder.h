@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "forms/control.h"
+#include "gui/win32/gdi_handles.h"
 
 namespace tb {
 
@@ -28,15 +30,19 @@ struct Win32Window {
   int background = -1;
   // WM_PAINT of the renderer's own panel class.
   std::function<void(HWND, HDC)> paint;
+  // Takes the form's font, once the window exists and again whenever the
+  // form's DPI changes; null: the window is given it with WM_SETFONT.
+  std::function<void(HWND, HFONT)> takeFont;
+  // The window was moved or sized to the control's place.
+  std::function<void(HWND)> placed;
 };
 
 // One Visit per control class.
 class Win32WindowBuilder : public ControlVisitor {
  public:
-  // runEvent runs a handler of the model the way the application runs events;
-  // font is the form's font, to measure a label by.
-  Win32WindowBuilder(HFONT font, std::function<void(std::function<void()>)> runEvent)
-      : font_(font), run_event_(std::move(runEvent)) {}
+  // runEvent runs a handler of the model the way the application runs events.
+  explicit Win32WindowBuilder(std::function<void(std::function<void()>)> runEvent)
+      : run_event_(std::move(runEvent)) {}
 
   Win32Window Build(TControl& control);
 
@@ -54,7 +60,6 @@ class Win32WindowBuilder : public ControlVisitor {
   void Visit(TBanner& banner) override;
 
  private:
-  HFONT font_;
   std::function<void(std::function<void()>)> run_event_;
   Win32Window built_;
 };

@@ -10,15 +10,6 @@
 
 namespace tb::posix {
 
-PosixBinaryFile::PosixBinaryFile(const std::string& path, const std::string& os_path, OpenMode mode)
-    : path_(path) {
-  const bool read_only = mode == OpenMode::ReadOnly;
-  fd_.Reset(::open(os_path.c_str(), (read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC));
-  if (!fd_) {
-    ThrowIoError(errno, "cannot open " + path + (read_only ? " for reading" : " for writing"));
-  }
-}
-
 void PosixBinaryFile::RequireOpen(const std::string& what) const {
   if (!fd_) ThrowIoError(EBADF, "cannot " + what + " " + path_, "the file is closed");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "core/file_system.h"
 #include "platform/posix/unique_fd.h"
@@ -10,8 +11,8 @@ namespace tb::posix {
 // A binary file on an open descriptor, positioned by pread/pwrite.
 class PosixBinaryFile : public BinaryFile {
  public:
-  // path is the core's name, used in messages; os_path is what is opened.
-  PosixBinaryFile(const std::string& path, const std::string& os_path, OpenMode mode);
+  // path is the core's name, used in messages; fd is the file, open.
+  PosixBinaryFile(std::string path, UniqueFd fd) : path_(std::move(path)), fd_(std::move(fd)) {}
 
   std::int64_t Size() override;
   void Seek(std::int64_t offset) override;

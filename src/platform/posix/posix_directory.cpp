@@ -49,6 +49,27 @@ DirectoryHandle OpenDirectory(const std::string& dir, int at) {
   return current;
 }
 
+DirectoryHandle OpenDirectoryBelow(const std::string& relative, int at) {
+  DirectoryHandle current(::openat(at, ".", kDirectoryFlags));
+  std::size_t start = 0;
+  while (current && start <= relative.size()) {
+    std::size_t end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    const std::string piece = relative.substr(start, end - start);
+    start = end + 1;
+    if (piece.empty() || piece == ".") continue;
+    if (piece == "..") {
+      errno = EACCES;
+      return DirectoryHandle();
+    }
+    const int next = ::openat(current.Get(), piece.c_str(), kDirectoryFlags | O_NOFOLLOW);
+    const int code = errno;
+    current = DirectoryHandle(next);
+    errno = code;
+  }
+  return current;
+}
+
 FolderLock::FolderLock(int directory_fd) : fd_(directory_fd) {
   while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
   }

@@ -16,6 +16,12 @@ using DirectoryHandle = UniqueFd;
 // handle is invalid and errno tells why.
 DirectoryHandle OpenDirectory(const std::string& dir, int at);
 
+// Opens the folder relative of at one folder at a time, following no link
+// on the way: a link or a non-folder in its place fails with ENOTDIR or
+// ELOOP, and ".." (which would climb out of at) with EACCES. "" and "."
+// open at itself again.
+DirectoryHandle OpenDirectoryBelow(const std::string& relative, int at);
+
 // An exclusive lock on a directory for as long as the object lives, so that
 // copies of the program working in one folder take turns. Where the file
 // system has no locks this is no lock at all: the renames never replace a

@@ -81,13 +81,18 @@ bool IsListed(int directory_fd, const std::string& path) {
   return false;
 }
 
+DirectoryHandle OpenFolderOf(const std::string& folder, int base) {
+  return base == AT_FDCWD ? OpenDirectory(folder, AT_FDCWD) : OpenDirectoryBelow(folder, base);
+}
+
 }  // namespace
 
-int HeldFolder::Hold(std::string_view folder) {
-  if (handle_ && folder == folder_) return handle_.Get();
+int HeldFolder::Hold(std::string_view folder, int base) {
+  if (handle_ && folder == folder_ && base == base_) return handle_.Get();
   Release();
   folder_ = folder;
-  handle_ = OpenDirectory(folder_, AT_FDCWD);
+  base_ = base;
+  handle_ = OpenFolderOf(folder_, base);
   if (!handle_) return -1;
   lock_.emplace(handle_.Get());
   return handle_.Get();
@@ -99,15 +104,15 @@ void HeldFolder::Release() {
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to, bool case_only,
-                    HeldFolder* held) {
+                    HeldFolder* held, int base) {
   const PathParts source = PartsOf(from);
   const PathParts target = PartsOf(to);
   HeldFolder for_this_rename;
-  const int to_fd = (held ? *held : for_this_rename).Hold(target.folder);
+  const int to_fd = (held ? *held : for_this_rename).Hold(target.folder, base);
   if (to_fd < 0) return errno;
   DirectoryHandle other_dir;
   if (source.folder != target.folder) {
-    other_dir = OpenDirectory(std::string(source.folder), AT_FDCWD);
+    other_dir = OpenFolderOf(std::string(source.folder), base);
     if (!other_dir) return errno;
   }
   const int from_fd = other_dir ? other_dir.Get() : to_fd;

@@ -4,24 +4,32 @@
 #include <string>
 #include <string_view>
 
+#include <fcntl.h>
+
 #include "platform/posix/posix_directory.h"
 
 // Renames and moves that never replace an existing entry. Paths and names
 // are the system's (UTF-8); a name is relative to a directory handle
 // (AT_FDCWD: the current directory). Results are 0 or the errno of the failure.
+//
+// Paths are relative to base: with AT_FDCWD they are opened as they are;
+// with a folder's handle, one folder at a time from it without following a
+// link (OpenDirectoryBelow), so that a folder swapped for a link is refused.
 namespace tb::posix {
 
 // A target folder of renames, open and locked from one rename to the next,
 // so that a run of renames in one folder costs one system call per file.
 class HeldFolder {
  public:
-  // The handle of folder, locked; the folder held before is let go first
-  // unless it is this one. -1 with errno set when it cannot be opened.
-  int Hold(std::string_view folder);
+  // The handle of folder (relative to base), locked; the folder held before
+  // is let go first unless it is this one. -1 with errno set when it cannot
+  // be opened.
+  int Hold(std::string_view folder, int base = AT_FDCWD);
   void Release();
 
  private:
   std::string folder_;
+  int base_ = AT_FDCWD;
   DirectoryHandle handle_;
   std::optional<FolderLock> lock_;
 };
@@ -34,7 +42,7 @@ class HeldFolder {
 // temporary name. With held, the target folder is taken through it and
 // stays held afterwards; without, it is opened and locked for this rename.
 int RenameNoReplace(const std::string& from, const std::string& to, bool case_only,
-                    HeldFolder* held = nullptr);
+                    HeldFolder* held = nullptr, int base = AT_FDCWD);
 
 // renameat2(RENAME_NOREPLACE), or the fallback where the file system refuses it.
 int MoveNoReplace(int from_dir, const char* from, int to_dir, const char* to);

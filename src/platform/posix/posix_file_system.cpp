@@ -70,6 +70,31 @@ bool IsHiddenName(std::string_view name) {
   return !name.empty() && name[0] == '.';
 }
 
+constexpr char kLinkLeftAlone[] = "it is a symbolic link, which a batch leaves alone";
+constexpr char kNotRegular[] = "it is not a regular file";
+
+void RequireRegular(const struct stat& info, const std::string& what) {
+  if (S_ISDIR(info.st_mode)) ThrowIoError(EISDIR, what);
+  if (!S_ISREG(info.st_mode)) ThrowIoError(EINVAL, what, kNotRegular);
+}
+
+// Raises IoError for a failure of Locate.
+[[noreturn]] void ThrowPlaceError(int code, const std::string& what) {
+  if (code == EXDEV)
+    ThrowIoError(code, what, "it lies outside the folder the batch was started on");
+  if (code == ENOTDIR || code == ELOOP) {
+    ThrowIoError(code, what, "a folder on its way is a link or not a folder");
+  }
+  ThrowIoError(code, what);
+}
+
+PathKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return PathKind::kFile;
+  if (S_ISDIR(mode)) return PathKind::kFolder;
+  if (S_ISLNK(mode)) return PathKind::kLink;
+  return PathKind::kOther;
+}
+
 enum class EntryKind { kFile, kDirectory, kOther };
 
 // Files are followed through symbolic links, directories are not.
@@ -137,18 +162,89 @@ std::vector<std::string> PutBackTemporaries(const std::vector<std::string>& temp
 
 }  // namespace
 
+std::string PosixFileSystem::RelativeToStart(const std::string& path) const {
+  if (path.find('\0') != std::string::npos) return "";
+  if (path == start_folder_) return ".";
+  const bool at_root = start_folder_ == "/";
+  if (!path.starts_with(start_folder_) || (!at_root && path[start_folder_.size()] != '/')) {
+    return "";
+  }
+  return Utf8OfCoreText(std::string_view(path).substr(start_folder_.size() + (at_root ? 0 : 1)));
+}
+
+int PosixFileSystem::Locate(const std::string& path, Place& place) const {
+  if (path.find('\0') != std::string::npos) return EINVAL;
+  if (start_folder_.empty()) {
+    place.name = *OsPath(path);
+    return 0;
+  }
+  const std::string relative = RelativeToStart(path);
+  if (relative.empty()) return EXDEV;
+  if (!start_handle_) return EACCES;
+  const std::size_t slash = relative.rfind('/');
+  place.name = slash == std::string::npos ? relative : relative.substr(slash + 1);
+  if (place.name.empty()) place.name = ".";
+  if (place.name == "..") return EACCES;
+  place.at = start_handle_.Get();
+  if (slash != std::string::npos) {
+    place.held = OpenDirectoryBelow(relative.substr(0, slash), start_handle_.Get());
+    if (!place.held) return errno;
+    place.at = place.held.Get();
+  }
+  return 0;
+}
+
+int PosixFileSystem::LocateToLook(const std::string& path, Place& place) const {
+  const int code = Locate(path, place);
+  if (code != EXDEV) return code;
+  place = Place();
+  place.name = *OsPath(path);
+  return 0;
+}
+
+UniqueFd PosixFileSystem::OpenRegular(const std::string& path, int flags,
+                                      const std::string& what) const {
+  Place place;
+  if (const int code = Locate(path, place)) ThrowPlaceError(code, what);
+  // A look first, so that a device is never opened at all.
+  struct stat info {};
+  if (::fstatat(place.at, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    ThrowIoError(errno, what);
+  }
+  if (S_ISLNK(info.st_mode)) ThrowIoError(ELOOP, what, kLinkLeftAlone);
+  RequireRegular(info, what);
+  // Something else may take the name in between: a link is then refused by
+  // the open, and a FIFO does not block it.
+  UniqueFd fd(::openat(place.at, place.name.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd) ThrowIoError(errno, what, errno == ELOOP ? kLinkLeftAlone : SystemErrorText(errno));
+  if (::fstat(fd.Get(), &info) != 0) ThrowIoError(errno, what);
+  RequireRegular(info, what);
+  const int status = ::fcntl(fd.Get(), F_GETFL);
+  if (status < 0 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
+    ThrowIoError(errno, what);
+  }
+  return fd;
+}
+
 std::unique_ptr<BinaryFile> PosixFileSystem::OpenBinary(const std::string& path, OpenMode mode) {
-  return std::make_unique<PosixBinaryFile>(path, RequireOsPath(path, "cannot open " + path), mode);
+  const bool read_only = mode == OpenMode::ReadOnly;
+  const std::string what = "cannot open " + path + (read_only ? " for reading" : " for writing");
+  return std::make_unique<PosixBinaryFile>(path,
+                                           OpenRegular(path, read_only ? O_RDONLY : O_RDWR, what));
 }
 
 std::unique_ptr<TextFile> PosixFileSystem::OpenText(const std::string& path) {
-  return std::make_unique<PosixTextFile>(path, RequireOsPath(path, "cannot open " + path));
+  return std::make_unique<PosixTextFile>(
+      path, OpenRegular(path, O_RDONLY, "cannot open " + path + " for reading"));
 }
 
 std::int64_t PosixFileSystem::GetAttributes(const std::string& path) {
-  const OsPath os_path(path);
+  Place place;
   struct stat info {};
-  if (!os_path || ::stat(os_path->c_str(), &info) != 0) return -1;
+  if (LocateToLook(path, place) != 0) return -1;
+  // Below the start folder a link shows as itself.
+  const int flags = place.at == AT_FDCWD ? 0 : AT_SYMLINK_NOFOLLOW;
+  if (::fstatat(place.at, place.name.c_str(), &info, flags) != 0) return -1;
   std::uint32_t bits =
       attr::kModeKnown | (static_cast<std::uint32_t>(info.st_mode & 07777) << attr::kModeShift);
   if (!(info.st_mode & S_IWUSR)) bits |= tb::attr::kReadOnly;
@@ -158,9 +254,23 @@ std::int64_t PosixFileSystem::GetAttributes(const std::string& path) {
 }
 
 bool PosixFileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
-  const OsPath os_path(path);
+  Place place;
   struct stat info {};
-  if (!os_path || ::stat(os_path->c_str(), &info) != 0) return false;
+  if (Locate(path, place) != 0 ||
+      ::fstatat(place.at, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    return false;
+  }
+  // The mode is changed through a descriptor of the entry itself, never
+  // through a link to something else.
+  int open_flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  if (S_ISDIR(info.st_mode)) {
+    open_flags |= O_DIRECTORY;
+  } else if (!S_ISREG(info.st_mode)) {
+    return false;
+  }
+  const UniqueFd entry(::openat(place.at, place.name.c_str(), open_flags));
+  if (!entry || ::fstat(entry.Get(), &info) != 0) return false;
+  if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) return false;
   mode_t mode = info.st_mode & 07777;
   if (attributes & attr::kModeKnown) mode = (attributes >> attr::kModeShift) & 07777;
   if (attributes & tb::attr::kReadOnly) {
@@ -170,13 +280,41 @@ bool PosixFileSystem::SetAttributes(const std::string& path, std::uint32_t attri
   } else {
     mode |= S_IWUSR;
   }
-  return ::chmod(os_path->c_str(), mode) == 0;
+  return ::fchmod(entry.Get(), mode) == 0;
 }
 
 bool PosixFileSystem::FileExists(const std::string& path) {
-  const OsPath os_path(path);
+  Place place;
   struct stat info {};
-  return os_path && ::stat(os_path->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return LocateToLook(path, place) == 0 && ::fstatat(place.at, place.name.c_str(), &info, 0) == 0 &&
+         S_ISREG(info.st_mode);
+}
+
+void PosixFileSystem::ConfineTo(const std::string& folder) {
+  rename_folder_.Release();
+  start_folder_ = folder == "/" ? folder : TrimTrailingBackslash(folder, Separator());
+  start_handle_ = DirectoryHandle();
+  if (start_folder_.empty()) return;
+  // A folder that cannot be opened leaves every path refused.
+  const OsPath os_folder(start_folder_);
+  if (os_folder) start_handle_ = OpenDirectory(*os_folder, AT_FDCWD);
+}
+
+PathKind PosixFileSystem::KindOf(const std::string& path) {
+  Place place;
+  struct stat info {};
+  if (const int code = LocateToLook(path, place))
+    return code == ENOENT ? PathKind::kMissing : PathKind::kOther;
+  if (::fstatat(place.at, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT ? PathKind::kMissing : PathKind::kOther;
+  }
+  return KindOfMode(info.st_mode);
+}
+
+bool PosixFileSystem::IsValidFolderName(const std::string& name) const {
+  // A folder starting with "." is hidden, and no later search enters it.
+  return IsBareName(name, Separator()) && name.find('\0') == std::string::npos &&
+         !IsHiddenName(name);
 }
 
 bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to) {
@@ -186,8 +324,24 @@ bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to)
   if (from == to) return FileExists(from);
   // A name starting with "." would hide the file from listings and every later search.
   if (IsHiddenName(std::string_view(to).substr(FileNameStart(to, Separator())))) return false;
-  return RenameNoReplace(*os_from, *os_to, EqualsIgnoreCase(from, to),
-                         in_rename_run_ ? &rename_folder_ : nullptr) == 0;
+  // A link moved into another folder would point elsewhere if it is relative.
+  if (DirectoryPart(from, Separator()) != DirectoryPart(to, Separator()) &&
+      KindOf(from) != PathKind::kFile) {
+    return false;
+  }
+  HeldFolder* held = in_rename_run_ ? &rename_folder_ : nullptr;
+  const bool case_only = EqualsIgnoreCase(from, to);
+  if (start_folder_.empty()) return RenameNoReplace(*os_from, *os_to, case_only, held) == 0;
+  const std::string relative_from = RelativeToStart(from);
+  const std::string relative_to = RelativeToStart(to);
+  if (relative_from.empty() || relative_to.empty() || !start_handle_) return false;
+  return RenameNoReplace(relative_from, relative_to, case_only, held, start_handle_.Get()) == 0;
+}
+
+bool PosixFileSystem::IsSameFile(const std::string& a, const std::string& b) {
+  const OsPath os_a(a);
+  const OsPath os_b(b);
+  return os_a && os_b && IsSameEntry(AT_FDCWD, os_a->c_str(), AT_FDCWD, os_b->c_str());
 }
 
 void PosixFileSystem::BeginRenames() {
@@ -201,6 +355,24 @@ void PosixFileSystem::EndRenames() {
 
 void PosixFileSystem::ForceDirectoryPath(const std::string& dir) {
   const std::string trimmed = TrimTrailingBackslash(dir, Separator());
+  if (!start_folder_.empty()) {
+    // Each folder made and entered from the one before, so none is a link.
+    const std::string relative = RelativeToStart(trimmed);
+    if (relative.empty() || !start_handle_) return;
+    DirectoryHandle current(::openat(start_handle_.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    for (std::size_t start = 0; current && start < relative.size();) {
+      std::size_t end = relative.find('/', start);
+      if (end == std::string::npos) end = relative.size();
+      const std::string piece = relative.substr(start, end - start);
+      start = end + 1;
+      if (piece == "..") return;
+      if (piece.empty() || piece == ".") continue;
+      ::mkdirat(current.Get(), piece.c_str(), 0777);
+      current = DirectoryHandle(
+          ::openat(current.Get(), piece.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    }
+    return;
+  }
   const OsPath os_dir(trimmed);
   if (!os_dir) return;
   for (std::size_t slash = os_dir->find('/', 1); slash != std::string::npos;
@@ -211,9 +383,9 @@ void PosixFileSystem::ForceDirectoryPath(const std::string& dir) {
 }
 
 bool PosixFileSystem::RemoveEmptyDirectory(const std::string& dir) {
-  const std::string trimmed = TrimTrailingBackslash(dir, Separator());
-  const OsPath os_dir(trimmed);
-  return os_dir && ::rmdir(os_dir->c_str()) == 0;
+  Place place;
+  return Locate(TrimTrailingBackslash(dir, Separator()), place) == 0 &&
+         ::unlinkat(place.at, place.name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 std::string PosixFileSystem::CurrentDirectory() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <fcntl.h>
+
 #include "core/file_system.h"
+#include "platform/posix/posix_directory.h"
 #include "platform/posix/posix_file_rename.h"
 
 namespace tb::posix {
@@ -15,8 +18,10 @@ inline constexpr int kModeShift = 16;
 // The file layer on Linux. Names are converted between the core's
 // Windows-1252 and UTF-8 on disk; entries whose names have no exact
 // Windows-1252 form are left out of every enumeration. Hidden means a name
-// starting with ".". Symbolic links to files count as files; links to
-// directories are never entered.
+// starting with ".". Symbolic links to files count as files when searched,
+// but a file is opened, and its mode changed, only when it is a regular file
+// itself (O_NOFOLLOW, then fstat; O_NONBLOCK so that a FIFO put in its
+// place cannot hold the batch); links to directories are never entered.
 class PosixFileSystem : public FileSystem {
  public:
   char Separator() const override { return '/'; }
@@ -28,7 +33,13 @@ class PosixFileSystem : public FileSystem {
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
 
   bool FileExists(const std::string& path) override;
+  void ConfineTo(const std::string& folder) override;
+  PathKind KindOf(const std::string& path) override;
+  bool IsValidFolderName(const std::string& name) const override;
   bool RenameFile(const std::string& from, const std::string& to) override;
+  // Some FUSE file systems give each spelling of a name its own inode
+  // number: there b counts as a as long as no entry is spelled exactly b.
+  bool IsSameFile(const std::string& a, const std::string& b) override;
   void BeginRenames() override;
   void EndRenames() override;
   void ForceDirectoryPath(const std::string& dir) override;
@@ -43,6 +54,30 @@ class PosixFileSystem : public FileSystem {
   std::string AbsolutePath(const std::string& path) override;
 
  private:
+  // Where path is for the system: a name relative to a folder's handle.
+  struct Place {
+    DirectoryHandle held;  // the folder opened on the way there, if any
+    int at = AT_FDCWD;
+    std::string name;
+  };
+  // Unconfined, the whole path relative to the current directory; confined,
+  // its last name relative to its folder, opened from the start folder one
+  // folder at a time without following links. 0, or why it cannot be
+  // reached: EXDEV outside the start folder, ENOTDIR or ELOOP for a link or
+  // non-folder on the way, EACCES for "..".
+  int Locate(const std::string& path, Place& place) const;
+  // Locate for a look at what a path is, which is harmless outside the
+  // start folder too (the folders above it, say).
+  int LocateToLook(const std::string& path, Place& place) const;
+  // path as the system's path relative to the start folder ("." for the
+  // folder itself); "" when it lies outside.
+  std::string RelativeToStart(const std::string& path) const;
+  // An open regular file that is no link, or IoError naming path.
+  UniqueFd OpenRegular(const std::string& path, int flags, const std::string& what) const;
+
+  // The start folder of the batch while confined ("" when not), and its handle.
+  std::string start_folder_;
+  DirectoryHandle start_handle_;
   // The folder a run of renames holds locked; a search lets it go, since
   // putting back left-over temporaries takes the lock of the folder searched.
   bool in_rename_run_ = false;

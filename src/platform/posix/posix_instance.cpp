@@ -7,11 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <functional>
 
+#include "core/io_error.h"
+#include "core/path_escape.h"
 #include "core/windows1252.h"
+#include "platform/posix/posix_file_errors.h"
+#include "platform/posix/posix_runtime_folder.h"
 
 namespace tb::posix {
 namespace {
@@ -19,22 +23,8 @@ namespace {
 constexpr InstanceServices::Handle kOwnWindow = 1;
 constexpr InstanceServices::Handle kFirstCopyWindow = 2;
 
-// A per-user folder needs no user id in the names; the shared temp folder does.
-struct RuntimeFolder {
-  std::string folder;
-  std::string suffix;
-};
-
-RuntimeFolder UserRuntimeFolder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/') return {runtime, ""};
-  const char* temp = std::getenv("TMPDIR");
-  return {temp != nullptr && temp[0] == '/' ? temp : "/tmp", "-" + std::to_string(getuid())};
-}
-
 std::string RuntimePath(const std::string& base, const std::string& extension) {
-  const RuntimeFolder runtime = UserRuntimeFolder();
-  return runtime.folder + "/" + base + runtime.suffix + extension;
+  return RuntimeFolder() + "/" + base + extension;
 }
 
 // A long program name does not fit a file name or a socket address; its
@@ -45,7 +35,7 @@ std::string HashedName(const std::string& name) {
   return "tb-rename-" + std::to_string(std::hash<std::string>{}(name));
 }
 
-// A link planted under the name in a shared temp folder is not followed.
+// The folder is ours alone; a link there is still not followed.
 int OpenLockFile(const std::string& path) {
   return open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
@@ -69,9 +59,12 @@ InstanceServices::Handle HandleOf(int fd) {
 class FlockHeld : public InstanceServices::HeldLock {
  public:
   explicit FlockHeld(int fd) : fd_(fd) {}
-  ~FlockHeld() override { close(fd_); }
+  ~FlockHeld() override {
+    if (fd_ >= 0) close(fd_);
+  }
   FlockHeld(const FlockHeld&) = delete;
   FlockHeld& operator=(const FlockHeld&) = delete;
+  int Fd() const { return fd_; }
 
  private:
   int fd_;
@@ -98,15 +91,25 @@ PosixInstanceServices::~PosixInstanceServices() {
   StopListening();
 }
 
+// Without a private folder the mutex cannot be created, and this copy counts
+// as the first; its file work still waits for the others' (WaitForFileWork).
 InstanceServices::CreatedMutex PosixInstanceServices::CreateNamedMutex(const std::string& name) {
-  const int fd = OpenLockFile(InstanceLockPath(name));
+  std::string lockPath;
+  std::string socketPath;
+  try {
+    lockPath = InstanceLockPath(name);
+    socketPath = InstanceSocketPath(name);
+  } catch (const IoError&) {
+    return {};
+  }
+  const int fd = OpenLockFile(lockPath);
   if (fd < 0) return {};
   if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    Listen(InstanceSocketPath(name));
+    Listen(socketPath);
     return {HandleOf(fd), false};
   }
   if (errno == EWOULDBLOCK) {
-    first_copy_socket_ = InstanceSocketPath(name);
+    first_copy_socket_ = socketPath;
     return {HandleOf(fd), true};
   }
   close(fd);
@@ -144,16 +147,30 @@ void PosixInstanceServices::BringWindowToTop(Handle window) {
   if (window == kFirstCopyWindow) AskFirstCopyToComeForward();
 }
 
-std::unique_ptr<InstanceServices::HeldLock> PosixInstanceServices::WaitForFileWork() {
-  const int fd = OpenLockFile(RuntimePath("tB-rename-file-work", ".lock"));
-  if (fd < 0) return nullptr;
-  while (flock(fd, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      close(fd);
-      return nullptr;
+std::unique_ptr<InstanceServices::HeldLock> PosixInstanceServices::WaitForFileWork(
+    const std::function<void()>& waiting) {
+  const std::string path = RuntimePath("tB-rename-file-work", ".lock");
+  const std::string what = "cannot take the lock " + CoreTextOfUtf8(path) +
+                           " that keeps copies of tB-rename apart, so nothing is changed";
+  auto held = std::make_unique<FlockHeld>(OpenLockFile(path));
+  if (held->Fd() < 0) ThrowIoError(errno, what);
+  // flock cannot wait for a while only: look again and again for a second,
+  // then say why nothing happens and wait for good.
+  constexpr int kLooks = 20;
+  constexpr timespec kPause = {0, 50'000'000};
+  for (int look = 0; flock(held->Fd(), LOCK_EX | LOCK_NB) != 0; ++look) {
+    if (errno != EWOULDBLOCK && errno != EINTR) ThrowIoError(errno, what);
+    if (look < kLooks) {
+      nanosleep(&kPause, nullptr);
+      continue;
     }
+    if (waiting) waiting();
+    while (flock(held->Fd(), LOCK_EX) != 0) {
+      if (errno != EINTR) ThrowIoError(errno, what);
+    }
+    break;
   }
-  return std::make_unique<FlockHeld>(fd);
+  return held;
 }
 
 bool PosixInstanceServices::TakeActivationRequests() {

@@ -6,8 +6,8 @@
 
 namespace tb::posix {
 
-// Copies of the program meet through files of the user's runtime folder
-// ($XDG_RUNTIME_DIR, else the temp folder with the user id in the names):
+// Copies of the program meet through files of the user's private runtime
+// folder (RuntimeFolder in posix_runtime_folder.h):
 // the named mutex is a lock file held with flock by the first copy, which
 // also listens on a local socket beside it. The top-level windows are this
 // copy's application window and the first copy's, both carrying the
@@ -32,7 +32,7 @@ class PosixInstanceServices : public InstanceServices {
   void RestoreWindow(Handle window) override;
   void BringWindowToTop(Handle window) override;
 
-  std::unique_ptr<HeldLock> WaitForFileWork() override;
+  std::unique_ptr<HeldLock> WaitForFileWork(const std::function<void()>& waiting) override;
 
   // The first copy's listening socket, to watch for activation requests; -1
   // for a later copy or when the socket could not be set up.
@@ -52,7 +52,8 @@ class PosixInstanceServices : public InstanceServices {
   int listener_ = -1;
 };
 
-// The lock file and socket paths of a mutex name in the runtime folder.
+// The lock file and socket paths of a mutex name in the runtime folder;
+// IoError when there is no such folder.
 std::string InstanceLockPath(const std::string& name);
 std::string InstanceSocketPath(const std::string& name);
 

@@ -5,28 +5,21 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "core/path_escape.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_file_errors.h"
 #include "platform/posix/reg_file_store.h"
+#include "platform/posix/unique_fd.h"
 
 namespace tb::posix {
 namespace {
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
+// Far more than the journal of any batch; a journal swapped for a device
+// must not fill the memory.
+constexpr off_t kLargestJournal = off_t{256} * 1024 * 1024;
+constexpr char kTooLarge[] = "it is larger than 256 MB";
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -35,7 +28,7 @@ std::string FolderOf(const std::string& path) {
 
 class FileJournalAppender : public JournalAppender {
  public:
-  FileJournalAppender(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  FileJournalAppender(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
 
   void Append(const std::string& text) override {
     for (std::size_t done = 0; done < text.size();) {
@@ -52,7 +45,7 @@ class FileJournalAppender : public JournalAppender {
     ThrowIoError(errno, "cannot write the undo journal " + CoreTextOfUtf8(path_));
   }
 
-  Descriptor fd_;
+  UniqueFd fd_;
   std::string path_;
 };
 
@@ -70,37 +63,63 @@ class FileJournalStore : public JournalStore {
       ::mkdir(folder.substr(0, slash).c_str(), 0700);
     }
     ::mkdir(folder.c_str(), 0700);
-    auto appender = Open(O_WRONLY | O_CREAT | O_TRUNC);
-    const Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.Get() < 0 || ::fsync(directory.Get()) != 0) {
-      ThrowIoError(errno, "cannot write the undo journal " + CoreTextOfUtf8(path_));
-    }
-    return appender;
+    UniqueFd fd = Open(O_WRONLY | O_CREAT, "cannot open the undo journal ");
+    // Emptied only once it is known to be a file of its own.
+    if (::ftruncate(fd.Get(), 0) != 0) Fail(errno, "cannot write the undo journal ");
+    const UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory || ::fsync(directory.Get()) != 0) Fail(errno, "cannot write the undo journal ");
+    return std::make_unique<FileJournalAppender>(std::move(fd), path_);
   }
 
-  std::unique_ptr<JournalAppender> Extend() override { return Open(O_WRONLY | O_APPEND); }
+  std::unique_ptr<JournalAppender> Extend() override {
+    return std::make_unique<FileJournalAppender>(
+        Open(O_WRONLY | O_APPEND, "cannot open the undo journal "), path_);
+  }
 
   std::optional<std::string> Read() override {
-    const Descriptor fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0 && errno == ENOENT) return std::nullopt;
-    const std::string what = "cannot read the undo journal " + CoreTextOfUtf8(path_);
-    if (fd.Get() < 0) ThrowIoError(errno, what);
+    constexpr char what[] = "cannot read the undo journal ";
+    const UniqueFd fd = Open(O_RDONLY, what, true);
+    if (!fd) return std::nullopt;
     std::string text;
     char buffer[65536];
     for (;;) {
       const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
       if (got < 0 && errno == EINTR) continue;
-      if (got < 0) ThrowIoError(errno, what);
+      if (got < 0) Fail(errno, what);
       if (got == 0) return text;
       text.append(buffer, static_cast<std::size_t>(got));
+      // It may still be growing.
+      if (text.size() > static_cast<std::size_t>(kLargestJournal)) Fail(EFBIG, what, kTooLarge);
     }
   }
 
  private:
-  std::unique_ptr<JournalAppender> Open(int flags) {
-    const int fd = ::open(path_.c_str(), flags | O_CLOEXEC, 0600);
-    if (fd < 0) ThrowIoError(errno, "cannot open the undo journal " + CoreTextOfUtf8(path_));
-    return std::make_unique<FileJournalAppender>(fd, path_);
+  [[noreturn]] void Fail(int code, const std::string& what) const {
+    ThrowIoError(code, what + CoreTextOfUtf8(path_));
+  }
+  [[noreturn]] void Fail(int code, const std::string& what, const std::string& reason) const {
+    ThrowIoError(code, what + CoreTextOfUtf8(path_), reason);
+  }
+
+  // Never through a link, and only a regular file, to read no larger than a
+  // journal grows: a FIFO or device there would hang the program or fill
+  // the memory.
+  // Without optional, a missing journal raises too; with it, it is no file.
+  UniqueFd Open(int flags, const std::string& what, bool optional = false) const {
+    UniqueFd fd(
+        ::open(path_.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+    if (!fd && optional && errno == ENOENT) return fd;
+    if (!fd && errno == ELOOP) Fail(errno, what, "it is a symbolic link");
+    if (!fd && errno == ENXIO) Fail(errno, what, "it is not a regular file");
+    if (!fd) Fail(errno, what);
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) Fail(errno, what);
+    if (!S_ISREG(info.st_mode)) Fail(EINVAL, what, "it is not a regular file");
+    const bool reading = (flags & O_ACCMODE) == O_RDONLY;
+    if (reading && info.st_size > kLargestJournal) Fail(EFBIG, what, kTooLarge);
+    const int status = ::fcntl(fd.Get(), F_GETFL);
+    if (status < 0 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0) Fail(errno, what);
+    return fd;
   }
 
   std::string path_;

@@ -26,6 +26,7 @@ class PosixShellIntegration : public ShellIntegration {
   }
 
   std::string FallbackFileType() override { return posix::kMp3MimeType; }
+  std::string AllMp3FilesKey() override { return ""; }
 
   std::optional<std::string> DesktopDefaultPlayer() override {
     const auto command = posix::DefaultApplicationCommand(

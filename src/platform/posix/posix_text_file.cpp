@@ -14,11 +14,8 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 
 }  // namespace
 
-PosixTextFile::PosixTextFile(const std::string& path, const std::string& os_path)
-    : path_(path), lines_([this] { return ReadChunk(); }) {
-  fd_.Reset(::open(os_path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd_) ThrowIoError(errno, "cannot open " + path + " for reading");
-}
+PosixTextFile::PosixTextFile(std::string path, UniqueFd fd)
+    : path_(std::move(path)), fd_(std::move(fd)), lines_([this] { return ReadChunk(); }) {}
 
 void PosixTextFile::RequireOpen(const std::string& what) const {
   if (!fd_) ThrowIoError(EBADF, "cannot " + what + " " + path_, "the file is closed");

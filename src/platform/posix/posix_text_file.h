@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "core/file_system.h"
 #include "core/line_reader.h"
@@ -11,8 +12,8 @@ namespace tb::posix {
 // A text file read in chunks, split into lines by the core's LineReader.
 class PosixTextFile : public TextFile {
  public:
-  // path is the core's name, used in messages; os_path is what is opened.
-  PosixTextFile(const std::string& path, const std::string& os_path);
+  // path is the core's name, used in messages; fd is the file, open.
+  PosixTextFile(std::string path, UniqueFd fd);
   // The line reader calls back into this object.
   PosixTextFile(const PosixTextFile&) = delete;
   PosixTextFile& operator=(const PosixTextFile&) = delete;

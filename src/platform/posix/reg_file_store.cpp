@@ -13,6 +13,7 @@
 #include "platform/posix/posix_file_errors.h"
 #include "platform/posix/reg_atomic_file.h"
 #include "platform/posix/reg_file_watch.h"
+#include "platform/posix/unique_fd.h"
 #include "registry/reg_text.h"
 #include "registry/tree_registry_store.h"
 
@@ -22,6 +23,7 @@ namespace {
 // Far more than any settings file holds; a link to a device or a huge file
 // must not fill the memory.
 constexpr off_t kLargestStoreFile = 16 * 1024 * 1024;
+constexpr char kTooLarge[] = "it is larger than 16 MB";
 
 // What tells one version of the file from the next without reading it.
 struct FileStamp {
@@ -67,8 +69,15 @@ class FileBacking : public RegistryBacking {
     }
     RegistryTree changed = parsed_.tree;
     if (!change(changed)) return;
+    const std::string text = FormatRegText(changed);
+    // A store the next start could not read would switch every setting off.
+    if (text.size() > static_cast<std::size_t>(kLargestStoreFile)) {
+      throw ERegistryStoreUnwritable("cannot write " + path_ +
+                                     ": the settings would take more than the 16 MB that can be "
+                                     "read back, so the file is left unchanged");
+    }
     try {
-      ReplaceFileAtomically(ReplacedFile(), FormatRegText(changed));
+      ReplaceFileAtomically(ReplacedFile(), text);
     } catch (const std::runtime_error& error) {
       throw ERegistryStoreUnwritable(error.what());
     }
@@ -145,39 +154,27 @@ class FileBacking : public RegistryBacking {
   // Non-blocking, so that a FIFO put in the file's place cannot hold the
   // program up; only a regular file is read.
   bool ReadWholeFile(std::string& bytes) {
-    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-      unreadable_ = "cannot read " + path_ + ": " + SystemErrorText(errno);
-      return false;
-    }
+    const UniqueFd fd(open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd) return Unreadable(SystemErrorText(errno));
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kLargestStoreFile) {
-      unreadable_ =
-          "cannot read " + path_ + ": " +
-          (S_ISREG(info.st_mode) ? "it is larger than 16 MB" : "it is not a regular file");
-      close(fd);
-      return false;
-    }
+    if (fstat(fd.Get(), &info) != 0) return Unreadable(SystemErrorText(errno));
+    if (!S_ISREG(info.st_mode)) return Unreadable("it is not a regular file");
+    if (info.st_size > kLargestStoreFile) return Unreadable(kTooLarge);
     char buffer[65536];
     while (true) {
-      const ssize_t count = read(fd, buffer, sizeof buffer);
+      const ssize_t count = read(fd.Get(), buffer, sizeof buffer);
       if (count < 0 && errno == EINTR) continue;
-      if (count < 0) {
-        unreadable_ = "cannot read " + path_ + ": " + SystemErrorText(errno);
-        close(fd);
-        return false;
-      }
-      if (count == 0) break;
+      if (count < 0) return Unreadable(SystemErrorText(errno));
+      if (count == 0) return true;
       bytes.append(buffer, static_cast<std::size_t>(count));
       // It may still be growing.
-      if (bytes.size() > static_cast<std::size_t>(kLargestStoreFile)) {
-        unreadable_ = "cannot read " + path_ + ": it is larger than 16 MB";
-        close(fd);
-        return false;
-      }
+      if (bytes.size() > static_cast<std::size_t>(kLargestStoreFile)) return Unreadable(kTooLarge);
     }
-    close(fd);
-    return true;
+  }
+
+  bool Unreadable(const std::string& reason) {
+    unreadable_ = "cannot read " + path_ + ": " + reason;
+    return false;
   }
 
   void CreateFolder() {

@@ -116,6 +116,29 @@ bool Win32FileSystem::FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+namespace {
+
+// The volume and file index of the entry at path itself (a link or junction
+// is not followed); nothing when it cannot be opened.
+std::optional<BY_HANDLE_FILE_INFORMATION> Identity(const std::string& path) {
+  const UniqueFile entry(CreateFileW(
+      ToWidePath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!entry || !GetFileInformationByHandle(entry.Get(), &information)) return std::nullopt;
+  return information;
+}
+
+}  // namespace
+
+bool Win32FileSystem::IsSameFile(const std::string& a, const std::string& b) {
+  const auto first = Identity(a);
+  const auto second = Identity(b);
+  return first && second && first->dwVolumeSerialNumber == second->dwVolumeSerialNumber &&
+         first->nFileIndexHigh == second->nFileIndexHigh &&
+         first->nFileIndexLow == second->nFileIndexLow;
+}
+
 bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to) {
   const std::wstring source = ToWidePath(from);
   const std::wstring target = ToWidePath(to);

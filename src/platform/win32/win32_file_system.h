@@ -16,6 +16,7 @@ class Win32FileSystem : public FileSystem {
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
   bool FileExists(const std::string& path) override;
   bool RenameFile(const std::string& from, const std::string& to) override;
+  bool IsSameFile(const std::string& a, const std::string& b) override;
   void ForceDirectoryPath(const std::string& dir) override;
   bool RemoveEmptyDirectory(const std::string& dir) override;
 

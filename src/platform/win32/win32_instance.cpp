@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/wide_text.h"
+#include "platform/win32/win32_error.h"
 
 namespace tb::win32 {
 namespace {
@@ -15,14 +16,17 @@ class MutexHeld : public InstanceServices::HeldLock {
  public:
   explicit MutexHeld(HANDLE mutex) : mutex_(mutex) {}
   ~MutexHeld() override {
-    ReleaseMutex(mutex_);
+    if (owned_) ReleaseMutex(mutex_);
     CloseHandle(mutex_);
   }
   MutexHeld(const MutexHeld&) = delete;
   MutexHeld& operator=(const MutexHeld&) = delete;
+  // The wait failed: the handle is closed without a release.
+  void Disown() { owned_ = false; }
 
  private:
   HANDLE mutex_;
+  bool owned_ = true;
 };
 
 }  // namespace
@@ -57,16 +61,24 @@ void Win32InstanceServices::BringWindowToTop(Handle window) {
   ::BringWindowToTop(WindowOf(window));
 }
 
-std::unique_ptr<InstanceServices::HeldLock> Win32InstanceServices::WaitForFileWork() {
+std::unique_ptr<InstanceServices::HeldLock> Win32InstanceServices::WaitForFileWork(
+    const std::function<void()>& waiting) {
+  const char* what =
+      "cannot take the lock that keeps copies of tB-rename apart, so nothing is changed";
   const HANDLE mutex = CreateMutexW(nullptr, FALSE, L"tB-rename file work");
-  if (mutex == nullptr) return nullptr;
+  if (mutex == nullptr) ThrowLastError(what);
+  auto held = std::make_unique<MutexHeld>(mutex);
   // Abandoned: a copy ended without releasing it, and the lock is ours now.
-  const DWORD waited = WaitForSingleObject(mutex, INFINITE);
-  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
-    CloseHandle(mutex);
-    return nullptr;
+  DWORD waited = WaitForSingleObject(mutex, 1000);
+  if (waited == WAIT_TIMEOUT) {
+    if (waiting) waiting();
+    waited = WaitForSingleObject(mutex, INFINITE);
   }
-  return std::make_unique<MutexHeld>(mutex);
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    held->Disown();
+    ThrowLastError(what);
+  }
+  return held;
 }
 
 }  // namespace tb::win32

@@ -17,7 +17,7 @@ class Win32InstanceServices : public InstanceServices {
   void RestoreWindow(Handle window) override;
   void BringWindowToTop(Handle window) override;
 
-  std::unique_ptr<HeldLock> WaitForFileWork() override;
+  std::unique_ptr<HeldLock> WaitForFileWork(const std::function<void()>& waiting) override;
 };
 
 }  // namespace tb::win32

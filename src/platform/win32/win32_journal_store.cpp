@@ -15,6 +15,10 @@ namespace {
 constexpr wchar_t kFolder[] = L"\\tarnBrooklet\\tB-rename";
 constexpr wchar_t kFileName[] = L"\\undo.journal";
 
+// Far more than the journal of any batch.
+constexpr LONGLONG kLargestJournal = LONGLONG{256} * 1024 * 1024;
+constexpr char kTooLarge[] = ": it is larger than 256 MB";
+
 // Empty when the system names none.
 std::wstring ApplicationDataFolder() {
   wchar_t folder[MAX_PATH] = {};
@@ -56,23 +60,25 @@ class FileJournalStore : public JournalStore {
       CreateDirectoryW(folder_.substr(0, end).c_str(), nullptr);
     }
     CreateDirectoryW(folder_.c_str(), nullptr);
-    return Open(GENERIC_WRITE, CREATE_ALWAYS);
+    UniqueFile file = Open(GENERIC_WRITE, OPEN_ALWAYS, "cannot open the undo journal ");
+    // Emptied only once it is known to be a file of its own.
+    if (!SetEndOfFile(file.Get())) ThrowLastError("cannot write the undo journal " + Shown());
+    return std::make_unique<FileJournalAppender>(std::move(file), Shown());
   }
 
   std::unique_ptr<JournalAppender> Extend() override {
-    return Open(FILE_APPEND_DATA, OPEN_EXISTING);
+    return std::make_unique<FileJournalAppender>(
+        Open(FILE_APPEND_DATA, OPEN_EXISTING, "cannot open the undo journal "), Shown());
   }
 
   std::optional<std::string> Read() override {
     RequireBase();
-    UniqueFile file(CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    const DWORD error = GetLastError();
-    if (!file && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) {
-      return std::nullopt;
-    }
-    const std::string what = "cannot read the undo journal " + FromWidePath(path_);
-    if (!file) ThrowError(error, what);
+    const std::string what = "cannot read the undo journal " + Shown();
+    UniqueFile file = Open(GENERIC_READ, OPEN_EXISTING, "cannot read the undo journal ", true);
+    if (!file) return std::nullopt;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Get(), &size)) ThrowLastError(what);
+    if (size.QuadPart > kLargestJournal) ThrowError(ERROR_FILE_TOO_LARGE, what + kTooLarge);
     std::string text;
     char buffer[65536];
     for (;;) {
@@ -80,6 +86,10 @@ class FileJournalStore : public JournalStore {
       if (!ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr)) ThrowLastError(what);
       if (got == 0) return text;
       text.append(buffer, got);
+      // It may still be growing.
+      if (static_cast<LONGLONG>(text.size()) > kLargestJournal) {
+        ThrowError(ERROR_FILE_TOO_LARGE, what + kTooLarge);
+      }
     }
   }
 
@@ -88,11 +98,28 @@ class FileJournalStore : public JournalStore {
     if (base_.empty()) ThrowError(ERROR_PATH_NOT_FOUND, "cannot find the application data folder");
   }
 
-  std::unique_ptr<JournalAppender> Open(DWORD access, DWORD disposition) {
+  std::string Shown() const { return FromWidePath(path_); }
+
+  // The journal itself, never what a link or junction in its place points
+  // to, and only a file on a disk. With optional, a missing journal gives
+  // no file instead of raising.
+  UniqueFile Open(DWORD access, DWORD disposition, const std::string& what,
+                  bool optional = false) const {
     UniqueFile file(CreateFileW(path_.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) ThrowLastError("cannot open the undo journal " + FromWidePath(path_));
-    return std::make_unique<FileJournalAppender>(std::move(file), FromWidePath(path_));
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const DWORD error = GetLastError();
+    if (!file && optional && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) {
+      return file;
+    }
+    if (!file) ThrowError(error, what + Shown());
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file.Get(), &information)) ThrowLastError(what + Shown());
+    const DWORD notAFile = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY;
+    if ((information.dwFileAttributes & notAFile) != 0 ||
+        GetFileType(file.Get()) != FILE_TYPE_DISK) {
+      ThrowError(ERROR_INVALID_FUNCTION, what + Shown() + ": it is not a regular file");
+    }
+    return file;
   }
 
   std::wstring base_;

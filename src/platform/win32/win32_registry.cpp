@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include "core/settings_key.h"
 #include "platform/platform.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_error.h"
+#include "registry/per_user_classes_store.h"
+#include "registry/per_user_key_store.h"
 #include "registry/registry_tree.h"
 #include "registry/value_codec.h"
 
@@ -79,6 +82,32 @@ class Win32RegistryKey : public RegistryKey {
     Write(name, REG_BINARY, bytes);
   }
 
+  std::vector<RegistryData> AllValues() override {
+    DWORD count = 0;
+    DWORD longestName = 0;
+    DWORD longestData = 0;
+    if (RegQueryInfoKeyW(key_.Get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count,
+                         &longestName, &longestData, nullptr, nullptr) != ERROR_SUCCESS) {
+      throw ERegistryException("Failed to get the values of a key");
+    }
+    std::vector<RegistryData> values;
+    std::wstring name(longestName + 1, L'\0');
+    std::string data(longestData, '\0');
+    for (DWORD index = 0; index < count; ++index) {
+      DWORD nameLength = static_cast<DWORD>(name.size());
+      DWORD size = static_cast<DWORD>(data.size());
+      DWORD type = 0;
+      if (RegEnumValueW(key_.Get(), index, name.data(), &nameLength, nullptr, &type,
+                        reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS) {
+        throw ERegistryException("Failed to get the values of a key");
+      }
+      values.push_back({FromWideLossy(name.substr(0, nameLength)), type, data.substr(0, size)});
+    }
+    return values;
+  }
+
+  void WriteData(const RegistryData& value) override { Write(value.name, value.type, value.bytes); }
+
  private:
   std::string Read(const std::string& name, DWORD type, DWORD other_type) {
     const std::wstring wide = ToWide(name);
@@ -117,11 +146,16 @@ class Win32RegistryStore : public RegistryStore {
     if (!wide) return nullptr;
     UniqueKey key;
     if (create) create_failure_.clear();
-    const LSTATUS status =
+    LSTATUS status =
         create
             ? RegCreateKeyExW(HiveHandle(hive), wide->c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                               KEY_ALL_ACCESS, nullptr, key.Put(), nullptr)
             : RegOpenKeyExW(HiveHandle(hive), wide->c_str(), 0, KEY_ALL_ACCESS, key.Put());
+    // A standard user may read the machine's keys but not write them: such a
+    // key still reads, and its writes are refused as writes.
+    if (!create && status == ERROR_ACCESS_DENIED) {
+      status = RegOpenKeyExW(HiveHandle(hive), wide->c_str(), 0, KEY_READ, key.Put());
+    }
     if (status != ERROR_SUCCESS) {
       if (create) {
         create_failure_ = "cannot create " + HiveName(hive) + "\\" +
@@ -136,14 +170,24 @@ class Win32RegistryStore : public RegistryStore {
   std::string CreateFailure() const override { return create_failure_; }
 
   bool DeleteKeyTree(RootHive hive, const std::string& path) override {
+    delete_failure_.clear();
     const auto wide = WidePath(path);
     // An empty path would empty the whole hive.
     if (!wide || wide->empty()) return false;
-    return RegDeleteTreeW(HiveHandle(hive), wide->c_str()) == ERROR_SUCCESS;
+    const LSTATUS status = RegDeleteTreeW(HiveHandle(hive), wide->c_str());
+    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
+      delete_failure_ = "cannot delete " + HiveName(hive) + "\\" +
+                        (path.starts_with('\\') ? path.substr(1) : path) + ": " +
+                        SystemText(status);
+    }
+    return status == ERROR_SUCCESS;
   }
+
+  std::string DeleteFailure() const override { return delete_failure_; }
 
  private:
   std::string create_failure_;
+  std::string delete_failure_;
 };
 
 }  // namespace
@@ -156,8 +200,12 @@ std::unique_ptr<RegistryStore> MakeWin32RegistryStore() {
 
 namespace tb {
 
+// Each user keeps the settings and the context-menu verb: without elevation
+// a program may not write the machine's keys, and a 64-bit program gets no
+// registry virtualization.
 std::unique_ptr<RegistryStore> MakePlatformRegistryStore() {
-  return win32::MakeWin32RegistryStore();
+  return std::make_unique<PerUserKeyStore>(
+      std::make_unique<PerUserClassesStore>(win32::MakeWin32RegistryStore()), kSettingsKey);
 }
 
 }  // namespace tb

@@ -37,6 +37,7 @@ class Win32ShellIntegration : public ShellIntegration {
     return win32::FromWideLossy(path);
   }
   std::string FallbackFileType() override { return ""; }
+  std::string AllMp3FilesKey() override { return "SystemFileAssociations\\.mp3"; }
   std::optional<std::string> DesktopDefaultPlayer() override { return std::nullopt; }
   void InstallLauncher() override {}
   void RemoveLauncher() override {}

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "links_and_drives.h"
 #include "program_window.h"
@@ -68,6 +71,168 @@ TEST_F(InstanceRunTest, ASecondCopyActivatesTheFirstAndEndsAfterItsStartUp) {
   const testing::ProgramRun next = Run(3000);
   EXPECT_TRUE(next.windowShown);
   EXPECT_FALSE(next.endedByItself);
+}
+
+// Waits until done() holds; false when it never did.
+template <typename Done>
+bool Eventually(Done done) {
+  for (int attempt = 0; attempt < 300; ++attempt) {
+    if (done()) return true;
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(50);
+  }
+  return done();
+}
+
+// A shown form of process other than except: the dialog once the main window went.
+HWND OtherShownForm(DWORD process, HWND except) {
+  struct Search {
+    DWORD process;
+    HWND except;
+    HWND found = nullptr;
+  } search{process, except};
+  Eventually([&] {
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          auto* search = reinterpret_cast<Search*>(data);
+          wchar_t kind[64] = {};
+          GetClassNameW(window, kind, 64);
+          if (window != search->except && OwnerOf(window) == search->process &&
+              std::wstring(kind) == L"TbRenameForm" && IsWindowVisible(window)) {
+            search->found = window;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found != nullptr;
+  });
+  return search.found;
+}
+
+// The same, with a first copy whose window the user has put away; a window
+// manager runs on the display, as on a desktop.
+class GuardActivationTest : public InstanceRunTest {
+ protected:
+  void TearDown() override {
+    if (firstCopy_ != 0) {
+      if (const HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, firstCopy_)) {
+        TerminateProcess(process, 1);
+        WaitForSingleObject(process, 10000);
+        CloseHandle(process);
+      }
+    }
+    if (first_.joinable()) first_.join();
+    InstanceRunTest::TearDown();
+  }
+
+  HWND StartFirstCopy() {
+    first_ = std::thread([this] { Run(120000); });
+    const HWND form = MainWindowOnceUp();
+    if (form != nullptr) firstCopy_ = OwnerOf(form);
+    return form;
+  }
+
+  std::thread first_;
+  DWORD firstCopy_ = 0;
+};
+
+TEST_F(GuardActivationTest, ASecondCopyRestoresTheMinimizedFirst) {
+  const HWND form = StartFirstCopy();
+  ASSERT_NE(form, nullptr);
+  ShowWindow(form, SW_MINIMIZE);
+  ASSERT_TRUE(Eventually([&] { return IsIconic(form) != FALSE; }));
+
+  const testing::ProgramRun second = Run(60000);
+  EXPECT_TRUE(second.endedByItself);
+  EXPECT_TRUE(Eventually([&] { return !IsIconic(form) && IsWindowVisible(form); }))
+      << "the first copy's window stayed minimized";
+}
+
+TEST_F(GuardActivationTest, ASecondCopyRaisesTheCoveredDialog) {
+  const HWND form = StartFirstCopy();
+  ASSERT_NE(form, nullptr);
+  HWND button = nullptr;
+  EnumChildWindows(
+      form,
+      [](HWND window, LPARAM found) -> BOOL {
+        wchar_t text[64] = {};
+        GetWindowTextW(window, text, 64);
+        if (std::wstring(text) != L"Configuration") return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&button));
+  ASSERT_NE(button, nullptr);
+  PostMessageW(button, BM_CLICK, 0, 0);
+  const HWND dialog = OtherShownForm(firstCopy_, form);
+  ASSERT_NE(dialog, nullptr);
+
+  RECT area{};
+  GetWindowRect(dialog, &area);
+  const HWND cover = CreateWindowExW(0, L"STATIC", L"cover", WS_POPUP | WS_VISIBLE, area.left,
+                                     area.top, area.right - area.left, area.bottom - area.top,
+                                     nullptr, nullptr, nullptr, nullptr);
+  SetForegroundWindow(cover);
+  ASSERT_TRUE(Eventually([&] { return GetForegroundWindow() == cover; }));
+
+  const testing::ProgramRun second = Run(60000);
+  EXPECT_TRUE(second.endedByItself);
+  EXPECT_TRUE(Eventually([&] { return GetForegroundWindow() == dialog; }))
+      << "the dialog stayed covered";
+  DestroyWindow(cover);
+}
+
+// Copies started together on two folders, as a multiple selection in
+// Explorer starts them: each asks the first-run question of its own, and
+// each does its folder's work, whichever of them is the first.
+TEST_F(InstanceRunTest, TwoCopiesOnTwoFoldersBothDoTheirWork) {
+  DWORD on = 1;
+  ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\tarnBrooklet\\tB-rename", L"I_HATE_ID3",
+                            REG_DWORD, &on, sizeof on),
+            ERROR_SUCCESS);
+  std::string tags;
+  for (const char* title : {"one", "two", "three"}) {
+    std::string tag = std::string("TAG") + title;
+    tag.resize(128, '\0');
+    tags += tag;
+  }
+  const std::string audio = std::string("\xFF\xFB\x90\x00") + std::string(1000, 'a');
+  for (const wchar_t* folder : {L"f1", L"f2"}) {
+    music.MakeDir(folder);
+    music.WriteNative(std::wstring(folder) + L"\\song.mp3", audio + tags);
+  }
+  const auto start = [&](const wchar_t* folder) {
+    return testing::RunAndWatch({testing::ProgramPath(),
+                                 {music.Wide(std::wstring(folder) + L"\\song.mp3")},
+                                 music.Wide(),
+                                 true,
+                                 60000});
+  };
+  testing::ProgramRun firstRun;
+  std::thread first([&] { firstRun = start(L"f1"); });
+  Sleep(500);
+  testing::ProgramRun secondRun = start(L"f2");
+  first.join();
+
+  for (const testing::ProgramRun* run : {&firstRun, &secondRun}) {
+    EXPECT_TRUE(run->endedByItself);
+    ASSERT_FALSE(run->messages.empty());
+    EXPECT_EQ(run->messages[0],
+              L"This is the first time you run this application,\r\ndo you wish to add default "
+              L"values?");
+  }
+  // Each copy cut one of the three tags off its folder's file, now named
+  // after its new last tag.
+  for (const wchar_t* folder : {L"f1", L"f2"}) {
+    SCOPED_TRACE(std::string(folder, folder + 2));
+    std::vector<std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(music.Native(folder))) {
+      contents.push_back(music.ReadNative(std::filesystem::relative(entry.path(), music.Native())));
+    }
+    ASSERT_EQ(contents.size(), 1u);
+    EXPECT_TRUE(contents[0] == audio + tags.substr(0, 256));
+  }
 }
 
 }  // namespace

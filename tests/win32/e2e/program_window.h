@@ -48,6 +48,14 @@ struct RunSettings {
 // a generous time without a window.
 ProgramRun RunAndWatch(const RunSettings& settings);
 
+struct CommandRun {
+  DWORD exitCode = 0;
+  std::string out;  // standard output and error, without the CR of each line end
+};
+
+// Runs the program with arguments, without a window, and reads what it prints.
+CommandRun RunCommand(const std::wstring& arguments);
+
 // The program's path in Windows form; the build gives a host path.
 std::wstring ProgramPath();
 

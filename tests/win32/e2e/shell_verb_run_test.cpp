@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <windows.h>
-// After windows.h, which it builds on.
-#include <shellapi.h>
 
 #include "links_and_drives.h"
 #include "program_window.h"
@@ -35,12 +33,14 @@ class ShellVerbRunTest : public testing::FreshSettingsTest {
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\.mp3");
   }
 
-  static std::wstring VerbCommand() {
+  // The verb's command below the user's classes key, the one a standard
+  // user may write.
+  static std::wstring VerbCommand(const std::wstring& classesKey) {
     wchar_t command[1024] = {};
     DWORD size = sizeof command;
-    RegGetValueW(HKEY_LOCAL_MACHINE,
-                 L"SOFTWARE\\Classes\\tbrename.test.mp3\\shell\\tB-rename\\command", nullptr,
-                 RRF_RT_REG_SZ, nullptr, command, &size);
+    RegGetValueW(HKEY_CURRENT_USER,
+                 (L"Software\\Classes\\" + classesKey + L"\\shell\\tB-rename\\command").c_str(),
+                 nullptr, RRF_RT_REG_SZ, nullptr, command, &size);
     return command;
   }
 
@@ -55,19 +55,27 @@ TEST_F(ShellVerbRunTest, VerbRegisteredByAStartWithoutArgumentRenamesTheFilesFol
       setup.log.find(L"   Trying to find your mp3-player....\r\n   Player = NOT FOUND, ERROR #01"),
       std::wstring::npos)
       << std::string(setup.log.begin(), setup.log.end());
-  EXPECT_EQ(VerbCommand(), L"\"" + testing::ProgramPath() + L"\" \"%1\"");
+  const std::wstring verb = L"\"" + testing::ProgramPath() + L"\" \"%1\"";
+  EXPECT_EQ(VerbCommand(kFileType), verb);
+  EXPECT_EQ(VerbCommand(L"SystemFileAssociations\\.mp3"), verb);
 
   const std::wstring folder = L"my music";
   music.MakeDir(folder);
   const std::wstring song = music.WriteNative(folder + L"\\the cure - a_forest.mp3", "1");
-  SHELLEXECUTEINFOW launch{};
-  launch.cbSize = sizeof launch;
-  launch.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
-  launch.lpVerb = L"tB-rename";
-  launch.lpFile = song.c_str();
-  launch.nShow = SW_SHOWNORMAL;
-  ASSERT_TRUE(ShellExecuteExW(&launch)) << GetLastError();
-  ASSERT_NE(launch.hProcess, nullptr);
+  // Started as Explorer starts a verb: the command with %1 replaced by the
+  // file's path. Wine's own shell would not find it: its HKEY_CLASSES_ROOT
+  // leaves out the user's classes, which Windows merges in.
+  std::wstring command = VerbCommand(kFileType);
+  const std::size_t argument = command.find(L"%1");
+  ASSERT_NE(argument, std::wstring::npos);
+  command.replace(argument, 2, song);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION launch{};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                             music.Wide().c_str(), &startup, &launch))
+      << GetLastError();
+  CloseHandle(launch.hThread);
   // The run ends 2 seconds after its window appears; the wait only tells a hang.
   EXPECT_EQ(WaitForSingleObject(launch.hProcess, 60000), WAIT_OBJECT_0);
   CloseHandle(launch.hProcess);

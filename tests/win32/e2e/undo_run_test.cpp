@@ -15,56 +15,8 @@
 namespace tb {
 namespace {
 
-struct CommandRun {
-  DWORD exitCode = 0;
-  std::string out;  // standard output and error, without the CR of each line end
-};
-
-// Runs the program without a window and reads what it prints.
-CommandRun RunCommand(const std::wstring& arguments) {
-  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-  HANDLE read = nullptr;
-  HANDLE write = nullptr;
-  CommandRun run;
-  if (!CreatePipe(&read, &write, &inherited, 0)) return run;
-  SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = write;
-  startup.hStdError = write;
-  PROCESS_INFORMATION process{};
-  std::wstring command = L"\"" + testing::ProgramPath() + L"\" " + arguments;
-  const BOOL started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &startup, &process);
-  CloseHandle(write);
-  if (started) {
-    // Reads only what is there, never up to the end of the pipe: a process
-    // Wine starts on the program's behalf (its desktop) inherits the pipe
-    // and keeps it open after the program has ended.
-    const auto drain = [&] {
-      char buffer[4096];
-      DWORD waiting = 0;
-      DWORD got = 0;
-      while (PeekNamedPipe(read, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0 &&
-             ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        run.out.append(buffer, got);
-      }
-    };
-    const ULONGLONG deadline = GetTickCount64() + 60000;
-    while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT &&
-           GetTickCount64() < deadline) {
-      drain();
-    }
-    drain();
-    GetExitCodeProcess(process.hProcess, &run.exitCode);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-  }
-  CloseHandle(read);
-  std::erase(run.out, '\r');
-  return run;
-}
+using testing::CommandRun;
+using testing::RunCommand;
 
 class UndoRunTest : public testing::FreshSettingsTest {
  protected:

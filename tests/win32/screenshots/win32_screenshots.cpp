@@ -1,5 +1,7 @@
 // Renders the main window (without and with a file) and every tab of the
 // configuration dialog into PNG files for review: tb_win32_screenshots DIR.
+// At a DPI other than 96 (the prefix's LogPixels) the names end in it, as
+// "dialog-tab1-144dpi.png".
 #include <windows.h>
 
 #include <commctrl.h>
@@ -127,7 +129,7 @@ void RenderRun(const std::vector<std::string>& arguments, std::function<void()> 
 
 // Chooses each tab as a click would: the tab control selects it and tells
 // its parent.
-void SaveEveryTab(HWND dialog, const std::wstring& out) {
+void SaveEveryTab(HWND dialog, const std::wstring& out, const std::wstring& suffix) {
   const HWND tabs = FindChild(dialog, [](HWND w) { return HasClass(w, WC_TABCONTROLW); });
   const int count =
       tabs != nullptr ? static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)) : 0;
@@ -135,7 +137,7 @@ void SaveEveryTab(HWND dialog, const std::wstring& out) {
     SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
     NMHDR change{tabs, static_cast<UINT_PTR>(GetDlgCtrlID(tabs)), static_cast<UINT>(TCN_SELCHANGE)};
     SendMessageW(GetParent(tabs), WM_NOTIFY, change.idFrom, reinterpret_cast<LPARAM>(&change));
-    Save(dialog, out + L"\\dialog-tab" + std::to_wstring(tab + 1) + L".png");
+    Save(dialog, out + L"\\dialog-tab" + std::to_wstring(tab + 1) + suffix + L".png");
   }
 }
 
@@ -148,14 +150,18 @@ int wmain(int argc, wchar_t* argv[]) {
   }
   const std::wstring out = argv[1];
   std::filesystem::create_directories(out);
+  // As the program's manifest makes it.
+  SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  const UINT dpi = GetDpiForSystem();
+  const std::wstring suffix = dpi == 96 ? L"" : L"-" + std::to_wstring(dpi) + L"dpi";
 
   RenderRun({}, [&] {
     const HWND main = ShownForm();
-    Save(main, out + L"\\main-without-file.png");
+    Save(main, out + L"\\main-without-file" + suffix + L".png");
     const HWND configuration = FindChild(main, [](HWND w) { return HasClass(w, L"Button"); });
     if (configuration == nullptr) return;
     SendMessageW(configuration, BM_CLICK, 0, 0);
-    SaveEveryTab(ShownForm(), out);
+    SaveEveryTab(ShownForm(), out, suffix);
   });
 
   const auto folder = std::filesystem::temp_directory_path() / "tb_screenshots_music";
@@ -163,7 +169,7 @@ int wmain(int argc, wchar_t* argv[]) {
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "the_cure-a_forest.mp3") << "x";
   RenderRun({(folder / "the_cure-a_forest.mp3").string()},
-            [&] { Save(ShownForm(), out + L"\\main-with-file.png"); });
+            [&] { Save(ShownForm(), out + L"\\main-with-file" + suffix + L".png"); });
   // The search leaves the program standing in the folder, and Windows keeps
   // a current folder from being removed.
   std::filesystem::current_path(folder.parent_path());

@@ -1,0 +1,75 @@
+#include "platform/posix/posix_journal_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "core/io_error.h"
+#include "scratch_folder.h"
+
+namespace tb::posix {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PosixJournalStoreTest, AJournalIsReplacedExtendedAndReadBack) {
+  testing::ScratchFolder tree;
+  const auto store = MakeFileJournalStore(tree / "config/tb-rename/undo.journal");
+  EXPECT_FALSE(store->Read());
+  store->Replace()->Append("one\n");
+  store->Extend()->Append("two\n");
+  EXPECT_EQ(store->Read(), "one\ntwo\n");
+  store->Replace()->Append("three\n");
+  EXPECT_EQ(store->Read(), "three\n");
+}
+
+// Whatever else holds the journal's name is neither followed, nor waited
+// on, nor read into memory without end, and nothing it points to changes.
+TEST(PosixJournalStoreTest, OnlyARegularFileOfItsOwnIsAJournal) {
+  testing::ScratchFolder tree;
+  const std::string victim = tree.WriteNative("victim.txt", "precious").string();
+  const std::string journal = tree / "undo.journal";
+  const struct {
+    const char* label;
+    std::function<void()> plant;
+    const char* reason;
+    bool replaceable;  // a regular file, too large to read, is still replaced
+  } cases[] = {
+      {"a link to a file", [&] { fs::create_symlink(victim, journal); }, "a symbolic link", false},
+      {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", journal); },
+       "a symbolic link", false},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(journal.c_str(), 0600), 0); }, "not a regular file", false},
+      {"a folder", [&] { fs::create_directory(journal); }, "", false},
+      {"a huge file",
+       [&] {
+         tree.WriteNative("undo.journal", "tb-rename undo journal 2\n");
+         fs::resize_file(journal, std::uintmax_t{257} * 1024 * 1024);
+       },
+       "larger than 256 MB", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(journal);
+    c.plant();
+    const auto store = MakeFileJournalStore(journal);
+    try {
+      store->Read();
+      ADD_FAILURE() << "read";
+    } catch (const IoError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+    }
+    if (c.replaceable) {
+      store->Replace()->Append("new\n");
+      EXPECT_EQ(store->Read(), "new\n");
+    } else {
+      EXPECT_THROW(store->Replace(), IoError);
+      EXPECT_THROW(store->Extend(), IoError);
+    }
+    EXPECT_EQ(tree.ReadNative("victim.txt"), "precious");
+  }
+}
+
+}  // namespace
+}  // namespace tb::posix
