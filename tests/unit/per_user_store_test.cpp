@@ -202,7 +202,7 @@ TEST_F(PerUserStoreTest, AStandardUserConfiguresThroughTheirOwnKeys) {
   TApplication application(renderer);
 
   EXPECT_TRUE(ReadRecurseSub(registry));
-  OfferDefaults(registry, application);
+  OfferDefaults(registry, shell, application);
   ASSERT_EQ(renderer.messages.size(), 2u);
   EXPECT_EQ(renderer.messages[1].text, kDefaultsAdded);
   RunOptions options;
@@ -222,7 +222,7 @@ TEST_F(PerUserStoreTest, AStandardUserConfiguresThroughTheirOwnKeys) {
                   "Software\\Classes\\SystemFileAssociations\\.mp3\\shell\\tB-rename\\command"),
       kVerb);
   renderer.messages.clear();
-  OfferDefaults(registry, application);
+  OfferDefaults(registry, shell, application);
   EXPECT_TRUE(renderer.messages.empty());
 
   bool ended = false;
