@@ -389,11 +389,11 @@ object Form2: TForm2
           Align = alTop
           Height = 41
           object CheckBox24: TCheckBox
-            Left = 8
+            Left = 6
             Top = 12
-            Width = 377
+            Width = 390
             Height = 17
-            Caption = 'Keep an undo journal (tb-rename --undo takes the last batch back)'
+            Caption = 'Keep an undo journal of each batch (tb-rename --undo takes the last one back)'
           end
         end
       end

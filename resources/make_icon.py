@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the program icon (a note on a blue tile) and writes tb-rename.ico.
+"""Draws the program icon (a note on a blue tile) and writes tb-rename.ico,
+and tb-rename-16.png and tb-rename-32.png for the Linux icon theme.
 
 Run by hand when the picture changes; the .ico is committed.
 """
 import struct
+import zlib
 from pathlib import Path
 
 BLUE = (0x30, 0x60, 0xB0, 0xFF)
@@ -40,6 +42,18 @@ def bitmap(size):
     return header + b"".join(rows) + b"".join(mask_rows)
 
 
+def png(size):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(
+            ">I", zlib.crc32(kind + data))
+
+    rows = b"".join(
+        b"\0" + b"".join(bytes(pixel(x, y, size)) for x in range(size)) for y in range(size))
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows))
+            + chunk(b"IEND", b""))
+
+
 def main():
     sizes = [16, 32]
     images = [bitmap(size) for size in sizes]
@@ -50,6 +64,8 @@ def main():
         offset += len(image)
     data = struct.pack("<HHH", 0, 1, len(sizes)) + directory + b"".join(images)
     Path(__file__).with_name("tb-rename.ico").write_bytes(data)
+    for size in sizes:
+        Path(__file__).with_name(f"tb-rename-{size}.png").write_bytes(png(size))
 
 
 if __name__ == "__main__":

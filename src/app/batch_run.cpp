@@ -64,13 +64,22 @@ void CheckSettingsStore(TRegistryEnhanced& registry) {
 
 std::string StartFolderOf(FileSystem& files, const std::string& argument) {
   const std::string path = StartPath(files, argument);
-  return files.FileExists(path) ? DirectoryPart(path, files.Separator()) : "";
+  const char separator = files.Separator();
+  if (files.FileExists(path)) return DirectoryPart(path, separator);
+  const std::int64_t attributes = files.GetAttributes(path);
+  if (attributes >= 0 && (attributes & attr::kDirectory) != 0) {
+    return path.ends_with(separator) ? path : path + separator;
+  }
+  return "";
 }
 
 std::string StartAtArgument(BatchContext& batch, const std::string& argument) {
   const std::string folder = StartFolderOf(batch.files, argument);
-  if (!folder.empty()) batch.finder.SetStartDir(folder);
-  return StartPath(batch.files, argument);
+  if (!folder.empty()) {
+    batch.finder.SetStartDir(folder);
+    return folder;
+  }
+  return DirectoryPart(StartPath(batch.files, argument), batch.files.Separator());
 }
 
 void RunFileWork(BatchContext& batch, RunOptions& options) {

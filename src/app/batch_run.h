@@ -20,12 +20,14 @@ void SetUpFinder(TFileFind& finder);
 void CheckSettingsStore(TRegistryEnhanced& registry);
 
 // The folder a batch on the command line's argument works in (the folder of
-// the file it names, made absolute first), with its trailing separator;
-// empty when the argument names no file.
+// the file it names, or the folder it names, made absolute first), with its
+// trailing separator; empty when the argument names neither.
 std::string StartFolderOf(FileSystem& files, const std::string& argument);
 
-// Points the finder at the folder of the file named on the command line
-// (made absolute first) and returns that absolute path.
+// Points the finder at the folder the command line names, made absolute
+// first: the folder of a file, or a folder itself. Returns that folder with
+// its separator; for a path that names nothing, the finder gets no start
+// folder and the path's directory part is returned.
 std::string StartAtArgument(BatchContext& batch, const std::string& argument);
 
 // The file work: the search, the renaming with the stored options (loaded

@@ -4,7 +4,6 @@
 #include "app/form2.h"
 #include "config/settings.h"
 #include "config/shell_verb.h"
-#include "core/paths.h"
 #include "embedded_resource.h"
 #include "tb_version.h"
 
@@ -58,9 +57,9 @@ void TForm1::FormCreate() {
   const auto fileWork = instance_.WaitForFileWork([this] { LogLine(kWaitingForFileWork); });
   const bool onFile = !arguments_.empty();
   if (onFile) {
-    const std::string path = StartAtArgument(batch_, arguments_.front());
+    const std::string folder = StartAtArgument(batch_, arguments_.front());
     // Not through LogLine: this one line does not grow the window.
-    Memo1.AddLine("   Renaming Files In: " + DirectoryPart(path, files_.Separator()));
+    Memo1.AddLine("   Renaming Files In: " + folder);
   } else {
     Button1.SetVisible(true);
     Panel2.SetVisible(true);

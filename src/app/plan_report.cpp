@@ -6,6 +6,7 @@
 
 #include "core/path_escape.h"
 #include "core/paths.h"
+#include "core/shown_text.h"
 
 namespace tb {
 namespace {
@@ -27,8 +28,9 @@ class Painter {
   bool colour_;
 };
 
-std::string Utf8(const std::string& coreText) {
-  return Utf8OfCoreText(coreText);
+// A core text as a person reads it: control characters escaped.
+std::string Shown(const std::string& coreText) {
+  return TerminalText(Utf8OfCoreText(coreText));
 }
 
 // The new path as seen from the old folder when it lies below it.
@@ -36,9 +38,10 @@ std::string ShownTarget(const std::string& folder, const std::string& to) {
   return to.starts_with(folder) ? to.substr(folder.size()) : to;
 }
 
+// Always valid UTF-8: a byte outside UTF-8 shows as "\xHH".
 std::string JsonString(const std::string& utf8) {
   std::string out = "\"";
-  for (const char c : utf8) {
+  for (const char c : EscapeInvalidUtf8(utf8)) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
@@ -53,17 +56,38 @@ std::string JsonString(const std::string& utf8) {
   return out + "\"";
 }
 
+// A path as a field "name"; a path that is not valid UTF-8 also as
+// "raw_name", one character U+0000 to U+00FF per byte, so that a script gets
+// the exact bytes back (in Python: raw.encode("latin-1")).
+std::string JsonPath(const char* name, const std::string& coreText) {
+  const std::string utf8 = Utf8OfCoreText(coreText);
+  std::string field = "\"" + std::string(name) + "\":" + JsonString(utf8);
+  if (IsValidUtf8(utf8)) return field;
+  field += ",\"raw_" + std::string(name) + "\":\"";
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\') {
+      field += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      field += escaped;
+    }
+  }
+  return field + "\"";
+}
+
 }  // namespace
 
 void WritePlanText(std::ostream& out, const std::vector<PlannedChange>& plan,
                    const PlanNotes& notes, char separator, bool colour) {
   const Painter paint(colour);
-  out << "Preview of the batch in " << Utf8(notes.folder) << " (nothing is changed)\n";
+  out << "Preview of the batch in " << Shown(notes.folder) << " (nothing is changed)\n";
   if (!notes.settingsStored) {
     out << paint(kYellow, "No settings are stored: the plan follows the bare rules.") << "\n";
   }
   for (const std::string& message : notes.messages) {
-    out << paint(kYellow, "Message: " + Utf8(message)) << "\n";
+    out << paint(kYellow, "Message: " + Shown(message)) << "\n";
   }
 
   std::map<std::string, std::vector<const PlannedChange*>> byFolder;
@@ -77,16 +101,17 @@ void WritePlanText(std::ostream& out, const std::vector<PlannedChange>& plan,
   }
   std::size_t files = 0;
   for (const auto& [folder, changes] : byFolder) {
-    out << "\n" << paint(kBold, Utf8(folder)) << "\n";
+    out << "\n" << paint(kBold, Shown(folder)) << "\n";
+    // Columns line up by the characters a terminal shows, not by bytes.
     std::size_t width = 0;
     for (const PlannedChange* change : changes) {
-      width = std::max(width, Utf8(FileNamePart(change->from, separator)).size());
+      width = std::max(width, CharacterCount(Shown(FileNamePart(change->from, separator))));
     }
     for (const PlannedChange* change : changes) {
-      const std::string name = Utf8(FileNamePart(change->from, separator));
-      out << "  " << name << std::string(width - name.size(), ' ') << "  -> ";
+      const std::string name = Shown(FileNamePart(change->from, separator));
+      out << "  " << name << std::string(width - CharacterCount(name), ' ') << "  -> ";
       out << (change->to == change->from ? name
-                                         : paint(kGreen, Utf8(ShownTarget(folder, change->to))));
+                                         : paint(kGreen, Shown(ShownTarget(folder, change->to))));
       if (!change->contents.empty()) out << "  " << paint(kYellow, "(" + change->contents + ")");
       out << "\n";
       ++files;
@@ -94,10 +119,10 @@ void WritePlanText(std::ostream& out, const std::vector<PlannedChange>& plan,
   }
   if (!folders.empty()) {
     out << "\n" << paint(kBold, "New folders") << "\n";
-    for (const PlannedChange* folder : folders) out << "  " << Utf8(folder->from) << "\n";
+    for (const PlannedChange* folder : folders) out << "  " << Shown(folder->from) << "\n";
   }
   if (!notes.error.empty()) {
-    out << "\n" << paint(kRed, "The batch would stop: " + Utf8(notes.error)) << "\n";
+    out << "\n" << paint(kRed, "The batch would stop: " + Shown(notes.error)) << "\n";
   }
   out << "\n"
       << (files == 0 ? std::string("No file would change.")
@@ -107,24 +132,24 @@ void WritePlanText(std::ostream& out, const std::vector<PlannedChange>& plan,
 
 void WritePlanJson(std::ostream& out, const std::vector<PlannedChange>& plan,
                    const PlanNotes& notes) {
-  out << "{\"folder\":" << JsonString(Utf8(notes.folder))
+  out << "{" << JsonPath("folder", notes.folder)
       << ",\"settings\":" << (notes.settingsStored ? "\"stored\"" : "\"none\"") << ",\"changes\":[";
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const PlannedChange& change = plan[i];
     out << (i ? "," : "");
     if (change.kind == PlannedChange::Kind::NewFolder) {
-      out << "{\"kind\":\"folder\",\"path\":" << JsonString(Utf8(change.from)) << "}";
+      out << "{\"kind\":\"folder\"," << JsonPath("path", change.from) << "}";
     } else {
-      out << "{\"kind\":\"file\",\"from\":" << JsonString(Utf8(change.from))
-          << ",\"to\":" << JsonString(Utf8(change.to))
-          << ",\"contents\":" << JsonString(change.contents) << "}";
+      out << "{\"kind\":\"file\"," << JsonPath("from", change.from) << ","
+          << JsonPath("to", change.to) << ",\"contents\":" << JsonString(change.contents) << "}";
     }
   }
   out << "],\"messages\":[";
   for (std::size_t i = 0; i < notes.messages.size(); ++i) {
-    out << (i ? "," : "") << JsonString(Utf8(notes.messages[i]));
+    out << (i ? "," : "") << JsonString(Utf8OfCoreText(notes.messages[i]));
   }
-  out << "],\"error\":" << (notes.error.empty() ? "null" : JsonString(Utf8(notes.error))) << "}\n";
+  out << "],\"error\":" << (notes.error.empty() ? "null" : JsonString(Utf8OfCoreText(notes.error)))
+      << "}\n";
 }
 
 }  // namespace tb

@@ -80,13 +80,8 @@ std::optional<PlanNotes> PreviewBatch(OverlayFileSystem& overlay, RegistryStore&
     options.recurseSub = ReadRecurseSub(settings);
     finder.SetRecursive(options.recurseSub);
     const auto fileWork = instance.WaitForFileWork(waiting);
-    const std::string start = StartAtArgument(batch, path);
-    const std::int64_t attributes = overlay.GetAttributes(start);
-    if (attributes < 0) return std::nullopt;
-    if ((attributes & attr::kDirectory) != 0) {
-      const char separator = overlay.Separator();
-      finder.SetStartDir(start.ends_with(separator) ? start : start + separator);
-    }
+    StartAtArgument(batch, path);
+    if (finder.StartDir().empty()) return std::nullopt;
     notes.folder = finder.StartDir();
     RunFileWork(batch, options);
   } catch (const std::exception& error) {

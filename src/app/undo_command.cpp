@@ -5,6 +5,7 @@
 #include "config/settings.h"
 #include "core/io_error.h"
 #include "core/path_escape.h"
+#include "core/shown_text.h"
 #include "core/undo_journal.h"
 
 namespace tb {
@@ -40,7 +41,8 @@ int SetJournal(bool on, const UndoServices& services, std::ostream& out, std::os
 
 // Each line on its own, so that an undo ended early has shown what it did.
 void PrintLines(std::ostream& out, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) out << "  " << Utf8OfCoreText(line) << std::endl;
+  for (const std::string& line : lines)
+    out << "  " << TerminalText(Utf8OfCoreText(line)) << std::endl;
 }
 
 std::string Changes(std::size_t count) {

@@ -122,6 +122,11 @@ class FileSystem {
   // Raises IoError when the directory cannot be entered.
   virtual void SetCurrentDirectory(const std::string& dir) = 0;
 
+  // Whether the file system of folder dir finds a name in any letter case,
+  // so that two names differing only in case are one name there. A folder
+  // that does not exist answers as a folder made there would.
+  virtual bool IgnoresCase(const std::string& /*dir*/) { return Separator() == '\\'; }
+
   // Plain files of the current directory whose names match mask ("*", "?",
   // without regard to case), in enumeration order. Hidden and system entries
   // and names the platform cannot represent are left out. A directory that

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/io_error.h"
+#include "core/listing_order.h"
 #include "core/paths.h"
 #include "core/wildcard.h"
 #include "core/windows1252.h"
@@ -139,8 +140,26 @@ char OverlayFileSystem::Separator() const {
   return separator_;
 }
 
+// Two spellings of one path have one key: on Windows the folder part is
+// upper-cased, and the name is where its folder ignores letter case.
 std::string OverlayFileSystem::Key(const std::string& absolute) const {
-  return separator_ == '\\' ? UpperCase(absolute) : absolute;
+  const bool windows = separator_ == '\\';
+  const std::size_t nameStart = FileNameStart(absolute, separator_);
+  if (nameStart == 0 || nameStart == absolute.size()) {
+    return windows ? UpperCase(absolute) : absolute;
+  }
+  const std::string folder = absolute.substr(0, nameStart);
+  const std::string name = absolute.substr(nameStart);
+  return (windows ? UpperCase(folder) : folder) + (IgnoresCaseIn(folder) ? UpperCase(name) : name);
+}
+
+bool OverlayFileSystem::IgnoresCaseIn(const std::string& folder) const {
+  if (const auto known = ignores_case_.find(folder); known != ignores_case_.end()) {
+    return known->second;
+  }
+  const bool ignores = below_.IgnoresCase(folder);
+  ignores_case_.emplace(folder, ignores);
+  return ignores;
 }
 
 // Joins a relative path to the current directory and resolves "." and "..",
@@ -267,9 +286,14 @@ bool OverlayFileSystem::RenameFile(const std::string& from, const std::string& t
   }
   const std::string sourceKey = Key(source);
   const std::string targetKey = Key(target);
-  // Only a change of letter case may land on the file's own name.
-  if (targetKey != sourceKey && (!OriginOf(target).empty() || DirectoryExists(target))) {
-    return false;
+  // Only a change of letter case may land on the file's own name. Where a
+  // Windows folder tells letter case apart after all, the run refuses a
+  // change of case onto another file's name in any case.
+  if (targetKey != sourceKey) {
+    const bool taken = separator_ == '\\' && EqualsIgnoreCase(source, target)
+                           ? HoldsCaseTwin(source, target)
+                           : !OriginOf(target).empty() || DirectoryExists(target);
+    if (taken) return false;
   }
   if (source == target) return true;
 
@@ -277,10 +301,35 @@ bool OverlayFileSystem::RenameFile(const std::string& from, const std::string& t
   if (target == origin) {
     vacated_.erase(targetKey);
   } else {
-    moved_[targetKey] = {target, origin, ++moves_};
+    moved_[targetKey] = {target, origin};
     origin_path_[Key(origin)] = origin;
   }
   return true;
+}
+
+bool OverlayFileSystem::HoldsCaseTwin(const std::string& source, const std::string& target) {
+  const std::string folder = DirectoryPart(target, separator_);
+  const std::string name = FileNamePart(target, separator_);
+  const auto isTwin = [&](const std::string& path) {
+    return Key(path) != Key(source) && EqualsIgnoreCase(FileNamePart(path, separator_), name);
+  };
+  for (const auto& [key, moved] : moved_) {
+    if (Key(DirectoryPart(moved.path, separator_)) == Key(folder) && isTwin(moved.path)) {
+      return true;
+    }
+  }
+  std::vector<std::string> below;
+  try {
+    below_.SetCurrentDirectory(folder);
+    below = below_.FindFiles(name.substr(0, name.size() - 1) + "?");
+  } catch (const IoError&) {
+    // A folder made over the overlay holds nothing below.
+  }
+  if (current_below_) below_.SetCurrentDirectory(current_);
+  return std::any_of(below.begin(), below.end(), [&](const std::string& found) {
+    const std::string path = folder + found;
+    return !vacated_.contains(Key(path)) && isTwin(path);
+  });
 }
 
 void OverlayFileSystem::ForceDirectoryPath(const std::string& dir) {
@@ -335,43 +384,24 @@ void OverlayFileSystem::SetCurrentDirectory(const std::string& dir) {
 }
 
 std::vector<std::string> OverlayFileSystem::FindFiles(const std::string& mask) {
-  const std::string here = Key(current_);
-  const auto inHere = [&](const std::string& path) {
-    return Key(TrimTrailingBackslash(DirectoryPart(path, separator_), separator_)) == here;
-  };
-  // Files moved into this folder, by the key of where they were below.
-  std::map<std::string, const Moved*> arrived;
-  for (const auto& [key, moved] : moved_) {
-    if (inHere(moved.path)) arrived[Key(moved.origin)] = &moved;
-  }
-  const auto matches = [&](const std::string& name) {
-    return FileMaskMatches<char>(mask, name, SameLetter);
-  };
   std::vector<std::string> names;
-  // A file renamed within its folder keeps its place in the listing; files
-  // from elsewhere follow in the order they came.
   if (current_below_) {
     for (const std::string& name : below_.FindFiles(mask)) {
-      const std::string key = Key(JoinPath(current_ + separator_, name));
-      if (!vacated_.contains(key)) {
-        names.push_back(name);
-        continue;
-      }
-      const auto found = arrived.find(key);
-      if (found == arrived.end()) continue;
-      const std::string now = FileNamePart(found->second->path, separator_);
-      if (matches(now)) names.push_back(now);
-      arrived.erase(found);
+      if (!vacated_.contains(Key(JoinPath(current_ + separator_, name)))) names.push_back(name);
     }
   }
-  std::vector<const Moved*> rest;
-  for (const auto& [key, moved] : arrived) rest.push_back(moved);
-  std::sort(rest.begin(), rest.end(),
-            [](const Moved* a, const Moved* b) { return a->order < b->order; });
-  for (const Moved* moved : rest) {
-    const std::string name = FileNamePart(moved->path, separator_);
-    if (matches(name)) names.push_back(name);
+  const std::string here = Key(current_);
+  for (const auto& [key, moved] : moved_) {
+    const std::string folder =
+        TrimTrailingBackslash(DirectoryPart(moved.path, separator_), separator_);
+    const std::string name = FileNamePart(moved.path, separator_);
+    if (Key(folder) == here && FileMaskMatches<char>(mask, name, SameLetter)) {
+      names.push_back(name);
+    }
   }
+  // Files renamed or moved here are met where the listing order puts them,
+  // as in the real folder.
+  SortAsListed(names);
   return names;
 }
 
@@ -383,6 +413,7 @@ std::vector<std::string> OverlayFileSystem::FindSubdirectories() {
     const std::string parent = TrimTrailingBackslash(DirectoryPart(folder, separator_), separator_);
     if (Key(parent) == here) names.push_back(FileNamePart(folder, separator_));
   }
+  SortAsListed(names);
   return names;
 }
 

@@ -26,8 +26,10 @@ struct PlannedChange {
 // memory: renames, moves, created folders, attribute changes and writes and
 // cuts of file contents. Reads, searches and existence checks see the
 // simulated state, so a batch run over it takes the same decisions as a real
-// one, while the layer below is only ever read. Names compare without regard
-// to case where the platform's do ("\\" separator).
+// one, while the layer below is only ever read. A name compares without
+// regard to case where the layer below says its folder ignores case, asked
+// once per folder; on Windows ("\\" separator) folder names always do. Searches list in the listing
+// order (core/listing_order.h).
 class OverlayFileSystem : public FileSystem {
  public:
   explicit OverlayFileSystem(FileSystem& below);
@@ -67,16 +69,18 @@ class OverlayFileSystem : public FileSystem {
   struct Moved {
     std::string path;    // where it is now, as spelled
     std::string origin;  // where it is below
-    std::uint64_t order = 0;
   };
 
   std::string Key(const std::string& absolute) const;
+  bool IgnoresCaseIn(const std::string& folder) const;
   std::string Absolute(const std::string& path) const;
   std::size_t RootLength(const std::string& absolute) const;
   // The path below of the file now at absolute; empty when there is none.
   std::string OriginOf(const std::string& absolute);
   bool DirectoryExists(const std::string& absolute);
   bool IsRefusedName(const std::string& name) const;
+  // Whether a file other than source holds target's name in another letter case.
+  bool HoldsCaseTwin(const std::string& source, const std::string& target);
   std::string CurrentContentsEnd(const std::string& origin);
   friend class OverlayBinaryFile;
 
@@ -91,7 +95,7 @@ class OverlayFileSystem : public FileSystem {
   std::map<std::string, std::string> origin_path_;   // origin as spelled, by its key
   std::vector<std::string> created_folders_;
   std::set<std::string> created_keys_;
-  std::uint64_t moves_ = 0;
+  mutable std::map<std::string, bool> ignores_case_;  // by folder, as below answered
 };
 
 }  // namespace tb

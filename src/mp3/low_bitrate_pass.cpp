@@ -8,11 +8,6 @@
 namespace tb {
 namespace {
 
-void EraseFirst(std::string& text, const std::string& piece) {
-  const std::size_t at = text.find(piece);
-  if (!piece.empty() && at != std::string::npos) text.erase(at, piece.size());
-}
-
 std::string MarkOf(const std::string& text, const std::string& bitDisplay) {
   if (bitDisplay == "[bitrate,stereo]") return "[" + text + "]";
   if (bitDisplay == "@bitrate,stereo") return "@" + text;
@@ -25,10 +20,10 @@ std::string MarkedName(const std::string& name, const std::string& text,
                        const std::string& bitDisplay) {
   const std::string extension = ExtensionWithDot(name);
   const std::string mark = MarkOf(text, bitDisplay) + extension;
-  std::string marked = name;
-  EraseFirst(marked, mark);
-  EraseFirst(marked, extension);
-  return marked + mark;
+  // A name that ends in its mark was marked before and keeps it; a piece
+  // like the mark or the extension inside the name is part of the name.
+  if (name.ends_with(mark)) return name;
+  return name.substr(0, name.size() - extension.size()) + mark;
 }
 
 void LowBitratePass(BatchContext& batch) {

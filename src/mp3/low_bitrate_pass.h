@@ -7,8 +7,9 @@
 namespace tb {
 
 // name with the mark of text in the form bitDisplay selects, "[text]",
-// "(text)" or "@text", placed before the extension: a mark already there
-// and the extension are taken out first, so a name is never marked twice.
+// "(text)" or "@text", placed before the extension at the end of the name.
+// A name that already ends in that mark stays as it is, so a name is never
+// marked twice; a mark or extension text inside the name stays part of it.
 // Any other bitDisplay (missing, edited by hand) counts as "(bitrate,stereo)",
 // the form the dialog shows for it.
 std::string MarkedName(const std::string& name, const std::string& text,

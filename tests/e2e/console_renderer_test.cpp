@@ -69,6 +69,18 @@ TEST(ConsoleRendererTest, TheLogAppearsWhenTheFormIsShownThenLineByLine) {
   EXPECT_EQ(console.err.str(), "Information: error reading drive\n");
 }
 
+// A name or setting in the log cannot clear the screen or fake a line; a
+// message's own line breaks stay.
+TEST(ConsoleRendererTest, ControlCharactersInLogAndMessagesAreShownEscaped) {
+  Console console("", false);
+  console.form.Show();
+  console.form.Find<TMemo>("Memo1").AddLine("   Adding the ID3TAGComment: a\r\n\x1b[2Jb\x07");
+  EXPECT_EQ(console.out.str(), "   Adding the ID3TAGComment: a\\r\\n\\e[2Jb\\x07\n");
+  console.application.ShowMessage("cannot open x\x1b[1A.mp3\r\nsecond line");
+  EXPECT_EQ(console.err.str().substr(console.err.str().find(':')),
+            ": cannot open x\\e[1A.mp3\nsecond line\n");
+}
+
 // The console has printed its log already: a timer an hour away fires at
 // once (a waiting loop would hang here until the test is killed).
 TEST(ConsoleRendererTest, TimersFireWithoutWaitingInTheOrderTheyFallDue) {

@@ -2,6 +2,8 @@
 // the folder and the settings file left byte for byte as they were.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -70,6 +72,61 @@ TEST_F(PreviewRunTest, PrintsThePlanAndChangesNothing) {
             std::string::npos)
       << json.out;
   EXPECT_EQ(Contents(folder_.Native()), before);
+}
+
+std::string Hex(const std::string& bytes) {
+  std::string hex;
+  for (const char c : bytes) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(c));
+    hex += digits;
+  }
+  return hex;
+}
+
+// What python3's own JSON parser reads from text: each value of fields, one
+// line each, as the hex of its UTF-8 bytes; a field starting with "raw_" as
+// the hex of the bytes it stands for, one per character. "!" when the text
+// is no valid UTF-8 JSON.
+std::string ParsedByPython(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary) << text;
+  const std::string command =
+      "/usr/bin/python3 -c 'import json,sys\n"
+      "try: p = json.loads(open(sys.argv[1], \"rb\").read().decode(\"utf-8\"))\n"
+      "except Exception: print(\"!\"); sys.exit()\n"
+      "for c in [p] + p[\"changes\"]:\n"
+      "  for k in sorted(c):\n"
+      "    if k.startswith(\"raw_\"): print(k, c[k].encode(\"latin-1\").hex())\n"
+      "    elif isinstance(c[k], str): print(k, c[k].encode(\"utf-8\").hex())\n"
+      "' " +
+      file.string() + " > " + file.string() + ".out";
+  if (std::system(command.c_str()) != 0) return "python3 failed";
+  std::stringstream parsed;
+  parsed << std::ifstream(file.string() + ".out").rdbuf();
+  return parsed.str();
+}
+
+// A folder whose name is not UTF-8 still gives valid UTF-8 JSON: each such
+// byte as the text "\xHH", and the exact bytes once more in "raw_" fields.
+TEST_F(PreviewRunTest, JsonIsValidUtf8ForAFolderNameOutsideUtf8) {
+  if (std::system("/usr/bin/python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "needs python3";
+  const std::string bad = (folder_.Native() /
+                           "bad\xFF"
+                           "dir")
+                              .string();
+  folder_.WriteNative(
+      "bad\xFF"
+      "dir/SONG.MP3",
+      "ID3\x03" + std::string(300, 'b'));
+  const auto json = Preview({"--preview", "--json", bad});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+
+  const std::string shown = folder_.Root() + "/bad\\xFFdir";
+  EXPECT_EQ(ParsedByPython(folder_.Native() / "plan.json", json.out),
+            "folder " + Hex(shown) + "\nraw_folder " + Hex(bad) + "\nsettings " + Hex("none") +
+                "\ncontents " + Hex("") + "\nfrom " + Hex(shown + "/SONG.MP3") + "\nkind " +
+                Hex("file") + "\nraw_from " + Hex(bad + "/SONG.MP3") + "\nraw_to " +
+                Hex(bad + "/Song.mp3") + "\nto " + Hex(shown + "/Song.mp3") + "\n");
 }
 
 TEST_F(PreviewRunTest, WithoutSettingsSaysSoAndWritesNone) {

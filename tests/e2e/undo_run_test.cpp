@@ -137,6 +137,31 @@ TEST_F(UndoRunTest, ABatchKilledAtARandomMomentIsTakenBack) {
   }
 }
 
+// A folder as the argument runs the batch that the preview of that folder
+// plans, and undo takes it back.
+TEST_F(UndoRunTest, AFolderArgumentRunsThePreviewedBatchAndUndoTakesItBack) {
+  const fs::path music = FreshMusic(0);
+  const Tree before = testing::FolderTree(music);
+  const auto preview = Program({"--preview", "--json", music.string()});
+  ASSERT_EQ(preview.exitCode, 0) << preview.err;
+
+  const auto run = Program({music.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("   Renaming Files In: " + music.string() + "/\n"), std::string::npos)
+      << run.out;
+  std::size_t files = 0;
+  for (const auto& [path, bytes] : testing::FolderTree(music)) {
+    if (path.ends_with('/')) continue;
+    ++files;
+    EXPECT_NE(preview.out.find("\"to\":\"" + (music / path).string() + "\""), std::string::npos)
+        << path;
+  }
+  EXPECT_EQ(files, static_cast<std::size_t>(kFiles));
+
+  EXPECT_EQ(Program({"--undo"}).exitCode, 0);
+  EXPECT_EQ(testing::FolderTree(music), before);
+}
+
 TEST_F(UndoRunTest, AFileChangedAfterTheBatchIsNotOverwrittenAndIsReported) {
   const fs::path music = FreshMusic(0);
   ASSERT_EQ(StartBatch(music).Wait(120).exitCode, 0);

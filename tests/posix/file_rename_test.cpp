@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "app/undo_batch.h"
+#include "case_insensitive_mount.h"
 #include "core/journaling_file_system.h"
 #include "memory_journal_store.h"
 #include "platform/posix/posix_directory.h"
@@ -177,46 +178,11 @@ TEST(FileRenameTest, ARunOfRenamesHoldsOnlyItsCurrentFolderAndOnlyUntilItEnds) {
   EXPECT_EQ(tree.ReadNative("C.mp3"), "C");
 }
 
-// Runs a command, giving its first output line.
-std::string Shell(const std::string& command) {
-  std::string line;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    if (std::fgets(buffer, sizeof buffer, pipe)) line = buffer;
-    if (!line.empty() && line.back() == '\n') line.pop_back();
-    ::pclose(pipe);
-  }
-  return line;
-}
-
-// A fresh exFAT image mounted through FUSE: case-insensitive, without hard
-// links, and refusing RENAME_NOREPLACE, like a memory card or USB stick.
+// Files on a memory card or USB stick (exFAT, case-insensitive).
 class CaseInsensitiveMountTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
-    if (Shell("for c in mkfs.exfat mount.exfat-fuse losetup; do command -v $c; done | wc -l") !=
-        "3") {
-      GTEST_SKIP() << "needs the packages exfatprogs and exfat-fuse";
-    }
-    const std::string image = tree_ / "card.img";
-    std::ofstream(image).close();
-    std::filesystem::resize_file(image, 16 << 20);
-    mount_point_ = tree_.MakeDir("card");
-    if (Shell("mkfs.exfat " + image + " >/dev/null 2>&1 && echo ok") != "ok") {
-      GTEST_SKIP() << "mkfs.exfat failed";
-    }
-    device_ = Shell("losetup -f --show " + image + " 2>/dev/null");
-    if (device_.empty()) GTEST_SKIP() << "no loop device available";
-    if (Shell("mount.exfat-fuse " + device_ + " " + mount_point_ + " >/dev/null 2>&1 && echo ok") !=
-        "ok") {
-      GTEST_SKIP() << "cannot mount through FUSE here";
-    }
-    mounted_ = true;
-  }
-  void TearDown() override {
-    if (mounted_) Shell("umount " + mount_point_);
-    if (!device_.empty()) Shell("losetup -d " + device_);
+    if (!mount_.Missing().empty()) GTEST_SKIP() << mount_.Missing();
   }
 
   std::string Write(const std::string& name, const std::string& content) {
@@ -225,9 +191,8 @@ class CaseInsensitiveMountTest : public ::testing::Test {
   }
 
   testing::ScratchFolder tree_;
-  std::string mount_point_;
-  std::string device_;
-  bool mounted_ = false;
+  testing::CaseInsensitiveMount mount_{tree_.Native()};
+  const std::string mount_point_ = mount_.Root().string();
   PosixFileSystem file_system_;
 };
 
@@ -241,6 +206,19 @@ TEST_F(CaseInsensitiveMountTest, CaseChangeTakesEffectAndNothingIsReplaced) {
   EXPECT_EQ(Listing(mount_point_), (std::vector<std::string>{"Other.mp3", "new.mp3"}));
   EXPECT_EQ(tree_.ReadNative("card/new.mp3"), "S");
   EXPECT_EQ(tree_.ReadNative("card/Other.mp3"), "O");
+}
+
+// Asked of a folder, or of the nearest one above it that exists; a folder
+// with nothing to ask with answers for its file system through its parent.
+TEST_F(CaseInsensitiveMountTest, TheMountIgnoresCaseAndAPlainFolderDoesNot) {
+  Write("Song.MP3", "S");
+  std::filesystem::create_directory(mount_point_ + "/empty");
+  EXPECT_TRUE(file_system_.IgnoresCase(mount_point_));
+  EXPECT_TRUE(file_system_.IgnoresCase(mount_point_ + "/empty"));
+  EXPECT_TRUE(file_system_.IgnoresCase(mount_point_ + "/lowbitrate/96kbps,mono/"));
+  tree_.WriteNative("plain/song.mp3");
+  EXPECT_FALSE(file_system_.IgnoresCase(tree_.Root() + "/plain"));
+  EXPECT_FALSE(file_system_.IgnoresCase(tree_.Root() + "/plain/missing"));
 }
 
 // A batch's case changes on this mount, the last one last in its journal,

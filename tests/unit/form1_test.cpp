@@ -100,15 +100,29 @@ TEST_F(Form1Test, WithRecursionEachFileIsRenamedInItsOwnFolder) {
   EXPECT_EQ(form->CurrentFileDir, folder_.Dir("sub/deeper"));
 }
 
-TEST_F(Form1Test, ArgumentThatIsNoFileSetsNoStartDirectory) {
+TEST_F(Form1Test, ArgumentThatNamesNothingSetsNoStartDirectory) {
   Put("keep_me.mp3");
-  for (const std::string& argument : {folder_.Dir() + "missing.mp3", folder_.Dir() + "sub"}) {
-    folder_.Dir("sub");
-    const auto form = StartWith({argument, "ignored"});
-    EXPECT_EQ(Folder(), (Names{"keep_me.mp3=keep_me.mp3", "sub="})) << argument;
-    EXPECT_EQ(form->Memo1.Lines(), (Lines{kWelcome, "   Renaming Files In: " + folder_.Dir()}));
-    EXPECT_EQ(form->ClientHeight(), 68);
+  const auto form = StartWith({folder_.Dir() + "missing.mp3", "ignored"});
+  EXPECT_EQ(Folder(), (Names{"keep_me.mp3=keep_me.mp3"}));
+  EXPECT_EQ(form->Memo1.Lines(), (Lines{kWelcome, "   Renaming Files In: " + folder_.Dir()}));
+  EXPECT_EQ(form->ClientHeight(), 68);
+  EXPECT_TRUE(form->Timer1.Enabled());
+}
+
+// A folder runs the batch on itself, as a file inside it would; its parent
+// is left alone.
+TEST_F(Form1Test, FolderArgumentRunsTheBatchOnThatFolder) {
+  Put("keep_me.mp3");
+  const std::string sub = folder_.Dir("sub");
+  for (const std::string& argument : {sub.substr(0, sub.size() - 1), sub}) {
+    SCOPED_TRACE(argument);
+    Put("sub/a_song.mp3", "a");
+    const auto form = StartWith({argument});
+    EXPECT_EQ(Folder(), (Names{"keep_me.mp3=keep_me.mp3", "sub="}));
+    EXPECT_EQ(Folder("sub"), Names{"A Song.mp3=a"});
+    EXPECT_EQ(form->Memo1.Lines(), (Lines{kWelcome, "   Renaming Files In: " + sub}));
     EXPECT_TRUE(form->Timer1.Enabled());
+    std::filesystem::remove(folder_.Native("sub/A Song.mp3"));
   }
 }
 

@@ -81,6 +81,11 @@ TEST(MarkedNameTest, MarksTheNameOnceInTheSelectedForm) {
       {"Song.MP3", "[bitrate,stereo]", "Song[96kbps,mono].MP3"},
       {"Song.mp3", "", "Song(96kbps,mono).mp3"},
       {"Song.mp3", "(Bitrate,Stereo)", "Song(96kbps,mono).mp3"},
+      // Only the end of the name is the file's extension or an earlier mark.
+      {"song.mp3.mp3", "(bitrate,stereo)", "song.mp3(96kbps,mono).mp3"},
+      {"A .mp3 Remix - B.mp3", "(bitrate,stereo)", "A .mp3 Remix - B(96kbps,mono).mp3"},
+      {"(96kbps,mono).mp3 Live.mp3", "(bitrate,stereo)", "(96kbps,mono).mp3 Live(96kbps,mono).mp3"},
+      {"Song.mp3(96kbps,mono).mp3", "(bitrate,stereo)", "Song.mp3(96kbps,mono).mp3"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MarkedName(c.name, "96kbps,mono", c.bitDisplay), c.marked) << c.name << c.bitDisplay;

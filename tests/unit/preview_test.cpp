@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "app/form1.h"
+#include "app/plan_report.h"
+#include "case_insensitive_mount.h"
+#include "case_twin.h"
 #include "config/settings.h"
 #include "core/overlay_file_system.h"
 #include "fake_shell_integration.h"
@@ -40,77 +45,170 @@ void Walk(FileSystem& files, const std::string& prefix, Tree& tree) {
 const char* const kPassFlags[] = {"BatchID3Tag", "BatchID3Comment", "I_HATE_ID3",
                                   "lessThan128", "addBitrateInfo",  "moveToArtistDir"};
 
+// Pairs of low-bitrate files that the passes send to one target once they
+// are renamed, so the order the files are met in decides which one moves;
+// and a file too short for a tag, which stops the tag passes halfway.
+void CompetingFolder(testing::ScratchFolder& folder) {
+  const std::string low = "\xFF\xFB\x70";  // 96 kbit/s mono
+  int number = 0;
+  for (const std::string name : {"song11", "track 7", "b_side", "x", "The End"}) {
+    folder.Write(name + ".mp3", low + std::string(300 + number, 'a'));
+    folder.Write(name + "[96kbps,mono].mp3", low + std::string(400 + number, 'b'));
+    folder.Write(name + "(96kbps,mono).mp3", low + std::string(500 + number, 'c'));
+    ++number;
+  }
+  folder.Write("m_short.mp3", low + std::string(40, 's'));
+}
+
+// Names that differ only in letter case, side by side, as a Linux folder
+// holds them (seen through Wine too). False where no folder can.
+bool CaseTwinFolder(testing::ScratchFolder& folder) {
+  folder.Write("a-b.mp3", "\xFF\xFB\x70lower" + std::string(300, 'a'));
+  folder.Write("x.mp3", "\xFF\xFB\x90x" + std::string(300, 'x'));
+  folder.Write("song.MP3", "\xFF\xFB\x90song" + std::string(300, 's'));
+  return testing::WriteCaseTwin(folder.Native("A-B.MP3"),
+                                "\xFF\xFB\x70upper" + std::string(300, 'b')) &&
+         testing::WriteCaseTwin(folder.Native("Song.mp3"),
+                                "\xFF\xFB\x90Song" + std::string(300, 'S'));
+}
+
 class PreviewTest : public ::testing::Test {
  protected:
   void TearDown() override { fs::current_path(saved_); }
 
-  std::string Relative(const std::string& path) {
-    std::string relative = path.substr(folder_.Dir().size());
-    for (char& c : relative) c = c == '\\' ? '/' : c;
-    return relative;
+  // Every rule set crossed with every combination of the passes, each run
+  // on a fresh copy of the folder that fill makes in folder: the preview's
+  // simulated folder, plan and error are what the run then does.
+  template <typename Fill>
+  void ExpectPlanIsWhatTheRunDoes(testing::ScratchFolder& folder, Fill fill) {
+    for (const testing::NameRules& rules : testing::kMixedNameRules) {
+      for (unsigned passes = 0; passes < (1u << std::size(kPassFlags)); ++passes) {
+        fs::current_path(saved_);
+        fs::remove_all(folder.Native());
+        fs::create_directories(folder.Native());
+        registry_ = MakeMemoryRegistryStore();
+        fill(folder);
+        std::vector<const char*> flags = rules.flags;
+        for (std::size_t i = 0; i < std::size(kPassFlags); ++i) {
+          if (passes & (1u << i)) flags.push_back(kPassFlags[i]);
+        }
+        testing::StoreMixedSettings(*registry_, flags);
+        const std::string label = std::string(rules.label) + ", passes " + std::to_string(passes);
+        ExpectPlanIsWhatTheRunDoes(folder, label);
+      }
+    }
+  }
+
+  void ExpectPlanIsWhatTheRunDoes(testing::ScratchFolder& folder, const std::string& label) {
+    const Tree before = testing::FolderTree(folder.Native());
+    const std::string start = folder.Path();
+
+    OverlayFileSystem overlay(folder.Files());
+    const auto notes = PreviewBatch(overlay, *registry_, LoneInstanceServices(), start, {});
+    ASSERT_TRUE(notes) << label;
+    EXPECT_EQ(testing::FolderTree(folder.Native()), before) << label;
+    overlay.SetCurrentDirectory(folder.Path());
+    Tree simulated;
+    Walk(overlay, "", simulated);
+    const auto plan = overlay.Plan();
+
+    testing::RecordingRenderer renderer;
+    TApplication application(renderer);
+    testing::FakeShellIntegration shell;
+    TForm1 run(application, folder.Files(), *registry_, shell, {start});
+    std::string runError;
+    try {
+      run.FormCreate();
+    } catch (const std::exception& error) {
+      runError = error.what();
+    }
+    const Tree after = testing::FolderTree(folder.Native());
+    EXPECT_EQ(simulated, after) << label;
+    EXPECT_EQ(notes->error, runError) << label;
+
+    // The plan, applied to the names before, gives the names after.
+    const auto relative = [&](std::string path) {
+      path.erase(0, folder.Dir().size());
+      std::replace(path.begin(), path.end(), '\\', '/');
+      return path;
+    };
+    std::set<std::string> planned;
+    for (const auto& [name, bytes] : before) planned.insert(name);
+    for (const PlannedChange& change : plan) {
+      if (change.kind == PlannedChange::Kind::NewFolder) {
+        planned.insert(relative(change.from) + "/");
+      } else {
+        planned.erase(relative(change.from));
+        planned.insert(relative(change.to));
+      }
+    }
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : after) names.insert(name);
+    EXPECT_EQ(planned, names) << label;
   }
 
   fs::path saved_ = fs::current_path();
-  testing::ScratchFolder folder_;
   std::unique_ptr<RegistryStore> registry_ = MakeMemoryRegistryStore();
 };
 
 TEST_F(PreviewTest, PlanIsWhatTheRunDoesAndTheFolderStaysAsItWas) {
-  for (const testing::NameRules& rules : testing::kMixedNameRules) {
-    for (unsigned passes = 0; passes < (1u << std::size(kPassFlags)); ++passes) {
-      fs::current_path(saved_);
-      fs::remove_all(folder_.Native());
-      fs::create_directories(folder_.Native());
-      registry_ = MakeMemoryRegistryStore();
-      testing::WriteMixedFolder(folder_);
-      std::vector<const char*> flags = rules.flags;
-      for (std::size_t i = 0; i < std::size(kPassFlags); ++i) {
-        if (passes & (1u << i)) flags.push_back(kPassFlags[i]);
-      }
-      testing::StoreMixedSettings(*registry_, flags);
-      const std::string label = std::string(rules.label) + ", passes " + std::to_string(passes);
-      const Tree before = testing::FolderTree(folder_.Native());
-      const std::string start = folder_.Dir() + "SONG.MP3";
+  testing::ScratchFolder folder;
+  ExpectPlanIsWhatTheRunDoes(folder, testing::WriteMixedFolder);
+}
 
-      OverlayFileSystem overlay(folder_.Files());
-      const auto notes = PreviewBatch(overlay, *registry_, LoneInstanceServices(), start, {});
-      ASSERT_TRUE(notes) << label;
-      EXPECT_EQ(testing::FolderTree(folder_.Native()), before) << label;
-      overlay.SetCurrentDirectory(folder_.Path());
-      Tree simulated;
-      Walk(overlay, "", simulated);
-      const auto plan = overlay.Plan();
+TEST_F(PreviewTest, PlanMeetsRenamedFilesInTheRunsOrder) {
+  testing::ScratchFolder folder;
+  ExpectPlanIsWhatTheRunDoes(folder, CompetingFolder);
+}
 
-      testing::RecordingRenderer renderer;
-      TApplication application(renderer);
-      testing::FakeShellIntegration shell;
-      TForm1 run(application, folder_.Files(), *registry_, shell, {start});
-      std::string runError;
-      try {
-        run.FormCreate();
-      } catch (const std::exception& error) {
-        runError = error.what();
-      }
-      const Tree after = testing::FolderTree(folder_.Native());
-      EXPECT_EQ(simulated, after) << label;
-      EXPECT_EQ(notes->error, runError) << label;
+TEST_F(PreviewTest, PlanKeepsNamesThatDifferOnlyInCaseApart) {
+  testing::ScratchFolder folder;
+  if (!CaseTwinFolder(folder)) GTEST_SKIP() << "no folder here holds names differing in case only";
+  ExpectPlanIsWhatTheRunDoes(
+      folder, [](testing::ScratchFolder& fresh) { ASSERT_TRUE(CaseTwinFolder(fresh)); });
+}
 
-      // The plan, applied to the names before, gives the names after.
-      std::set<std::string> planned;
-      for (const auto& [name, bytes] : before) planned.insert(name);
-      for (const PlannedChange& change : plan) {
-        if (change.kind == PlannedChange::Kind::NewFolder) {
-          planned.insert(Relative(change.from) + "/");
-        } else {
-          planned.erase(Relative(change.from));
-          planned.insert(Relative(change.to));
-        }
-      }
-      std::set<std::string> names;
-      for (const auto& [name, bytes] : after) names.insert(name);
-      EXPECT_EQ(planned, names) << label;
-    }
-  }
+// A memory card or USB stick: the folder ignores letter case, so the run
+// changes case through a step name and finds names in any case taken.
+TEST_F(PreviewTest, PlanFollowsAFolderThatIgnoresCase) {
+  testing::ScratchFolder base;
+  testing::CaseInsensitiveMount mount(base.Native());
+  if (!mount.Missing().empty()) GTEST_SKIP() << mount.Missing();
+  testing::ScratchFolder folder(mount.Root());
+  ExpectPlanIsWhatTheRunDoes(folder, [](testing::ScratchFolder& fresh) {
+    testing::WriteMixedFolder(fresh);
+    CompetingFolder(fresh);
+    fresh.Write("Song.mp3.MP3", "\xFF\xFB\x90" + std::string(300, 'q'));
+    fresh.Write("a b.mp3", "\xFF\xFB\x90" + std::string(300, 'r'));
+    fresh.Write("A_B.MP3", "\xFF\xFB\x90" + std::string(300, 't'));
+  });
+}
+
+// Columns line up by characters, and a name cannot move the cursor or fake
+// a line of the plan.
+TEST(PlanTextTest, ColumnsAlignByCharactersAndControlCharactersAreEscaped) {
+  const std::vector<PlannedChange> plan = {
+      {PlannedChange::Kind::File, "/m/Bj\xF6rk \xE9t\xE9.mp3", "/m/Bj\xF6rk \xC9t\xE9.mp3", ""},
+      {PlannedChange::Kind::File, "/m/a\x1b[2J.mp3", "/m/A\x1b[2J.mp3", "tag added"},
+      {PlannedChange::Kind::File, "/m/fake\r\n  x.mp3  -> y.mp3", "/m/Fake.mp3", ""},
+  };
+  PlanNotes notes;
+  notes.folder = "/m";
+  notes.messages = {"bell\x07"};
+  std::ostringstream out;
+  WritePlanText(out, plan, notes, '/', false);
+  EXPECT_EQ(out.str(),
+            "Preview of the batch in /m (nothing is changed)\n"
+            "Message: bell\\x07\n"
+            "\n/m/\n"
+            "  Bj\xC3\xB6rk \xC3\xA9t\xC3\xA9.mp3" +
+                std::string(12, ' ') +
+                "  -> Bj\xC3\xB6rk \xC3\x89t\xC3\xA9.mp3\n"
+                "  a\\e[2J.mp3" +
+                std::string(15, ' ') +
+                "  -> A\\e[2J.mp3  (tag added)\n"
+                "  fake\\r\\n  x.mp3  -> y.mp3  -> Fake.mp3\n"
+                "\n3 files would change.\n");
 }
 
 }  // namespace

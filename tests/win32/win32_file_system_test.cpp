@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "case_twin.h"
 #include "core/io_error.h"
 #include "core/path_escape.h"
 #include "platform/platform.h"
@@ -102,6 +103,28 @@ TEST_F(Win32FileSystemTest, RenameNeverReplacesButChangesLetterCase) {
   EXPECT_EQ(fs->FindFiles("one.mp3"), std::vector<std::string>{"One.MP3"});
   EXPECT_TRUE(fs->RenameFile(base + "two.mp3", base + "sub\\two.mp3"));
   EXPECT_EQ(dir.ReadNative(L"sub\\two.mp3"), "2");
+}
+
+// A Linux folder seen through Wine (or an NTFS folder with case sensitivity
+// on) can hold "a-b.mp3" and "A-B.MP3" side by side: a change of case onto
+// the other file's name moves nothing and leaves no step name behind, and
+// the folder counts as telling case apart.
+TEST_F(Win32FileSystemTest, ACaseChangeOntoAnotherFilesNameMovesNothing) {
+  dir.WriteNative(L"a-b.mp3", "lower");
+  dir.WriteNative(L"x.mp3", "x");
+  EXPECT_TRUE(fs->IgnoresCase(dir.Path()));
+  if (!testing::WriteCaseTwin(dir.Native(L"A-B.MP3"), "upper")) {
+    GTEST_SKIP() << "no folder here holds names differing in case only";
+  }
+  const std::string base = dir.Path() + "\\";
+
+  EXPECT_FALSE(fs->RenameFile(base + "A-B.MP3", base + "A-B.mp3"));
+  EXPECT_FALSE(fs->RenameFile(base + "a-b.mp3", base + "A-B.mp3"));
+  EXPECT_TRUE(fs->RenameFile(base + "x.mp3", base + "X.mp3"));
+  EXPECT_EQ(Sorted(fs->FindFiles("*")), (std::vector<std::string>{"A-B.MP3", "X.mp3", "a-b.mp3"}));
+  EXPECT_EQ(dir.ReadNative(L"A-B.MP3"), "upper");
+  EXPECT_EQ(dir.ReadNative(L"a-b.mp3"), "lower");
+  EXPECT_FALSE(fs->IgnoresCase(dir.Path()));
 }
 
 // The program ended between the two moves of a change of letter case, which

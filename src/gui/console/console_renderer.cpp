@@ -4,9 +4,30 @@
 #include <utility>
 
 #include "core/path_escape.h"
+#include "core/shown_text.h"
 #include "forms/application.h"
 
 namespace tb {
+namespace {
+
+// A name in a log line or a setting shown in it must not move the cursor or
+// fake a line of its own.
+std::string Shown(const std::string& coreText) {
+  return TerminalText(Utf8OfCoreText(coreText));
+}
+
+// A message's own line breaks ("\r\n") stay line breaks.
+std::string ShownMessage(const std::string& coreText) {
+  std::string shown;
+  std::size_t start = 0;
+  for (std::size_t end; (end = coreText.find("\r\n", start)) != std::string::npos;
+       start = end + 2) {
+    shown += Shown(coreText.substr(start, end - start)) + "\n";
+  }
+  return shown + Shown(coreText.substr(start));
+}
+
+}  // namespace
 
 ConsoleRenderer::ConsoleRenderer(std::ostream& out, std::ostream& err, std::istream& in,
                                  bool interactive, std::string leftOpenNote)
@@ -34,7 +55,7 @@ void ConsoleRenderer::TitleChanged(const std::string&) {}
 
 bool ConsoleRenderer::ShowMessageBox(MessageKind kind, const std::string& caption,
                                      const std::string& text) {
-  err_ << Utf8OfCoreText(caption) << ": " << Utf8OfCoreText(text);
+  err_ << Shown(caption) << ": " << ShownMessage(text);
   if (kind != MessageKind::Confirmation) {
     err_ << '\n' << std::flush;
     return true;
@@ -66,7 +87,7 @@ void ConsoleRenderer::PrintForm(const TForm& form) {
 void ConsoleRenderer::PrintNewLines(const TMemo& memo) {
   std::size_t& printed = lines_printed_[&memo];
   for (; printed < memo.Lines().size(); ++printed) {
-    out_ << Utf8OfCoreText(memo.Lines()[printed]) << '\n';
+    out_ << Shown(memo.Lines()[printed]) << '\n';
   }
   out_ << std::flush;
 }

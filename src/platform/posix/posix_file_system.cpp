@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/listing_order.h"
 #include "core/path_escape.h"
 #include "core/paths.h"
 #include "core/windows1252.h"
@@ -20,6 +21,7 @@
 #include "platform/posix/posix_file_errors.h"
 #include "platform/posix/posix_file_mask.h"
 #include "platform/posix/posix_file_rename.h"
+#include "platform/posix/posix_letter_case.h"
 #include "platform/posix/posix_text_file.h"
 #include "platform/posix/posix_working_directory.h"
 
@@ -401,6 +403,19 @@ void PosixFileSystem::SetCurrentDirectory(const std::string& dir) {
   if (const int code = ChangeWorkingDirectory(RequireOsPath(dir, what))) ThrowIoError(code, what);
 }
 
+bool PosixFileSystem::IgnoresCase(const std::string& dir) {
+  std::string folder = TrimTrailingBackslash(dir, Separator());
+  for (;;) {
+    if (const OsPath os_folder(folder); os_folder) {
+      if (const auto ignores = ProbeIgnoresCase(*os_folder)) return *ignores;
+    }
+    const std::string parent =
+        TrimTrailingBackslash(DirectoryPart(folder, Separator()), Separator());
+    if (parent.empty() || parent == folder) return false;
+    folder = parent;
+  }
+}
+
 std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
   rename_folder_.Release();
   std::vector<std::string> names;
@@ -419,6 +434,9 @@ std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
   for (std::string& name : PutBackTemporaries(temporaries)) {
     if (MaskMatches(mask, name)) names.push_back(std::move(name));
   }
+  // The system's order is an accident of the file system's history; a
+  // batch, and the preview of one, meets the files in a rule's order.
+  SortAsListed(names);
   return names;
 }
 
@@ -428,6 +446,7 @@ std::vector<std::string> PosixFileSystem::FindSubdirectories() {
   ForEachEntry(*this, [&](const char* system_name, auto kind_of) {
     if (kind_of() == EntryKind::kDirectory) names.push_back(CoreTextOfUtf8(system_name));
   });
+  SortAsListed(names);
   return names;
 }
 

@@ -21,7 +21,8 @@ inline constexpr int kModeShift = 16;
 // starting with ".". Symbolic links to files count as files when searched,
 // but a file is opened, and its mode changed, only when it is a regular file
 // itself (O_NOFOLLOW, then fstat; O_NONBLOCK so that a FIFO put in its
-// place cannot hold the batch); links to directories are never entered.
+// place cannot hold the batch); links to directories are never entered. Searches list in the
+// listing order (core/listing_order.h), not in the system's.
 class PosixFileSystem : public FileSystem {
  public:
   char Separator() const override { return '/'; }
@@ -48,6 +49,8 @@ class PosixFileSystem : public FileSystem {
   std::string CurrentDirectory() override;
   void SetCurrentDirectory(const std::string& dir) override;
 
+  // Probed by looking up an entry with its letters' case swapped.
+  bool IgnoresCase(const std::string& dir) override;
   std::vector<std::string> FindFiles(const std::string& mask) override;
   std::vector<std::string> FindSubdirectories() override;
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string_view>
 
 #include "core/path_escape.h"
@@ -70,6 +71,43 @@ std::optional<std::wstring> StoredName(const std::wstring& path) {
   WIN32_FIND_DATAW entry;
   if (!UniqueFind(FindFirstFileW(path.c_str(), &entry))) return std::nullopt;
   return std::wstring(entry.cFileName);
+}
+
+// Whether an entry other than the source itself holds the target's name in
+// another letter case. A Linux folder seen through Wine, or an NTFS folder
+// with case sensitivity on, can hold both; a change of case onto such a name
+// would land on the other file. The last character of the name becomes "?"
+// so that the search lists every spelling rather than one.
+bool CaseTwinExists(const std::wstring& source, const std::wstring& target) {
+  const std::size_t name_start = target.find_last_of(L"\\/:") + 1;
+  const std::wstring source_name = source.substr(source.find_last_of(L"\\/:") + 1);
+  const std::wstring target_name = target.substr(name_start);
+  std::wstring pattern = target;
+  pattern.back() = L'?';
+  WIN32_FIND_DATAW entry;
+  const UniqueFind search(FindFirstFileW(pattern.c_str(), &entry));
+  if (!search) return false;
+  do {
+    if (entry.cFileName != source_name && EqualIgnoringCase(entry.cFileName, target_name)) {
+      return true;
+    }
+  } while (FindNextFileW(search.Get(), &entry));
+  return false;
+}
+
+// The old name with " (2)", " (3)", ... before its extension: a name the
+// batch's search finds, for a file whose change of case could not be
+// finished nor taken back.
+bool MoveToFreeName(const std::wstring& step, const std::wstring& old_path) {
+  const std::size_t name_start = old_path.find_last_of(L"\\/:") + 1;
+  std::size_t dot = old_path.rfind(L'.');
+  if (dot == std::wstring::npos || dot < name_start) dot = old_path.size();
+  for (int number = 2; number < 100; ++number) {
+    const std::wstring free_path =
+        old_path.substr(0, dot) + L" (" + std::to_wstring(number) + L")" + old_path.substr(dot);
+    if (MoveFileW(step.c_str(), free_path.c_str())) return true;
+  }
+  return false;
 }
 
 bool IsSeparator(char c) {
@@ -142,22 +180,24 @@ bool Win32FileSystem::IsSameFile(const std::string& a, const std::string& b) {
 bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to) {
   const std::wstring source = ToWidePath(from);
   const std::wstring target = ToWidePath(to);
+  const bool case_only = source != target && EqualIgnoringCase(source, target);
+  if (case_only && CaseTwinExists(source, target)) return false;
   // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
   if (!MoveFileW(source.c_str(), target.c_str())) return false;
-  if (source == target || !EqualIgnoringCase(source, target)) return true;
+  if (!case_only) return true;
   const std::size_t name_start = target.find_last_of(L"\\/:") + 1;
   const auto stored = StoredName(target);
   if (!stored || *stored == target.substr(name_start)) return true;
   // Some file systems accept a change of letter case only and keep the old
-  // name: go through a step name in the same directory, which a search puts
-  // back should the program end between the two moves.
+  // name: go through a step name in the same directory. A second step that
+  // fails is taken back at once, so no file stays under the step name.
   const std::wstring directory = target.substr(0, name_start);
   const std::wstring step =
       directory +
       TemporaryName(source.substr(source.find_last_of(L"\\/:") + 1), GetCurrentProcessId());
-  if (!MoveFileW(target.c_str(), step.c_str())) return false;
+  if (!MoveFileW(source.c_str(), step.c_str())) return false;
   if (MoveFileW(step.c_str(), target.c_str())) return true;
-  MoveFileW(step.c_str(), source.c_str());
+  if (!MoveFileW(step.c_str(), source.c_str())) MoveToFreeName(step, source);
   return false;
 }
 
@@ -189,6 +229,22 @@ std::string Win32FileSystem::CurrentDirectory() {
 void Win32FileSystem::SetCurrentDirectory(const std::string& dir) {
   if (!SetCurrentDirectoryW(ToWidePath(dir).c_str()))
     ThrowLastError("cannot enter directory " + dir);
+}
+
+bool Win32FileSystem::IgnoresCase(const std::string& dir) {
+  std::wstring pattern = ToWidePath(dir);
+  if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW entry;
+  const UniqueFind search(FindFirstFileW(pattern.c_str(), &entry));
+  if (!search) return true;
+  std::set<std::wstring> upper_names;
+  do {
+    std::wstring upper = entry.cFileName;
+    CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
+    if (!upper_names.insert(std::move(upper)).second) return false;
+  } while (FindNextFileW(search.Get(), &entry));
+  return true;
 }
 
 std::vector<std::string> Win32FileSystem::FindFiles(const std::string& mask) {

@@ -22,6 +22,10 @@ class Win32FileSystem : public FileSystem {
 
   std::string CurrentDirectory() override;
   void SetCurrentDirectory(const std::string& dir) override;
+  // A folder ignores case unless it holds two names that differ only in
+  // letter case (a Linux folder seen through Wine, an NTFS folder with case
+  // sensitivity on); a folder that cannot be read counts as ignoring it.
+  bool IgnoresCase(const std::string& dir) override;
   std::vector<std::string> FindFiles(const std::string& mask) override;
   std::vector<std::string> FindSubdirectories() override;
   std::string AbsolutePath(const std::string& path) override;
