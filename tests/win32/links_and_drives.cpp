@@ -102,7 +102,10 @@ void MakeDirectoryJunction(const std::wstring& link, const std::wstring& target)
   if (SetJunction(link, target)) return;
   const std::string host_link = HostPath(link);
   RemoveDirectoryW(link.c_str());
-  if (WineUnixFileName()) RunHostCommand("/bin/ln -s -n " + HostPath(target) + " " + host_link);
+  // Quoted, as Windows splits a command line: names may hold spaces.
+  if (WineUnixFileName()) {
+    RunHostCommand("/bin/ln -s -n \"" + HostPath(target) + "\" \"" + host_link + "\"");
+  }
   const bool made = Eventually([&] {
     const DWORD attributes = GetFileAttributesW(link.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);

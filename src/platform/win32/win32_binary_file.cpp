@@ -6,6 +6,7 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_error.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_regular_file.h"
 
 namespace tb::win32 {
 
@@ -102,9 +103,9 @@ std::unique_ptr<BinaryFile> OpenBinaryFile(const std::string& path, OpenMode mod
   // A file being rewritten is not shared with other writers.
   const DWORD access = write ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
   const DWORD share = write ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
-  UniqueFile file(CreateFileW(ToWidePath(path).c_str(), access, share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) ThrowLastError("cannot open " + path + (write ? " for writing" : " for reading"));
+  UniqueFile file =
+      OpenRegularFile(path, access, share, FILE_ATTRIBUTE_NORMAL,
+                      "cannot open " + path + (write ? " for writing" : " for reading"));
   return std::make_unique<Win32BinaryFile>(std::move(file), path);
 }
 

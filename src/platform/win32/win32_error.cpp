@@ -48,4 +48,8 @@ void ThrowError(unsigned long code, const std::string& what) {
   throw IoError(static_cast<int>(code), what + ": " + SystemText(system_code), KindOf(system_code));
 }
 
+void ThrowError(unsigned long code, const std::string& what, const std::string& why) {
+  throw IoError(static_cast<int>(code), what + ": " + why);
+}
+
 }  // namespace tb::win32

@@ -15,4 +15,7 @@ std::string SystemText(unsigned long code);
 
 [[noreturn]] void ThrowError(unsigned long code, const std::string& what);
 
+// The I/O error "<what>: <why>", for a refusal of our own.
+[[noreturn]] void ThrowError(unsigned long code, const std::string& what, const std::string& why);
+
 }  // namespace tb::win32

@@ -16,6 +16,7 @@
 #include "platform/win32/win32_error.h"
 #include "platform/win32/win32_file_mask.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_regular_file.h"
 
 namespace tb::win32 {
 
@@ -152,6 +153,25 @@ bool Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attri
 bool Win32FileSystem::FileExists(const std::string& path) {
   const DWORD attributes = GetFileAttributesW(ToWidePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+PathKind Win32FileSystem::KindOf(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(ToWidePath(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD code = GetLastError();
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? PathKind::kMissing
+                                                                        : PathKind::kOther;
+  }
+  const PathKind kind =
+      (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::kFolder : PathKind::kFile;
+  if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return kind;
+  // The listing tells the reparse tag: a cloud file or folder is itself.
+  std::string entry = path;
+  while (entry.size() > 1 && IsSeparator(entry.back())) entry.pop_back();
+  WIN32_FIND_DATAW found{};
+  const UniqueFind search(FindFirstFileExW(ToWidePath(entry).c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0));
+  return search && !IsLinkTag(found.dwReserved0) ? kind : PathKind::kLink;
 }
 
 namespace {

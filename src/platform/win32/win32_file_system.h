@@ -15,6 +15,8 @@ class Win32FileSystem : public FileSystem {
   std::int64_t GetAttributes(const std::string& path) override;
   bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
   bool FileExists(const std::string& path) override;
+  // A symbolic link or junction is kLink; a cloud file or folder is itself.
+  PathKind KindOf(const std::string& path) override;
   bool RenameFile(const std::string& from, const std::string& to) override;
   bool IsSameFile(const std::string& a, const std::string& b) override;
   void ForceDirectoryPath(const std::string& dir) override;

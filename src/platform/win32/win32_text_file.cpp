@@ -5,6 +5,7 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_error.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_regular_file.h"
 
 namespace tb::win32 {
 
@@ -45,10 +46,9 @@ class Win32TextFile : public TextFile {
 }  // namespace
 
 std::unique_ptr<TextFile> OpenTextFile(const std::string& path) {
-  UniqueFile file(CreateFileW(ToWidePath(path).c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) ThrowLastError("cannot open " + path + " for reading");
+  UniqueFile file =
+      OpenRegularFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      FILE_FLAG_SEQUENTIAL_SCAN, "cannot open " + path + " for reading");
   return std::make_unique<Win32TextFile>(std::move(file), path);
 }
 

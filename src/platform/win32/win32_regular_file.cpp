@@ -1,0 +1,61 @@
+#include "platform/win32/win32_regular_file.h"
+
+#include <windows.h>
+
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_error.h"
+
+namespace tb::win32 {
+
+namespace {
+
+constexpr char kLinkLeftAlone[] = "it is a symbolic link, which a batch leaves alone";
+constexpr char kNotRegular[] = "it is not a regular file";
+
+UniqueFile Open(const std::string& path, DWORD access, DWORD share, DWORD flags,
+                const std::string& what) {
+  UniqueFile file(
+      CreateFileW(ToWidePath(path).c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr));
+  if (!file) ThrowLastError(what);
+  return file;
+}
+
+BY_HANDLE_FILE_INFORMATION Information(HANDLE file, const std::string& what) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(file, &info)) ThrowLastError(what);
+  return info;
+}
+
+}  // namespace
+
+bool IsLinkTag(unsigned long tag) {
+  return tag == 0 || IsReparseTagNameSurrogate(tag);
+}
+
+UniqueFile OpenRegularFile(const std::string& path, unsigned long access, unsigned long share,
+                           unsigned long flags, const std::string& what) {
+  UniqueFile file = Open(path, access, share, flags | FILE_FLAG_OPEN_REPARSE_POINT, what);
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK) ThrowError(ERROR_ACCESS_DENIED, what, kNotRegular);
+  const BY_HANDLE_FILE_INFORMATION info = Information(file.Get(), what);
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    ThrowError(ERROR_ACCESS_DENIED, what, kNotRegular);
+  }
+  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return file;
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!GetFileInformationByHandleEx(file.Get(), FileAttributeTagInfo, &tag, sizeof tag) ||
+      IsLinkTag(tag.ReparseTag)) {
+    ThrowError(ERROR_ACCESS_DENIED, what, kLinkLeftAlone);
+  }
+  // A cloud or deduplicated file is read through its filter, so it is opened
+  // again normally; it must still be the same file, not a link put there in
+  // between.
+  UniqueFile plain = Open(path, access, share, flags, what);
+  const BY_HANDLE_FILE_INFORMATION again = Information(plain.Get(), what);
+  if (again.dwVolumeSerialNumber != info.dwVolumeSerialNumber ||
+      again.nFileIndexHigh != info.nFileIndexHigh || again.nFileIndexLow != info.nFileIndexLow) {
+    ThrowError(ERROR_ACCESS_DENIED, what, kLinkLeftAlone);
+  }
+  return plain;
+}
+
+}  // namespace tb::win32
