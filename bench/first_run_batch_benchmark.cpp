@@ -4,7 +4,10 @@
 // fstat, pread of the last 128 bytes and close, then one renameat2, and
 // nothing else. Both are measured in the same run, several times; the
 // medians are compared.
-//   first_run_batch_bench [FILES] [RUNS]
+// With "id3v2", each file also starts with an ID3v2 tag holding a longer
+// artist and title, the setting renameFromID3v2 is on, and the floor reads
+// that tag too: its 10-byte header, then the tag's declared size.
+//   first_run_batch_bench [FILES] [RUNS] [id3v2]
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -46,11 +49,12 @@ constexpr std::array kNameFlags = {
     "addspace",    "moveThe",       "lowercaseUnimportantWords", "uppercaseWords",  "removeWords",
     "changeWords", "renameFromID3", "removeFirstBracket",        "UpAfterSeparator"};
 
-void WriteFirstRunSettings(tb::RegistryStore& store) {
+void WriteFirstRunSettings(tb::RegistryStore& store, bool id3v2) {
   tb::TRegistryEnhanced registry(store);
   registry.SetRootKey(tb::TRootKey::hkLocalMachine);
   registry.SetKey(tb::kSettingsKey);
   for (const char* flag : kNameFlags) registry.WriteValue(flag, tb::Variant::Boolean(true));
+  registry.WriteValue("renameFromID3v2", tb::Variant::Boolean(id3v2));
   registry.WriteValue("lowercaseWordlist", tb::Variant::String(tb::kFirstRunLowercaseWordlist));
   registry.WriteValue("uppercaseWordlist", tb::Variant::String(tb::kFirstRunUppercaseWordlist));
   registry.WriteValue("removeWordlist", tb::Variant::String(tb::kFirstRunRemoveWordlist));
@@ -75,17 +79,57 @@ std::string TagOf(int index) {
   return tag;
 }
 
+// A version 2.3 text frame in ISO-8859-1.
+std::string TextFrame(const char* id, const std::string& text) {
+  const std::size_t size = text.size() + 1;
+  std::string frame = id;
+  for (int shift = 24; shift >= 0; shift -= 8) frame += static_cast<char>((size >> shift) & 0xFF);
+  return frame + std::string(2, '\0') + '\0' + text;
+}
+
+// An ID3v2.3 tag whose artist and title are longer than the ID3v1 tag's.
+std::string Id3v2TagOf(int index) {
+  const std::string n = std::to_string(index);
+  const std::string frames =
+      TextFrame("TPE1", "the extended artist name number " + n) +
+      TextFrame("TIT2", "a title far longer than thirty characters, take " + n);
+  std::string tag = "ID3\x03";
+  tag += std::string(2, '\0');
+  for (int shift = 21; shift >= 0; shift -= 7) {
+    tag += static_cast<char>((frames.size() >> shift) & 0x7F);
+  }
+  return tag + frames;
+}
+
 std::string NameOf(int index) {
   return "t" + std::to_string(index) + ".mp3";
 }
 
-void MakeFolder(const fs::path& folder, int count) {
+void MakeFolder(const fs::path& folder, int count, bool id3v2) {
   fs::remove_all(folder);
   fs::create_directories(folder);
   const std::string audio = "\xFF\xFB\x90" + std::string(381, '\0');
   for (int i = 0; i < count; ++i) {
-    std::ofstream(folder / NameOf(i), std::ios::binary) << audio << TagOf(i);
+    std::ofstream(folder / NameOf(i), std::ios::binary)
+        << (id3v2 ? Id3v2TagOf(i) : "") << audio << TagOf(i);
   }
+}
+
+// The floor's reads of one file: the ID3v2 header and tag when asked, and
+// the last 128 bytes.
+bool ReadTags(int fd, bool id3v2) {
+  struct stat info {};
+  char tag[128];
+  if (::fstat(fd, &info) != 0 || ::pread(fd, tag, sizeof tag, info.st_size - 128) != sizeof tag) {
+    return false;
+  }
+  if (!id3v2) return true;
+  unsigned char header[10];
+  if (::pread(fd, header, sizeof header, 0) != sizeof header) return false;
+  const std::size_t size = (std::size_t{header[6]} << 21) | (std::size_t{header[7]} << 14) |
+                           (std::size_t{header[8]} << 7) | header[9];
+  std::vector<char> body(size);
+  return ::pread(fd, body.data(), size, sizeof header) == static_cast<ssize_t>(size);
 }
 
 }  // namespace
@@ -93,19 +137,20 @@ void MakeFolder(const fs::path& folder, int count) {
 int main(int argc, char* argv[]) {
   const int fileCount = argc > 1 ? std::atoi(argv[1]) : 10000;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
+  const bool id3v2 = argc > 3 && std::string(argv[3]) == "id3v2";
   // Canonical, so that both spell every path as the batch does (from getcwd).
   const fs::path base =
       fs::canonical(tb::bench::ScratchBase()) / ("tb_first_run_bench_" + std::to_string(getpid()));
   const fs::path folder = base / "music";
   std::unique_ptr<tb::RegistryStore> store =
       tb::posix::MakeFileRegistryStore((base / "config" / "registry.reg").string());
-  WriteFirstRunSettings(*store);
+  WriteFirstRunSettings(*store, id3v2);
 
   std::unique_ptr<tb::FileSystem> files = tb::MakePlatformFileSystem();
   std::unique_ptr<tb::ShellIntegration> shell = tb::MakePlatformShellIntegration();
 
   // The names the rules make, worked out once from the tags, untimed.
-  MakeFolder(folder, fileCount);
+  MakeFolder(folder, fileCount, id3v2);
   std::vector<std::string> newNames;
   std::map<std::string, std::string> newNameOf;
   {
@@ -122,7 +167,7 @@ int main(int argc, char* argv[]) {
   }
 
   const auto timeBatch = [&](std::vector<double>& times) {
-    MakeFolder(folder, fileCount);
+    MakeFolder(folder, fileCount, id3v2);
     tb::HeadlessRenderer renderer;
     const Clock::time_point start = Clock::now();
     tb::RunProgram(renderer, *files, *store, *shell, {(folder / NameOf(0)).string()});
@@ -132,21 +177,18 @@ int main(int argc, char* argv[]) {
   // The same tag reads and renames in the directory's own order, as the
   // batch makes them; listing the folder is not timed.
   const auto timeFloor = [&](std::vector<double>& times) {
-    MakeFolder(folder, fileCount);
+    MakeFolder(folder, fileCount, id3v2);
     std::vector<std::string> from;
     std::vector<std::string> to;
     for (const auto& entry : fs::directory_iterator(folder)) {
       from.push_back(entry.path().string());
       to.push_back((folder / newNameOf.at(entry.path().filename().string())).string());
     }
-    char tag[128];
     const Clock::time_point start = Clock::now();
     for (std::size_t i = 0; i < from.size(); ++i) {
       const int fd = ::open(from[i].c_str(), O_RDONLY | O_CLOEXEC);
-      struct stat info {};
-      if (fd < 0 || ::fstat(fd, &info) != 0 ||
-          ::pread(fd, tag, sizeof tag, info.st_size - 128) != sizeof tag) {
-        std::cerr << "the floor cannot read the tag of " << from[i] << "\n";
+      if (fd < 0 || !ReadTags(fd, id3v2)) {
+        std::cerr << "the floor cannot read the tags of " << from[i] << "\n";
       }
       ::close(fd);
       renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE);

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "core/registry_store.h"
+#include "registry/pass_through_store.h"
 
 // HKEY_LOCAL_MACHINE\SOFTWARE\Classes as a standard user's shell sees it,
 // for a program that addresses the classes there but may not write the
@@ -21,30 +21,19 @@ namespace tb {
 inline constexpr char kMachineClassesKey[] = "SOFTWARE\\Classes";
 inline constexpr char kUserClassesKey[] = "Software\\Classes";
 
-class PerUserClassesStore : public RegistryStore {
+class PerUserClassesStore : public PassThroughStore {
  public:
-  explicit PerUserClassesStore(RegistryStore& inner) : inner_(inner) {}
-  explicit PerUserClassesStore(std::unique_ptr<RegistryStore> inner)
-      : owned_(std::move(inner)), inner_(*owned_) {}
+  using PassThroughStore::PassThroughStore;
 
-  std::optional<RegistryStoreProblem> Problem() override { return inner_.Problem(); }
-  std::string CreateFailure() const override { return inner_.CreateFailure(); }
-  std::string DeleteFailure() const override { return delete_failure_; }
   std::unique_ptr<RegistryKey> OpenKey(RootHive hive, const std::string& path,
                                        bool create) override;
   bool DeleteKeyTree(RootHive hive, const std::string& path) override;
   std::optional<RegistryReading> ReadValue(RootHive hive, const std::string& path,
                                            const std::string& name) override;
-  void BeginSteadyReads() override { inner_.BeginSteadyReads(); }
-  void EndSteadyReads() override { inner_.EndSteadyReads(); }
 
  private:
   // The user's path of a machine's classes key; nothing for any other key.
   static std::optional<std::string> UserPath(RootHive hive, const std::string& path);
-
-  std::unique_ptr<RegistryStore> owned_;
-  RegistryStore& inner_;
-  std::string delete_failure_;
 };
 
 }  // namespace tb

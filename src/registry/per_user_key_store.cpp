@@ -5,10 +5,10 @@
 namespace tb {
 
 PerUserKeyStore::PerUserKeyStore(RegistryStore& inner, const std::string& path)
-    : inner_(inner), path_(path) {}
+    : PassThroughStore(inner), path_(path) {}
 
 PerUserKeyStore::PerUserKeyStore(std::unique_ptr<RegistryStore> inner, const std::string& path)
-    : owned_(std::move(inner)), inner_(*owned_), path_(path) {}
+    : PassThroughStore(std::move(inner)), path_(path) {}
 
 bool PerUserKeyStore::Redirected(RootHive hive, const std::string& path) const {
   return hive == RootHive::LocalMachine && KeyPathBelow(path, path_);

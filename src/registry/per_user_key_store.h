@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/registry_store.h"
+#include "registry/pass_through_store.h"
 
 // One key of HKEY_LOCAL_MACHINE that each user keeps for himself below
 // HKEY_CURRENT_USER, for a program that addresses it below the machine's hive
@@ -21,21 +21,16 @@
 // request passes through.
 namespace tb {
 
-class PerUserKeyStore : public RegistryStore {
+class PerUserKeyStore : public PassThroughStore {
  public:
   PerUserKeyStore(RegistryStore& inner, const std::string& path);
   PerUserKeyStore(std::unique_ptr<RegistryStore> inner, const std::string& path);
 
-  std::optional<RegistryStoreProblem> Problem() override { return inner_.Problem(); }
-  std::string CreateFailure() const override { return inner_.CreateFailure(); }
-  std::string DeleteFailure() const override { return delete_failure_; }
   std::unique_ptr<RegistryKey> OpenKey(RootHive hive, const std::string& path,
                                        bool create) override;
   bool DeleteKeyTree(RootHive hive, const std::string& path) override;
   std::optional<RegistryReading> ReadValue(RootHive hive, const std::string& path,
                                            const std::string& name) override;
-  void BeginSteadyReads() override { inner_.BeginSteadyReads(); }
-  void EndSteadyReads() override { inner_.EndSteadyReads(); }
 
  private:
   bool Redirected(RootHive hive, const std::string& path) const;
@@ -45,10 +40,7 @@ class PerUserKeyStore : public RegistryStore {
   // it exists. A refused copy takes the new key away again and passes out.
   void MoveToUser();
 
-  std::unique_ptr<RegistryStore> owned_;
-  RegistryStore& inner_;
   std::string path_;
-  std::string delete_failure_;
 };
 
 }  // namespace tb

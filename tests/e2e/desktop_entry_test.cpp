@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <set>
 #include <sstream>
 
 #include "child_process.h"
@@ -82,8 +84,12 @@ TEST(DesktopEntryTest, StartWithoutArgumentInstallsAnEntryThatRenamesTheFilesFol
          "[Default Applications]\naudio/mpeg=missing.desktop;player.desktop;\n";
   std::ofstream(root / "data" / "applications" / "player.desktop")
       << "[Desktop Entry]\nType=Application\nName=Player\nExec=myplayer %U\n";
+  // The instance lock of its own: the copies below take turns among themselves only.
+  fs::create_directories(root / "runtime");
   const std::map<std::string, std::string> environment = {
-      {"XDG_CONFIG_HOME", (root / "config").string()}, {"XDG_DATA_HOME", (root / "data").string()}};
+      {"XDG_CONFIG_HOME", (root / "config").string()},
+      {"XDG_DATA_HOME", (root / "data").string()},
+      {"XDG_RUNTIME_DIR", (root / "runtime").string()}};
   const std::vector<std::string> noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
 
   const auto setup = testing::RunChild((bin / "tb-rename").string(), {}, root.string(), noDisplay,
@@ -96,7 +102,7 @@ TEST(DesktopEntryTest, StartWithoutArgumentInstallsAnEntryThatRenamesTheFilesFol
   const fs::path entry = root / "data" / "applications" / "tb-rename.desktop";
   ASSERT_TRUE(fs::exists(entry));
   const std::string text = ReadFile(entry);
-  EXPECT_NE(text.find("\nMimeType=audio/mpeg;\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nMimeType=audio/mpeg;inode/directory;\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\nNoDisplay=true\n"), std::string::npos) << text;
   const auto validation = testing::RunChild("/usr/bin/desktop-file-validate", {entry.string()},
                                             root.string(), {}, {}, 60);
@@ -113,6 +119,44 @@ TEST(DesktopEntryTest, StartWithoutArgumentInstallsAnEntryThatRenamesTheFilesFol
       testing::RunChild(command[0], {command[1]}, root.string(), noDisplay, environment, 60);
   ASSERT_TRUE(run.endedByItself) << run.out << run.err;
   EXPECT_TRUE(fs::exists(music / "The Cure-A Forest.mp3")) << run.out << run.err;
+
+  // "Open With" on a folder renames that folder.
+  const fs::path folder = root / "other music";
+  fs::create_directories(folder);
+  std::ofstream(folder / "massive_attack-teardrop.mp3") << "x";
+  const std::vector<std::string> onFolder = ExpandExec(execValue, folder.string());
+  ASSERT_EQ(onFolder.size(), 2u);
+  const auto folderRun =
+      testing::RunChild(onFolder[0], {onFolder[1]}, root.string(), noDisplay, environment, 60);
+  ASSERT_TRUE(folderRun.endedByItself) << folderRun.out << folderRun.err;
+  EXPECT_TRUE(fs::exists(folder / "Massive Attack-Teardrop.mp3")) << folderRun.out << folderRun.err;
+
+  // Ten selected files start ten copies at once (%f); they take turns, and
+  // each later one finds nothing left to do.
+  const fs::path selection = root / "selection";
+  fs::create_directories(selection);
+  std::vector<std::unique_ptr<testing::RunningChild>> copies;
+  for (int n = 0; n < 10; ++n) {
+    std::ofstream(selection / ("song_" + std::to_string(n) + ".mp3")) << n;
+  }
+  for (int n = 0; n < 10; ++n) {
+    const std::vector<std::string> copy =
+        ExpandExec(execValue, (selection / ("song_" + std::to_string(n) + ".mp3")).string());
+    copies.push_back(std::make_unique<testing::RunningChild>(
+        copy[0], std::vector{copy[1]}, root.string(), noDisplay, environment));
+  }
+  for (auto& copy : copies) {
+    const auto outcome = copy->Wait(120);
+    EXPECT_TRUE(outcome.endedByItself);
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  }
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(selection)) {
+    names.insert(entry.path().filename().string());
+  }
+  std::set<std::string> expected;
+  for (int n = 0; n < 10; ++n) expected.insert("Song " + std::to_string(n) + ".mp3");
+  EXPECT_EQ(names, expected);
   fs::remove_all(root);
 }
 

@@ -79,6 +79,31 @@ class UndoRunTest : public ::testing::Test {
     return testing::OwnSettingsAndInstance(folder_.Root());
   }
 
+  // On kKills fresh folders, each made ready by prepare: kills what start
+  // begins at a random moment within span, then expects --undo to bring
+  // the folder back as it was.
+  template <class Prepare, class Start>
+  void ExpectKilledRunsUndone(std::chrono::steady_clock::duration span, Prepare prepare,
+                              Start start) {
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<std::int64_t> moment(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
+    for (int run = 1; run <= kKills; ++run) {
+      const fs::path music = FreshMusic(run);
+      const Tree before = testing::FolderTree(music);
+      prepare(music);
+      const auto killAfter = std::chrono::microseconds(moment(random));
+      {
+        testing::RunningChild child = start(music);
+        std::this_thread::sleep_for(killAfter);
+      }  // killed here, if still running
+      SCOPED_TRACE("killed after " + std::to_string(killAfter.count()) + " us");
+      const auto undo = Program({"--undo"});
+      EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
+      EXPECT_EQ(testing::FolderTree(music), before);
+    }
+  }
+
   void SetUp() override {
     folder_.WriteNative("config/tb-rename/registry.reg", kEveryOption);
     const auto on = Program({"--undo-journal", "on"});
@@ -119,22 +144,8 @@ TEST_F(UndoRunTest, ABatchKilledAtARandomMomentIsTakenBack) {
   // A kill before the first operation leaves this journal the last one.
   ASSERT_EQ(Program({"--undo"}).exitCode, 0);
 
-  std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<std::int64_t> moment(
-      0, std::chrono::duration_cast<std::chrono::microseconds>(workLength).count());
-  for (int run = 1; run <= kKills; ++run) {
-    const fs::path music = FreshMusic(run);
-    const Tree before = testing::FolderTree(music);
-    const auto killAfter = std::chrono::microseconds(moment(random));
-    {
-      testing::RunningChild child = StartBatch(music);
-      std::this_thread::sleep_for(killAfter);
-    }  // killed here, if still running
-    SCOPED_TRACE("killed after " + std::to_string(killAfter.count()) + " us");
-    const auto undo = Program({"--undo"});
-    EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
-    EXPECT_EQ(testing::FolderTree(music), before);
-  }
+  ExpectKilledRunsUndone(
+      workLength, [](const fs::path&) {}, [&](const fs::path& music) { return StartBatch(music); });
 }
 
 // A folder as the argument runs the batch that the preview of that folder
@@ -187,23 +198,13 @@ TEST_F(UndoRunTest, AnUndoKilledAtARandomMomentIsFinishedByTheNext) {
   ASSERT_EQ(Program({"--undo"}).exitCode, 0);
   const auto undoLength = std::chrono::steady_clock::now() - started;
 
-  std::mt19937 random(std::random_device{}());
-  std::uniform_int_distribution<std::int64_t> moment(
-      0, std::chrono::duration_cast<std::chrono::microseconds>(undoLength).count());
-  for (int run = 1; run <= kKills; ++run) {
-    const fs::path music = FreshMusic(run);
-    const Tree before = testing::FolderTree(music);
-    ASSERT_EQ(StartBatch(music).Wait(120).exitCode, 0);
-    const auto killAfter = std::chrono::microseconds(moment(random));
-    {
-      testing::RunningChild child(TB_RENAME_EXE, {"--undo"}, folder_.Root(), kUnset, Environment());
-      std::this_thread::sleep_for(killAfter);
-    }  // killed here, if still running
-    SCOPED_TRACE("killed after " + std::to_string(killAfter.count()) + " us");
-    const auto undo = Program({"--undo"});
-    EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
-    EXPECT_EQ(testing::FolderTree(music), before);
-  }
+  ExpectKilledRunsUndone(
+      undoLength,
+      [&](const fs::path& music) { ASSERT_EQ(StartBatch(music).Wait(120).exitCode, 0); },
+      [&](const fs::path&) {
+        return testing::RunningChild(TB_RENAME_EXE, {"--undo"}, folder_.Root(), kUnset,
+                                     Environment());
+      });
 }
 
 // Output that cannot be written (here a full disk) stops neither the batch

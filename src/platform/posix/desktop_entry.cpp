@@ -120,11 +120,11 @@ std::string LauncherDesktopEntry(const std::string& programPath) {
   return "[Desktop Entry]\n"
          "Type=Application\n"
          "Name=tB-rename\n"
-         "Comment=Tidy the names of the MP3 files in this file's folder\n"
+         "Comment=Tidy the names of the MP3 files in this folder or this file's folder\n"
          "Exec=" +
          DesktopExecArgument(programPath) +
          " %f\n"
-         "MimeType=audio/mpeg;\n"
+         "MimeType=audio/mpeg;inode/directory;\n"
          "NoDisplay=true\n"
          "Terminal=false\n";
 }
