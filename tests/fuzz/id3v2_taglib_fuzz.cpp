@@ -77,7 +77,10 @@ Field FirstValue(const TagLib::ID3v2::Tag& tag, const char* id) {
   // reader refuses; in these
   // encodings an empty first value can only be such a one, or a byte order
   // mark alone, so it is not compared.
-  const bool unknown_encoding = text->textEncoding() > TagLib::String::UTF8;
+  // TagLib keeps the encoding byte as a signed value: 0x80 and above come
+  // out negative.
+  const bool unknown_encoding =
+      static_cast<unsigned char>(text->textEncoding()) > TagLib::String::UTF8;
   if (unknown_encoding || (text->textEncoding() != TagLib::String::Latin1 && !values.isEmpty() &&
                            values.front().isEmpty())) {
     field.skip = true;
