@@ -46,8 +46,9 @@ bool WriteCaseTwin(const std::filesystem::path& path, const std::string& bytes) 
     DeleteFileW(staged.wstring().c_str());
     return false;
   }
+  // Double quotes: a Windows command line does not quote with single ones.
   std::string command =
-      "/bin/mv -n '" + host_staged + "' '" + host_folder + "/" + path.filename().string() + "'";
+      "/bin/mv -n \"" + host_staged + "\" \"" + host_folder + "/" + path.filename().string() + "\"";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};

@@ -30,7 +30,7 @@ class Id3v2NamesRunTest : public testing::FreshSettingsTest {
     music.WriteNative(L"track02.mp3", testing::FixtureBytes("id3/mid3v2_sigur_ros.mp3"));
     music.WriteNative(L"Track 03.mp3", testing::FixtureBytes("id3/mid3v2_kino.mp3"));
     const testing::ProgramRun run = testing::RunAndWatch(
-        {testing::ProgramPath(), {music.Wide(L"track01.mp3")}, music.Wide(), false, 60000, false});
+        {testing::ProgramPath(), {music.Wide(L"track01.mp3")}, music.Wide(), false, 60000});
     EXPECT_TRUE(run.windowShown);
     EXPECT_TRUE(run.endedByItself);
     EXPECT_EQ(run.exitCode, 0u);

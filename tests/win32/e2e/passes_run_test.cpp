@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-
 #include "links_and_drives.h"
 #include "program_window.h"
 #include "scratch_folder.h"
@@ -56,12 +55,8 @@ TEST_F(PassesRunTest, TagsSetsApartAndSortsAFolderOfRealFiles) {
   music.WriteNative(L"abc-low song.mp3", low);
   testing::SetAttributesOrFail(music.WriteNative(L"intro.mp3", good), FILE_ATTRIBUTE_READONLY);
 
-  const testing::ProgramRun run = testing::RunAndWatch({testing::ProgramPath(),
-                                                        {music.Wide(L"cure-forest.mp3")},
-                                                        music.Wide(),
-                                                        false,
-                                                        60000,
-                                                        false});
+  const testing::ProgramRun run = testing::RunAndWatch(
+      {testing::ProgramPath(), {music.Wide(L"cure-forest.mp3")}, music.Wide(), false, 60000});
 
   ASSERT_TRUE(run.windowShown);
   EXPECT_TRUE(run.endedByItself);

@@ -24,9 +24,9 @@ using Names = std::vector<std::wstring>;
 class ProgramRunTest : public testing::FreshSettingsTest {
  protected:
   ProgramRun Run(const std::vector<std::wstring>& arguments, bool answerYes = false,
-                 DWORD waitAfterWindowMs = 60000, bool bringForward = false) {
-    return testing::RunAndWatch({testing::ProgramPath(), arguments, music.Wide(), answerYes,
-                                 waitAfterWindowMs, bringForward});
+                 DWORD waitAfterWindowMs = 60000) {
+    return testing::RunAndWatch(
+        {testing::ProgramPath(), arguments, music.Wide(), answerYes, waitAfterWindowMs});
   }
 
   // Each name with its content, so a lost or swapped file shows.
@@ -119,14 +119,14 @@ TEST_F(ProgramRunTest, AFolderOutsideTheCodePageIsRenamedInNotALookAlike) {
 TEST_F(ProgramRunTest, WithoutArgumentTheWindowStaysUpWithTheConfigurationButton) {
   Put(L"a_song.mp3", "1");
 
-  // Twice the time after which a run on a file ends; meanwhile another copy's
-  // way of bringing this one forward.
-  const ProgramRun run = Run({}, false, 4000, true);
+  // Twice the time after which a run on a file ends. How another copy brings
+  // this one forward is GuardActivationTest's, under the window manager the
+  // Wine runs now have, which does not let a test raise windows at will.
+  const ProgramRun run = Run({}, false, 4000);
 
   ASSERT_TRUE(run.windowShown);
   EXPECT_FALSE(run.endedByItself);
   EXPECT_TRUE(run.configurationVisible);
-  EXPECT_TRUE(run.broughtForward);
   EXPECT_EQ(run.log.rfind(L"Welcome to tarnBrooklet - rename", 0), 0u)
       << std::string(run.log.begin(), run.log.end());
   EXPECT_EQ(run.log.find(L"Renaming Files In:"), std::wstring::npos);

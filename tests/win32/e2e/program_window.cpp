@@ -87,44 +87,19 @@ void ReadMainWindow(HWND form, ProgramRun& run) {
   }
 }
 
-// Whether raising the hidden application window brings the form in front of
-// a window that came after it.
-bool BringsForward(HWND application, HWND form) {
-  const HWND other = CreateWindowExW(0, L"STATIC", L"in front", WS_POPUP | WS_VISIBLE, 400, 400, 60,
-                                     60, nullptr, nullptr, nullptr, nullptr);
-  SetForegroundWindow(other);
-  BringWindowToTop(application);
-  bool forward = false;
-  for (int attempt = 0; attempt < 100 && !forward; ++attempt) {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    forward = GetForegroundWindow() == form;
-    if (!forward) Sleep(kPollMs);
-  }
-  DestroyWindow(other);
-  return forward;
-}
-
 // Scans the program's windows once; true when the main window was read.
 bool Scan(DWORD process, const RunSettings& settings, std::set<HWND>& answered, ProgramRun& run) {
   bool shown = false;
-  HWND application = nullptr;
-  HWND form = nullptr;
   for (HWND window : TopLevelWindowsOf(process)) {
     const std::wstring kind = ClassOf(window);
     if (kind == L"#32770" && IsWindowVisible(window) && answered.insert(window).second) {
       Answer(window, settings.answerYes, run);
     } else if (kind == L"TbRenameApplication" && !IsWindowVisible(window)) {
       run.applicationWindowFound = TextOf(window) == L"tarnBrooklet - rename";
-      application = window;
     } else if (kind == L"TbRenameForm" && IsWindowVisible(window) && !run.windowShown) {
       ReadMainWindow(window, run);
-      form = window;
       shown = true;
     }
-  }
-  if (shown && settings.bringForward && application != nullptr) {
-    run.broughtForward = BringsForward(application, form);
   }
   return shown;
 }

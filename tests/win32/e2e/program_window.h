@@ -22,8 +22,6 @@ struct ProgramRun {
   LONG_PTR extendedStyle = 0;
   // A hidden top-level window of this process titled with the application title.
   bool applicationWindowFound = false;
-  // Bringing that window to the top, as another copy does, brought the main window forward.
-  bool broughtForward = false;
   // Also when it ended before any window appeared.
   bool endedByItself = false;
   DWORD exitCode = 0;
@@ -38,9 +36,6 @@ struct RunSettings {
   // After the main window appeared: wait this long for the program to end
   // by itself, then end it.
   DWORD waitAfterWindowMs = 60000;
-  // Once the main window is up: put another window in front, then bring the
-  // application window to the top as another copy of the program does.
-  bool bringForward = false;
 };
 
 // Starts the program, answers its message boxes, reads its main window once

@@ -49,7 +49,7 @@ class ShellVerbRunTest : public testing::FreshSettingsTest {
 
 TEST_F(ShellVerbRunTest, VerbRegisteredByAStartWithoutArgumentRenamesTheFilesFolder) {
   const testing::ProgramRun setup =
-      testing::RunAndWatch({testing::ProgramPath(), {}, music.Wide(), false, 3000, false});
+      testing::RunAndWatch({testing::ProgramPath(), {}, music.Wide(), false, 3000});
   ASSERT_TRUE(setup.windowShown);
   EXPECT_NE(
       setup.log.find(L"   Trying to find your mp3-player....\r\n   Player = NOT FOUND, ERROR #01"),

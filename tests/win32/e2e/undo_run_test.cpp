@@ -48,12 +48,8 @@ class UndoRunTest : public testing::FreshSettingsTest {
     testing::SetAttributesOrFail(music.WriteNative(L"intro.mp3", good), FILE_ATTRIBUTE_READONLY);
     before = testing::FolderTree(music.Native());
 
-    const testing::ProgramRun run = testing::RunAndWatch({testing::ProgramPath(),
-                                                          {music.Wide(L"cure-forest.mp3")},
-                                                          music.Wide(),
-                                                          false,
-                                                          60000,
-                                                          false});
+    const testing::ProgramRun run = testing::RunAndWatch(
+        {testing::ProgramPath(), {music.Wide(L"cure-forest.mp3")}, music.Wide(), false, 60000});
     ASSERT_TRUE(run.endedByItself);
     ASSERT_EQ(run.exitCode, 0u);
     ASSERT_NE(testing::FolderTree(music.Native()), before);
