@@ -129,6 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   // sync-safe in 2.3 too); 2.4's footer, which TagLib takes off the
   // declared size.
   if ((flags & 0x40) || (header.Version() == 4 && (flags & 0x10))) return 0;
+  // A whole-tag unsynchronisation (2.2, 2.3): TagLib undoes it frame by frame
+  // and this reader over the whole tag, so they part where a taken-out byte
+  // falls in a frame header; the reader's tables and the mutagen judges
+  // cover it instead.
+  if (header.Version() < 4 && (flags & 0x80)) return 0;
 
   TagLib::ByteVector data(reinterpret_cast<const char*>(bytes), static_cast<unsigned>(size));
   TagLib::ByteVectorStream stream(data);
