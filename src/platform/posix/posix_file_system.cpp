@@ -151,11 +151,13 @@ std::vector<std::string> PutBackTemporaries(const std::vector<std::string>& temp
   const DirectoryHandle folder = OpenDirectory(".", AT_FDCWD);
   if (!folder) return restored;
   const FolderLock lock(folder.Get());
+  RenameWays ways;
   for (const std::string& temporary : temporaries) {
     std::string name = NameBeforeTemporary(temporary);
     const OsPath os_temporary(temporary);
     const OsPath os_name(name);
-    if (MoveNoReplace(folder.Get(), os_temporary->c_str(), folder.Get(), os_name->c_str()) == 0) {
+    if (MoveNoReplace(folder.Get(), os_temporary->c_str(), folder.Get(), os_name->c_str(), ways) ==
+        0) {
       restored.push_back(std::move(name));
     }
   }
@@ -331,7 +333,8 @@ bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to)
       KindOf(from) != PathKind::kFile) {
     return false;
   }
-  HeldFolder* held = in_rename_run_ ? &rename_folder_ : nullptr;
+  HeldFolder for_this_rename(rename_ways_);
+  HeldFolder& held = in_rename_run_ ? rename_folder_ : for_this_rename;
   const bool case_only = EqualsIgnoreCase(from, to);
   if (start_folder_.empty()) return RenameNoReplace(*os_from, *os_to, case_only, held) == 0;
   const std::string relative_from = RelativeToStart(from);

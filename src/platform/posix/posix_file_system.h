@@ -81,10 +81,12 @@ class PosixFileSystem : public FileSystem {
   // The start folder of the batch while confined ("" when not), and its handle.
   std::string start_folder_;
   DirectoryHandle start_handle_;
+  // What each file system refuses of the ways to rename, learnt once.
+  RenameWaysTable rename_ways_;
   // The folder a run of renames holds locked; a search lets it go, since
   // putting back left-over temporaries takes the lock of the folder searched.
   bool in_rename_run_ = false;
-  HeldFolder rename_folder_;
+  HeldFolder rename_folder_{rename_ways_};
 };
 
 }  // namespace tb::posix
