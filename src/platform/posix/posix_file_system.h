@@ -75,8 +75,10 @@ class PosixFileSystem : public FileSystem {
   // path as the system's path relative to the start folder ("." for the
   // folder itself); "" when it lies outside.
   std::string RelativeToStart(const std::string& path) const;
-  // An open regular file that is no link, or IoError naming path.
-  UniqueFd OpenRegular(const std::string& path, int flags, const std::string& what) const;
+  // An open regular file that is no link, or IoError naming path; its size
+  // at the open into size when asked.
+  UniqueFd OpenRegular(const std::string& path, int flags, const std::string& what,
+                       std::int64_t* size = nullptr) const;
 
   // The start folder of the batch while confined ("" when not), and its handle.
   std::string start_folder_;
