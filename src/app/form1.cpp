@@ -1,7 +1,7 @@
 #include "app/form1.h"
 
-#include "app/batch_run.h"
 #include "app/form2.h"
+#include "batch/batch_run.h"
 #include "config/settings.h"
 #include "config/shell_verb.h"
 #include "embedded_resource.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_context.h"
 #include "components/file_find.h"
 #include "components/just_one32.h"
 #include "components/registry_enhanced.h"
@@ -14,7 +15,6 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/timer.h"
-#include "mp3/batch_context.h"
 
 namespace tb {
 

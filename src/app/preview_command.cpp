@@ -1,6 +1,6 @@
 #include "app/preview_command.h"
 
-#include "app/batch_run.h"
+#include "batch/batch_run.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
 #include "config/settings.h"

@@ -12,12 +12,12 @@
 #include <regex>
 #include <sstream>
 
+#include "batch/low_bitrate_pass.h"
+#include "batch/tag_passes.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
 #include "core/user_dialogs.h"
 #include "mp3/bitrate_probe.h"
-#include "mp3/low_bitrate_pass.h"
-#include "mp3/tag_passes.h"
 #include "platform/platform.h"
 #include "registry/tree_registry_store.h"
 #include "scratch_folder.h"

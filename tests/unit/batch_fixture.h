@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_context.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
 #include "config/settings.h"
 #include "core/run_options.h"
 #include "forms/application.h"
-#include "mp3/batch_context.h"
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "scratch_folder.h"

@@ -1,4 +1,4 @@
-#include "mp3/tag_passes.h"
+#include "batch/tag_passes.h"
 
 #include <gtest/gtest.h>
 

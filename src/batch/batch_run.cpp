@@ -1,12 +1,12 @@
-#include "app/batch_run.h"
+#include "batch/batch_run.h"
 
-#include "app/artist_dir_pass.h"
-#include "app/rename_pass.h"
+#include "batch/artist_dir_pass.h"
+#include "batch/low_bitrate_pass.h"
+#include "batch/rename_pass.h"
+#include "batch/tag_passes.h"
 #include "config/settings.h"
 #include "core/io_error.h"
 #include "core/paths.h"
-#include "mp3/low_bitrate_pass.h"
-#include "mp3/tag_passes.h"
 
 namespace tb {
 namespace {

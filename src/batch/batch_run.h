@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "batch/batch_context.h"
 #include "components/registry_enhanced.h"
 #include "core/run_options.h"
 #include "core/user_dialogs.h"
-#include "mp3/batch_context.h"
 
 // The steps of a batch that the window's run and a preview share, so that a
 // preview takes every decision the run would.
