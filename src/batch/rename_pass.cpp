@@ -1,4 +1,4 @@
-#include "app/rename_pass.h"
+#include "batch/rename_pass.h"
 
 #include "config/registry_word_lists.h"
 #include "core/paths.h"
