@@ -28,16 +28,14 @@ struct QuietBatch {
              TRegistryEnhanced& registry)
       : context{.finder = finder,
                 .files = files,
-                .options = options,
                 .registry = registry,
                 .dialogs = dialogs,
                 .logLine = [](const std::string&) {},
-                .currentFileDir = currentFileDir} {}
+                .options = options} {}
   QuietBatch(const QuietBatch&) = delete;
   QuietBatch& operator=(const QuietBatch&) = delete;
 
   QuietDialogs dialogs;
-  std::string currentFileDir;
   BatchContext context;
 };
 

@@ -82,11 +82,11 @@ std::string StartAtArgument(BatchContext& batch, const std::string& argument) {
   return DirectoryPart(StartPath(batch.files, argument), batch.files.Separator());
 }
 
-void RunFileWork(BatchContext& batch, RunOptions& options) {
+void RunFileWork(BatchContext& batch) {
   SearchFiles(batch);
   const Confinement confined(batch.files, EnteredStartFolder(batch));
   if (!batch.finder.FilesFound().empty()) {
-    LoadRunOptions(batch.registry, options);
+    LoadRunOptions(batch.registry, batch.options);
     RenameFoundFiles(batch);
   }
   RunPasses(batch);
