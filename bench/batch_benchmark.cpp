@@ -1,7 +1,9 @@
 // The whole batch of a run on a file (finder, pipeline with every option
 // off, renames) over many generated files, against the floor: a loop that
-// does the same renames with renameat2 and nothing else. Both are measured
-// in the same run, several times; the medians are compared.
+// does the same renames with renameat2 (or, where the file system refuses
+// RENAME_NOREPLACE, a link and an unlink) and nothing else. Both are
+// measured in the same run, several times; the medians are compared.
+// TB_BENCH_FOLDER names where to work (bench_scratch.h).
 //   batch_bench [FILES] [RUNS]
 #include <fcntl.h>
 #include <stdio.h>
@@ -89,20 +91,19 @@ int main(int argc, char* argv[]) {
     times.push_back(Seconds(Clock::now() - start));
     return tb::bench::AllPresent(folder, newNames, "the batch");
   };
-  // The same renames over a fresh folder in the order the batch makes them:
-  // the directory's own. Listing it is not timed; only the renames are.
+  // The same renames over a fresh folder, in the directory's own order, from
+  // the folder's handle. Listing it is not timed; only the renames are.
   const auto timeFloor = [&](std::vector<double>& times) {
     MakeFolder(folder, names);
     std::vector<std::string> from;
     std::vector<std::string> to;
     for (const auto& entry : fs::directory_iterator(folder)) {
-      from.push_back(entry.path().string());
-      to.push_back((folder / newNameOf.at(entry.path().filename().string())).string());
+      from.push_back(entry.path().filename().string());
+      to.push_back(newNameOf.at(from.back()));
     }
     const Clock::time_point start = Clock::now();
-    for (std::size_t i = 0; i < from.size(); ++i) {
-      renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE);
-    }
+    tb::bench::SafeRenameFloor floor(folder);
+    for (std::size_t i = 0; i < from.size(); ++i) floor.Rename(from[i].c_str(), to[i].c_str());
     times.push_back(Seconds(Clock::now() - start));
     return tb::bench::AllPresent(folder, newNames, "the floor");
   };

@@ -3,12 +3,12 @@
 #include <iostream>
 #include <string>
 
+#include "batch/batch_context.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
 #include "core/file_system.h"
 #include "core/run_options.h"
 #include "core/user_dialogs.h"
-#include "mp3/batch_context.h"
 
 namespace tb::bench {
 
@@ -28,16 +28,14 @@ struct QuietBatch {
              TRegistryEnhanced& registry)
       : context{.finder = finder,
                 .files = files,
-                .options = options,
                 .registry = registry,
                 .dialogs = dialogs,
                 .logLine = [](const std::string&) {},
-                .currentFileDir = currentFileDir} {}
+                .options = options} {}
   QuietBatch(const QuietBatch&) = delete;
   QuietBatch& operator=(const QuietBatch&) = delete;
 
   QuietDialogs dialogs;
-  std::string currentFileDir;
   BatchContext context;
 };
 

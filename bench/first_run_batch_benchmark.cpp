@@ -1,7 +1,8 @@
 // The batch with the first-run name rules (names from tags, the four word
 // lists read from a .reg settings store) over many files with real ID3v1
 // tags, against the floor of the same system calls: per file one open,
-// fstat, pread of the last 128 bytes and close, then one renameat2, and
+// fstat, pread of the last 128 bytes and close, then one renameat2 (or,
+// where the file system refuses RENAME_NOREPLACE, a link and an unlink), and
 // nothing else. Both are measured in the same run, several times; the
 // medians are compared.
 // With "id3v2", each file also starts with an ID3v2 tag holding a longer
@@ -174,24 +175,25 @@ int main(int argc, char* argv[]) {
     times.push_back(Seconds(Clock::now() - start));
     return tb::bench::AllPresent(folder, newNames, "the batch");
   };
-  // The same tag reads and renames in the directory's own order, as the
-  // batch makes them; listing the folder is not timed.
+  // The same tag reads and renames in the directory's own order, from the
+  // folder's handle; listing the folder is not timed.
   const auto timeFloor = [&](std::vector<double>& times) {
     MakeFolder(folder, fileCount, id3v2);
     std::vector<std::string> from;
     std::vector<std::string> to;
     for (const auto& entry : fs::directory_iterator(folder)) {
-      from.push_back(entry.path().string());
-      to.push_back((folder / newNameOf.at(entry.path().filename().string())).string());
+      from.push_back(entry.path().filename().string());
+      to.push_back(newNameOf.at(from.back()));
     }
     const Clock::time_point start = Clock::now();
+    tb::bench::SafeRenameFloor floor(folder);
     for (std::size_t i = 0; i < from.size(); ++i) {
-      const int fd = ::open(from[i].c_str(), O_RDONLY | O_CLOEXEC);
+      const int fd = ::openat(floor.Folder(), from[i].c_str(), O_RDONLY | O_CLOEXEC);
       if (fd < 0 || !ReadTags(fd, id3v2)) {
         std::cerr << "the floor cannot read the tags of " << from[i] << "\n";
       }
       ::close(fd);
-      renameat2(AT_FDCWD, from[i].c_str(), AT_FDCWD, to[i].c_str(), RENAME_NOREPLACE);
+      floor.Rename(from[i].c_str(), to[i].c_str());
     }
     times.push_back(Seconds(Clock::now() - start));
     return tb::bench::AllPresent(folder, newNames, "the floor");

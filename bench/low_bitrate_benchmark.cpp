@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "batch/low_bitrate_pass.h"
 #include "bench_batch.h"
 #include "bench_scratch.h"
 #include "bench_timing.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
-#include "mp3/low_bitrate_pass.h"
 #include "platform/platform.h"
 #include "registry/tree_registry_store.h"
 

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "batch/tag_passes.h"
 #include "bench_batch.h"
 #include "bench_scratch.h"
 #include "bench_timing.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
-#include "mp3/tag_passes.h"
 #include "platform/platform.h"
 #include "registry/tree_registry_store.h"
 

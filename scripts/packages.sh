@@ -23,3 +23,6 @@ WINDOWS_PACKAGES=(cmake make mingw-w64 wine wine64 xvfb googletest)
 WINDOWS_PACKAGES+=(fonts-wine openbox)
 # bench/compare: the peers measured beside the batch and TagPass.
 BENCH_PACKAGES=(rename python3-mutagen)
+# bench/compare's rows over a network share: sshd on the loopback address and
+# sshfs, installed only as root, which they need (the rows skip without).
+BENCH_SHARE_PACKAGES=(sshfs openssh-server)

@@ -16,7 +16,20 @@ tb_wine_prefix() {
       wine wineboot -i >/dev/null 2>&1
       wineserver -w
     fi
+    tb_wine_fonts
   ) 9>"$WINEPREFIX/.tb-init.lock"
+}
+
+# Debian's Wine reads fonts from the prefix's Fonts folder and fontconfig's
+# folders, never from its own data folder where fonts-wine puts Wine's fonts.
+# The prefix's registry still maps "MS Sans Serif" to sserife.fon, as a
+# Windows does, so without the file the font mapper draws the layouts'
+# face as a system sans face (Liberation Sans, wider). Linked on every use,
+# so that prefixes made before get them too.
+tb_wine_fonts() {
+  local fonts=/usr/share/wine/fonts
+  [ -d "$fonts" ] || return 0
+  ln -sf "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
 # Starts Xvfb on a display it picks itself with openbox on it, and exports

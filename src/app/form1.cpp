@@ -1,7 +1,7 @@
 #include "app/form1.h"
 
-#include "app/batch_run.h"
 #include "app/form2.h"
+#include "batch/batch_run.h"
 #include "config/settings.h"
 #include "config/shell_verb.h"
 #include "embedded_resource.h"
@@ -29,11 +29,9 @@ TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& regi
       arguments_(std::move(arguments)),
       batch_{.finder = FileFind1,
              .files = files_,
-             .options = Options,
              .registry = RegistryEnhanced1,
              .dialogs = application_,
-             .logLine = [this](const std::string& text) { LogLine(text); },
-             .currentFileDir = CurrentFileDir} {
+             .logLine = [this](const std::string& text) { LogLine(text); }} {
   SetUpFinder(FileFind1);
   RegistryEnhanced1.SetRootKey(TRootKey::hkLocalMachine);
   Timer1.OnTimer = [this] { Timer1Timer(); };
@@ -46,8 +44,8 @@ void TForm1::FormCreate() {
   SetBounds({0, 0, ClientWidth(), 60});
   LogLine("Welcome to tarnBrooklet - rename");
   CheckSettingsStore(RegistryEnhanced1);
-  Options.recurseSub = ReadRecurseSub(RegistryEnhanced1);
-  FileFind1.SetRecursive(Options.recurseSub);
+  batch_.options.recurseSub = ReadRecurseSub(RegistryEnhanced1);
+  FileFind1.SetRecursive(batch_.options.recurseSub);
   OfferDefaults(RegistryEnhanced1, shell_, application_);
 
   // Held from the check of the argument to the end of the passes, so that
@@ -67,7 +65,7 @@ void TForm1::FormCreate() {
                       [this](const std::string& line) { LogLine(line); });
   }
 
-  RunFileWork(batch_, Options);
+  RunFileWork(batch_);
 
   if (onFile) Timer1.SetEnabled(true);
 }

@@ -3,18 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_context.h"
 #include "components/file_find.h"
 #include "components/just_one32.h"
 #include "components/registry_enhanced.h"
 #include "core/file_system.h"
 #include "core/registry_store.h"
-#include "core/run_options.h"
 #include "core/shell_integration.h"
 #include "forms/application.h"
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/timer.h"
-#include "mp3/batch_context.h"
 
 namespace tb {
 
@@ -48,9 +47,8 @@ class TForm1 : public TForm {
   TRegistryEnhanced RegistryEnhanced1;
   TJustOne32 JustOne321;
 
-  RunOptions Options;
-  // Directory of the file being renamed, with its trailing separator.
-  std::string CurrentFileDir;
+  // The batch's options and current folder, as FormCreate left them.
+  const BatchContext& Batch() const { return batch_; }
 
  private:
   TApplication& application_;

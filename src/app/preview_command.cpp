@@ -1,6 +1,6 @@
 #include "app/preview_command.h"
 
-#include "app/batch_run.h"
+#include "batch/batch_run.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
 #include "config/settings.h"
@@ -63,27 +63,23 @@ std::optional<PlanNotes> PreviewBatch(OverlayFileSystem& overlay, RegistryStore&
   SetUpFinder(finder);
   TRegistryEnhanced settings(registry);
   settings.SetRootKey(TRootKey::hkLocalMachine);
-  RunOptions options;
   PlanNotes notes;
   NotedDialogs dialogs(notes.messages);
-  std::string currentFileDir;
   BatchContext batch{.finder = finder,
                      .files = overlay,
-                     .options = options,
                      .registry = settings,
                      .dialogs = dialogs,
-                     .logLine = [](const std::string&) {},
-                     .currentFileDir = currentFileDir};
+                     .logLine = [](const std::string&) {}};
   try {
     CheckSettingsStore(settings);
     notes.settingsStored = registry.OpenKey(RootHive::LocalMachine, kSettingsKey, false) != nullptr;
-    options.recurseSub = ReadRecurseSub(settings);
-    finder.SetRecursive(options.recurseSub);
+    batch.options.recurseSub = ReadRecurseSub(settings);
+    finder.SetRecursive(batch.options.recurseSub);
     const auto fileWork = instance.WaitForFileWork(waiting);
     StartAtArgument(batch, path);
     if (finder.StartDir().empty()) return std::nullopt;
     notes.folder = finder.StartDir();
-    RunFileWork(batch, options);
+    RunFileWork(batch);
   } catch (const std::exception& error) {
     notes.error = error.what();
   }

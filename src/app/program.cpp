@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "app/batch_run.h"
 #include "app/form1.h"
 #include "app/form2.h"
+#include "batch/batch_run.h"
 #include "config/settings.h"
 #include "core/journaling_file_system.h"
 #include "forms/application.h"

@@ -4,10 +4,10 @@
 #include <map>
 #include <set>
 
+#include "batch/writable_while_open.h"
 #include "core/io_error.h"
 #include "core/paths.h"
 #include "core/windows1252.h"
-#include "mp3/writable_while_open.h"
 
 namespace tb {
 namespace {

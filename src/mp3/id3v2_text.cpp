@@ -52,6 +52,8 @@ std::optional<std::string> FromUtf16(std::string_view value, bool big_endian) {
 }
 
 std::optional<std::string> FromUtf16WithBom(std::string_view value) {
+  // Nothing but terminators is an empty text, as in the other encodings.
+  if (value.empty()) return std::string();
   if (value.size() < 2) return std::nullopt;
   if (value.substr(0, 2) == "\xFF\xFE") return FromUtf16(value.substr(2), false);
   if (value.substr(0, 2) == "\xFE\xFF") return FromUtf16(value.substr(2), true);

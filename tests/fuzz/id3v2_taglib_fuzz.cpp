@@ -86,7 +86,11 @@ Field FirstValue(const TagLib::ID3v2::Tag& tag, const char* id) {
     field.skip = true;
     return field;
   }
-  field.text = values.isEmpty() ? std::string() : Windows1252(values.front());
+  // Both readers read past terminators that open the list; TagLib keeps
+  // them as empty values.
+  const auto first = std::find_if(values.begin(), values.end(),
+                                  [](const TagLib::String& value) { return !value.isEmpty(); });
+  field.text = first == values.end() ? std::string() : Windows1252(*first);
   return field;
 }
 
@@ -109,6 +113,21 @@ bool RunsPastTheEnd(const TagLib::ID3v2::Tag& tag, const std::string& body, int 
   return false;
 }
 
+// A frame no longer than what its flags put ahead of its data (an inflated
+// size, a group byte, a data length) is one this reader takes for the end of
+// the frames, where TagLib passes over it and reads on.
+bool EndsTheFramesEarly(const TagLib::ID3v2::Tag& tag, int version) {
+  if (version == 2) return false;
+  for (const TagLib::ID3v2::Frame* frame : tag.frameList()) {
+    const auto* header = FrameHeaderOf::Of(*frame);
+    const unsigned added = (header->compression() && version == 3 ? 4 : 0) +
+                           (header->encryption() ? 1 : 0) + (header->groupingIdentity() ? 1 : 0) +
+                           (header->dataLengthIndicator() ? 4 : 0);
+    if (frame->size() <= added) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -126,9 +145,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const int flags = static_cast<unsigned char>(file[5]);
   // 2.2's compression bit, which TagLib takes for an extended header; an
   // extended header, whose size TagLib takes off twice (and reads as
-  // sync-safe in 2.3 too); 2.4's footer, which TagLib takes off the
-  // declared size.
-  if ((flags & 0x40) || (header.Version() == 4 && (flags & 0x10))) return 0;
+  // sync-safe in 2.3 too); the footer bit, which TagLib takes off the frames'
+  // room in every version, though 2.2 and 2.3 give it no meaning.
+  if (flags & 0x50) return 0;
   // A whole-tag unsynchronisation (2.2, 2.3): TagLib undoes it frame by frame
   // and this reader over the whole tag, so they part where a taken-out byte
   // falls in a frame header; the reader's tables and the mutagen judges
@@ -144,7 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (tag != nullptr) {
     const std::string body = file.substr(
         tb::Id3v2Header::kSize, std::min<std::size_t>(header.DeclaredSize(), file.size() - 10));
-    if (RunsPastTheEnd(*tag, body, header.Version())) return 0;
+    if (RunsPastTheEnd(*tag, body, header.Version()) ||
+        EndsTheFramesEarly(*tag, header.Version())) {
+      return 0;
+    }
     artist = FirstValue(*tag, "TPE1");
     title = FirstValue(*tag, "TIT2");
   }

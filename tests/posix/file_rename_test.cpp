@@ -34,8 +34,19 @@ std::vector<std::string> Listing(const std::string& dir) {
   return names;
 }
 
-// Each way of renaming must behave alike; the fallback is what runs where a
-// file system refuses RENAME_NOREPLACE.
+// A rename through ways already learnt for the target's file system, as a
+// run makes every rename after its first refusal.
+bool RenameWithWaysLearnt(const std::string& from, const std::string& to, RenameWays learnt) {
+  RenameWaysTable table;
+  const DirectoryHandle target_folder =
+      OpenDirectory(std::filesystem::path(to).parent_path().string(), AT_FDCWD);
+  if (target_folder) table.Of(target_folder.Get()) = learnt;
+  HeldFolder held(table);
+  return RenameNoReplace(from, to, false, held) == 0;
+}
+
+// Each way of renaming must behave alike; the fallbacks are what runs where a
+// file system refuses RENAME_NOREPLACE, and, once learnt, without asking again.
 const struct {
   const char* name;
   std::function<bool(const std::string&, const std::string&)> rename;
@@ -44,11 +55,20 @@ const struct {
                       const std::string& to) { return PosixFileSystem().RenameFile(from, to); }},
     {"MoveNoReplaceWithoutFlag",
      [](const std::string& from, const std::string& to) {
-       return MoveNoReplaceWithoutFlag(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) == 0;
+       RenameWays ways;
+       return MoveNoReplaceWithoutFlag(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), ways) == 0;
      }},
     {"MoveOntoClaim",
      [](const std::string& from, const std::string& to) {
        return MoveOntoClaim(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) == 0;
+     }},
+    {"learnt: no RENAME_NOREPLACE",
+     [](const std::string& from, const std::string& to) {
+       return RenameWithWaysLearnt(from, to, {.no_replace_flag = false, .hard_links = true});
+     }},
+    {"learnt: no RENAME_NOREPLACE, no hard links",
+     [](const std::string& from, const std::string& to) {
+       return RenameWithWaysLearnt(from, to, {.no_replace_flag = false, .hard_links = false});
      }},
 };
 
@@ -69,6 +89,19 @@ TEST(FileRenameTest, RenamesAndMovesButNeverReplaces) {
     EXPECT_EQ(Listing(tree.Root()), (std::vector<std::string>{"b.mp3", "sub"}));
     EXPECT_EQ(tree.ReadNative("sub/c.mp3"), "A");
   }
+}
+
+// A refusal that belongs to one file or name (EINVAL for a folder moved into
+// itself, EPERM for a folder linked) teaches nothing about the file system.
+TEST(FileRenameTest, RefusalsOfOneRenameAreNotLearntForTheFileSystem) {
+  testing::ScratchFolder tree;
+  tree.MakeDir("album/disc");
+  RenameWaysTable table;
+  HeldFolder held(table);
+  EXPECT_NE(RenameNoReplace(tree / "album", tree / "album/disc/album", false, held), 0);
+  EXPECT_TRUE(held.Ways().no_replace_flag);
+  EXPECT_TRUE(held.Ways().hard_links);
+  EXPECT_EQ(Listing(tree / "album/disc"), std::vector<std::string>{});
 }
 
 TEST(FileRenameTest, ChangesOnlyTheLetterCaseOrKeepsTheSameName) {
@@ -206,6 +239,26 @@ TEST_F(CaseInsensitiveMountTest, CaseChangeTakesEffectAndNothingIsReplaced) {
   EXPECT_EQ(Listing(mount_point_), (std::vector<std::string>{"Other.mp3", "new.mp3"}));
   EXPECT_EQ(tree_.ReadNative("card/new.mp3"), "S");
   EXPECT_EQ(tree_.ReadNative("card/Other.mp3"), "O");
+}
+
+// The mount refuses RENAME_NOREPLACE and hard links: the first rename learns
+// both, and a taken name is still refused by the way that is left.
+TEST_F(CaseInsensitiveMountTest, RefusedWaysAreLearntOnceAndTakenNamesStayRefused) {
+  Write("a.mp3", "A");
+  Write("b.mp3", "B");
+  Write("c.mp3", "C");
+  RenameWaysTable table;
+  HeldFolder held(table);
+  ASSERT_EQ(RenameNoReplace(mount_point_ + "/a.mp3", mount_point_ + "/new.mp3", false, held), 0);
+  EXPECT_FALSE(held.Ways().no_replace_flag);
+  EXPECT_FALSE(held.Ways().hard_links);
+  EXPECT_EQ(RenameNoReplace(mount_point_ + "/b.mp3", mount_point_ + "/C.MP3", false, held), EEXIST);
+  EXPECT_EQ(RenameNoReplace(mount_point_ + "/b.mp3", mount_point_ + "/new.mp3", false, held),
+            EEXIST);
+  EXPECT_EQ(Listing(mount_point_), (std::vector<std::string>{"b.mp3", "c.mp3", "new.mp3"}));
+  EXPECT_EQ(tree_.ReadNative("card/new.mp3"), "A");
+  EXPECT_EQ(tree_.ReadNative("card/b.mp3"), "B");
+  EXPECT_EQ(tree_.ReadNative("card/c.mp3"), "C");
 }
 
 // Asked of a folder, or of the nearest one above it that exists; a folder

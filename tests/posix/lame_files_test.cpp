@@ -12,12 +12,12 @@
 #include <regex>
 #include <sstream>
 
+#include "batch/low_bitrate_pass.h"
+#include "batch/tag_passes.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
 #include "core/user_dialogs.h"
 #include "mp3/bitrate_probe.h"
-#include "mp3/low_bitrate_pass.h"
-#include "mp3/tag_passes.h"
 #include "platform/platform.h"
 #include "registry/tree_registry_store.h"
 #include "scratch_folder.h"
@@ -91,11 +91,9 @@ class LameFilesTest : public ::testing::Test {
   BatchContext Context() {
     return {.finder = finder_,
             .files = *files_,
-            .options = options_,
             .registry = registry_,
             .dialogs = dialogs_,
-            .logLine = [](const std::string&) {},
-            .currentFileDir = current_file_dir_};
+            .logLine = [](const std::string&) {}};
   }
 
   testing::ScratchFolder tree_;
@@ -105,8 +103,6 @@ class LameFilesTest : public ::testing::Test {
   std::unique_ptr<RegistryStore> store_ = MakeMemoryRegistryStore();
   TRegistryEnhanced registry_{*store_};
   SilentDialogs dialogs_;
-  RunOptions options_;
-  std::string current_file_dir_;
 };
 
 TEST_F(LameFilesTest, EachFileLandsInTheFolderItsFirstFrameSumNames) {
@@ -134,9 +130,8 @@ TEST_F(LameFilesTest, EachFileLandsInTheFolderItsFirstFrameSumNames) {
   // Begins with an ID3v2 tag: "ID" sums to no label, so the file is not low.
   Lame("id3v2.mp3", "--cbr -b 8 --resample 11.025 -m m --id3v2-only --tt Title");
   expected["id3v2.mp3"] = "id3v2.mp3";
-  options_.lessThan128 = true;
-
   BatchContext context = Context();
+  context.options.lessThan128 = true;
   LowBitratePass(context);
 
   int low = 0;
@@ -156,10 +151,9 @@ TEST_F(LameFilesTest, IndependentReadersReadWhatTagPassWrote) {
        "-b 128 -t --id3v1-only --tt Old --ta Someone --tl Album --ty 1999");
   const std::string audio = Bytes(music_ / "Cure, the - A Forest.mp3");
   registry_.WriteValue("ID3TagComment", Variant::String("[renamed with tb-rename]"));
-  options_.BatchID3Tag = true;
-  options_.BatchID3Comment = true;
-
   BatchContext context = Context();
+  context.options.BatchID3Tag = true;
+  context.options.BatchID3Comment = true;
   TagPass(context);
 
   const std::string appended = Bytes(music_ / "Cure, the - A Forest.mp3");

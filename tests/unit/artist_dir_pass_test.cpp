@@ -1,4 +1,4 @@
-#include "app/artist_dir_pass.h"
+#include "batch/artist_dir_pass.h"
 
 #include <gtest/gtest.h>
 

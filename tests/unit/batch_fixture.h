@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_context.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
 #include "config/settings.h"
-#include "core/run_options.h"
 #include "forms/application.h"
-#include "mp3/batch_context.h"
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "scratch_folder.h"
@@ -58,22 +57,18 @@ class BatchFixture {
   ScratchFolder folder;
   FileSystem& files;
   TFileFind finder;
-  RunOptions options;
   std::unique_ptr<RegistryStore> store = MakeMemoryRegistryStore();
   RecordingRenderer renderer;
   TApplication application{renderer};
   std::vector<std::string> log;
   TRegistryEnhanced registry;
-  std::string currentFileDir;
 
  private:
   BatchContext context_{.finder = finder,
                         .files = files,
-                        .options = options,
                         .registry = registry,
                         .dialogs = application,
-                        .logLine = [this](const std::string& text) { log.push_back(text); },
-                        .currentFileDir = currentFileDir};
+                        .logLine = [this](const std::string& text) { log.push_back(text); }};
 };
 
 }  // namespace tb::testing

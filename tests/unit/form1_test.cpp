@@ -75,7 +75,7 @@ TEST_F(Form1Test, BatchOnAFileRenamesEveryMp3OfItsFolderAndLogs) {
                              "notes.txt=4", "sub="}));
   EXPECT_EQ(Folder("sub"), Names{"deep_file.mp3=5"});
   EXPECT_EQ(form->Memo1.Lines(), (Lines{kWelcome, "   Renaming Files In: " + folder_.Dir()}));
-  EXPECT_EQ(form->CurrentFileDir, folder_.Dir());
+  EXPECT_EQ(form->Batch().currentFileDir, folder_.Dir());
   EXPECT_EQ(form->Caption(), std::string("tarnBrooklet - rename v") + kVersion);
   // 60, plus 8 for the welcome line; the "Renaming Files In:" line adds nothing.
   EXPECT_EQ(form->GetBounds(), (Bounds{0, 0, 330, 68}));
@@ -97,7 +97,7 @@ TEST_F(Form1Test, WithRecursionEachFileIsRenamedInItsOwnFolder) {
   EXPECT_EQ(Folder("sub"), (Names{"Deep Song.mp3=sub/deep_song.mp3", "deeper="}));
   EXPECT_EQ(Folder("sub/deeper"), Names{"Last Song.mp3=sub/deeper/last_song.mp3"});
   // Left at the directory of the last file in list order: depth first.
-  EXPECT_EQ(form->CurrentFileDir, folder_.Dir("sub/deeper"));
+  EXPECT_EQ(form->Batch().currentFileDir, folder_.Dir("sub/deeper"));
 }
 
 TEST_F(Form1Test, ArgumentThatNamesNothingSetsNoStartDirectory) {

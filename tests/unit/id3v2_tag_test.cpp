@@ -137,6 +137,9 @@ TEST(Id3v2Tag, FirstOfSeveralValues) {
        Tag(4, Frame24("TPE1", std::string("\2\0A\1\0\0\0\0B", 9))), std::nullopt},
       {"UTF-16BE odd last byte", Tag(4, Frame24("TPE1", std::string("\2\0A\0", 4))),
        Id3v2Names{"A", ""}},
+      {"UTF-16 artist of terminators only beside a title",
+       Tag(3, Frame23("TPE1", std::string("\1\0\0\0\0", 5)) + Frame23("TIT2", Latin1("T"))),
+       Id3v2Names{"", "T"}},
   };
   for (const auto& c : cases) Check(c);
 }

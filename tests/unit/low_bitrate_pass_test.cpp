@@ -1,4 +1,4 @@
-#include "mp3/low_bitrate_pass.h"
+#include "batch/low_bitrate_pass.h"
 
 #include <gtest/gtest.h>
 
@@ -110,9 +110,9 @@ TEST(LowBitratePassTest, MovesOrMarksEachLowFile) {
     BatchFixture batch;
     batch.folder.Write("Song.mp3", Frame("\xFF\xFB\x70"));
     batch.folder.Write("Good.mp3", Frame("\xFF\xFB\x90"));
-    batch.options.lessThan128 = c.move;
-    batch.options.addBitrateInfo = c.mark;
-    batch.options.bitDisplay = c.bitDisplay;
+    batch.Context().options.lessThan128 = c.move;
+    batch.Context().options.addBitrateInfo = c.mark;
+    batch.Context().options.bitDisplay = c.bitDisplay;
 
     LowBitratePass(batch.Context());
 
@@ -127,15 +127,15 @@ TEST(LowBitratePassTest, SecondRunKeepsMarksAndEachTextHasItsFolder) {
   BatchFixture batch;
   batch.folder.Write("a.mp3", Frame("\xFF\xFB\x70"));
   batch.folder.Write("b.mp3", Frame("\xFF\xF3\x80"));
-  batch.options.addBitrateInfo = true;
-  batch.options.bitDisplay = "@bitrate,stereo";
+  batch.Context().options.addBitrateInfo = true;
+  batch.Context().options.bitDisplay = "@bitrate,stereo";
   LowBitratePass(batch.Context());
   LowBitratePass(batch.Context());
   EXPECT_TRUE(batch.Exists("a@96kbps,mono.mp3"));
   EXPECT_TRUE(batch.Exists("b@64kbps,stereo.mp3"));
 
-  batch.options.addBitrateInfo = false;
-  batch.options.lessThan128 = true;
+  batch.Context().options.addBitrateInfo = false;
+  batch.Context().options.lessThan128 = true;
   LowBitratePass(batch.Context());
   EXPECT_TRUE(batch.Exists("lowbitrate/96kbps,mono/a@96kbps,mono.mp3"));
   EXPECT_TRUE(batch.Exists("lowbitrate/64kbps,stereo/b@64kbps,stereo.mp3"));
@@ -145,8 +145,8 @@ TEST(LowBitratePassTest, AFolderNamedLikeTheExtensionIsNotEdited) {
   BatchFixture batch;
   batch.SearchIn("old.mp3 files");
   batch.folder.Write("old.mp3 files/Song.mp3", Frame("\xFF\xFB\x70"));
-  batch.options.addBitrateInfo = true;
-  batch.options.bitDisplay = "[bitrate,stereo]";
+  batch.Context().options.addBitrateInfo = true;
+  batch.Context().options.bitDisplay = "[bitrate,stereo]";
   LowBitratePass(batch.Context());
   EXPECT_TRUE(batch.Exists("old.mp3 files/Song[96kbps,mono].mp3"));
 }
@@ -155,7 +155,7 @@ TEST(LowBitratePassTest, AFolderNamedLikeTheExtensionIsNotEdited) {
 // folders, as on a file system that ignores case.
 TEST(LowBitratePassTest, FoldersDifferingOnlyInLetterCaseAreUsed) {
   BatchFixture batch;
-  batch.options.lessThan128 = true;
+  batch.Context().options.lessThan128 = true;
   batch.folder.MakeDir("LowBitrate/64KBPS,Stereo");
   batch.folder.Write("song.mp3", Frame("\xFF\xF3\x80"));
   LowBitratePass(batch.Context());
@@ -171,7 +171,7 @@ TEST(LowBitratePassTest, FoldersDifferingOnlyInLetterCaseAreUsed) {
 TEST(LowBitratePassTest, AFileTooShortToProbeEndsThePass) {
   BatchFixture batch;
   batch.folder.Write("x.mp3", "\xFF\xFB");
-  batch.options.lessThan128 = true;
+  batch.Context().options.lessThan128 = true;
   EXPECT_THROW(LowBitratePass(batch.Context()), IoError);
   EXPECT_TRUE(batch.Exists("x.mp3"));
 }

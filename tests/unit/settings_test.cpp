@@ -231,8 +231,8 @@ TEST_F(SettingsTest, StoredOptionsChangeTheRenamingAndRecurseSubTheSearch) {
   TForm1 form(application_, folder.Files(), *store_, shell, {song});
   form.FormCreate();
   EXPECT_TRUE(form.FileFind1.Recursive());
-  EXPECT_TRUE(form.Options.recurseSub);
-  EXPECT_TRUE(form.Options.addspace);
+  EXPECT_TRUE(form.Batch().options.recurseSub);
+  EXPECT_TRUE(form.Batch().options.addspace);
   EXPECT_TRUE(folder.Files().FileExists(folder.Dir() + "The_Cure_-_A_Forest.mp3"));
   EXPECT_TRUE(folder.Files().FileExists(folder.Dir("sub") + "B_-_C.mp3"));
   EXPECT_TRUE(renderer_.messages.empty());

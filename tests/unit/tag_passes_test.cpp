@@ -1,4 +1,4 @@
-#include "mp3/tag_passes.h"
+#include "batch/tag_passes.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +92,8 @@ TEST_F(TagPassTest, AppendsANewTagOrWritesIntoTheOneThereIs) {
   };
   for (const auto& c : cases) {
     batch_.folder.Write("Cure, the - A Forest.mp3", c.before);
-    batch_.options.BatchID3Comment = c.comment;
-    batch_.options.BatchID3Tag = c.titleAndArtist;
+    batch_.Context().options.BatchID3Comment = c.comment;
+    batch_.Context().options.BatchID3Tag = c.titleAndArtist;
     TagPass(batch_.Context());
     EXPECT_EQ(batch_.Read("Cure, the - A Forest.mp3"), c.after) << c.comment << c.titleAndArtist;
   }
@@ -105,8 +105,8 @@ TEST_F(TagPassTest, LogsTheCommentAsReadAndCutsEveryFieldAt30) {
   const std::string name =
       "An artist of more than thirty characters-A title of more than thirty characters.mp3";
   batch_.folder.Write(name, kAudio);
-  batch_.options.BatchID3Comment = true;
-  batch_.options.BatchID3Tag = true;
+  batch_.Context().options.BatchID3Comment = true;
+  batch_.Context().options.BatchID3Tag = true;
 
   TagPass(batch_.Context());
 
@@ -119,7 +119,7 @@ TEST_F(TagPassTest, LogsTheCommentAsReadAndCutsEveryFieldAt30) {
 
 TEST_F(TagPassTest, WithoutTheCommentOptionTheCommentIsNeitherReadNorLogged) {
   batch_.folder.Write("Intro.mp3", kAudio);
-  batch_.options.BatchID3Tag = true;
+  batch_.Context().options.BatchID3Tag = true;
   TagPass(batch_.Context());
   EXPECT_EQ(batch_.log, Lines{"   Adding the ID3TAG (Artist + Song)"});
   EXPECT_EQ(batch_.Read("Intro.mp3"), kAudio + Tag({.title = "Intro"}));
@@ -129,7 +129,7 @@ TEST_F(TagPassTest, ReadOnlyFilesAreTaggedAndStrippedAndStayReadOnly) {
   const std::string path = batch_.folder.Write("A-B.mp3", kAudio);
   FileSystem& files = batch_.folder.Files();
   ASSERT_TRUE(files.SetAttributes(path, attr::kReadOnly));
-  batch_.options.BatchID3Tag = true;
+  batch_.Context().options.BatchID3Tag = true;
 
   TagPass(batch_.Context());
   EXPECT_EQ(batch_.Read("A-B.mp3"), kAudio + Tag({.title = "B", .artist = "A"}));
@@ -161,7 +161,7 @@ TEST_F(TagPassTest, AShortFileEndsThePassWithItsNameAndEarlierFilesAreDone) {
   const std::string shortFile = batch_.folder.Write("sub/short.mp3", std::string(57, 'x'));
   const std::string oneByte = batch_.folder.Write("one/x.mp3", "x");
   batch_.finder.SetRecursive(true);
-  batch_.options.BatchID3Tag = true;
+  batch_.Context().options.BatchID3Tag = true;
 
   try {
     TagPass(batch_.Context());
@@ -185,7 +185,7 @@ TEST_F(TagPassTest, AShortFileEndsThePassWithItsNameAndEarlierFilesAreDone) {
 
 TEST_F(TagPassTest, AFailedSearchIsReportedAndThePassEndsQuietly) {
   batch_.finder.SetStartDir(batch_.folder.Dir() + "missing");
-  batch_.options.BatchID3Tag = true;
+  batch_.Context().options.BatchID3Tag = true;
   TagPass(batch_.Context());
   StripTagsPass(batch_.Context());
   const auto notices = batch_.renderer.Notices();

@@ -3,13 +3,17 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "fake_shell_integration.h"
 #include "gui/win32/win32_renderer.h"
 #include "platform/platform.h"
+#include "platform/win32/wide_text.h"
 #include "registry/tree_registry_store.h"
 
 namespace tb {
@@ -129,6 +133,182 @@ TEST(DialogWindowTest, ConfigurationButtonOpensTheDialogWhoseControlsDriveTheHan
             nullptr);
 }
 
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// A button shows "&C" as an underlined C.
+std::wstring WithoutMnemonics(const std::wstring& text) {
+  std::wstring shown;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'&' && i + 1 < text.size()) ++i;
+    shown += text[i];
+  }
+  return shown;
+}
+
+// The font a window draws its text in, selected into a device context.
+class FontDc {
+ public:
+  explicit FontDc(HWND window)
+      : window_(window),
+        dc_(GetDC(window)),
+        old_(SelectObject(dc_, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)))) {}
+  ~FontDc() {
+    SelectObject(dc_, old_);
+    ReleaseDC(window_, dc_);
+  }
+  FontDc(const FontDc&) = delete;
+  FontDc& operator=(const FontDc&) = delete;
+
+  int Width(const std::wstring& text) const {
+    SIZE size{};
+    GetTextExtentPoint32W(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+  }
+  std::wstring Face() const {
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc_, LF_FACESIZE, face);
+    return face;
+  }
+
+ private:
+  HWND window_;
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+bool HasTabControl(HWND window) {
+  return FindWindowExW(window, nullptr, WC_TABCONTROLW, nullptr) != nullptr;
+}
+
+// What a control's caption needs, measured with the font it is drawn in: the
+// text, plus the box of a check box and the gap the button leaves after it
+// (half a digit), plus the frame of a push button or the indent of a group
+// box's caption; nothing for a control without a caption.
+int NeededWidth(HWND window) {
+  const std::wstring text = TextOf(window);
+  if (text.empty()) return 0;
+  const FontDc font(window);
+  const int dpi = static_cast<int>(GetDpiForWindow(window));
+  const std::wstring kind = ClassOf(window);
+  if (_wcsicmp(kind.c_str(), L"Button") == 0) {
+    const LONG_PTR type = GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK;
+    const int shown = font.Width(WithoutMnemonics(text));
+    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) return shown + MulDiv(8, dpi, 96);
+    return MulDiv(13, dpi, 96) + font.Width(L"0") / 2 + shown;
+  }
+  if (_wcsicmp(kind.c_str(), L"Static") == 0) return font.Width(text);
+  // The renderer's own panels: a group box draws its caption, a tab sheet
+  // (beside the tab control of its page control) does not.
+  if (kind == Win32Renderer::kPanelClass && !HasTabControl(GetParent(window))) {
+    return font.Width(text) + MulDiv(16, dpi, 96);
+  }
+  return 0;
+}
+
+// The room a control gives its caption: up to its own right edge (a label,
+// sized to its text, up to its parent's), and never under a shown neighbour
+// that begins to its right on the same rows.
+int Room(HWND window) {
+  const RECT own = PlaceInParent(window);
+  RECT parent;
+  GetClientRect(GetParent(window), &parent);
+  LONG right = _wcsicmp(ClassOf(window).c_str(), L"Static") == 0 ? parent.right - 2 : own.right;
+  right = std::min(right, parent.right);
+  for (HWND sibling = GetWindow(GetParent(window), GW_CHILD); sibling != nullptr;
+       sibling = GetWindow(sibling, GW_HWNDNEXT)) {
+    if (sibling == window || !IsWindowVisible(sibling)) continue;
+    const RECT other = PlaceInParent(sibling);
+    // Sharing half a row at least: a label one pixel into a box's edge covers no text.
+    const LONG shared = std::min(own.bottom, other.bottom) - std::max(own.top, other.top);
+    const LONG lower = std::min(own.bottom - own.top, other.bottom - other.top);
+    if (other.left > own.left && 2 * shared > lower) right = std::min(right, other.left);
+  }
+  return right - own.left;
+}
+
+struct CaptionFit {
+  std::wstring caption;
+  std::wstring face;
+  int needed;
+  int room;
+};
+std::vector<CaptionFit> fits;
+bool everyPageSeen = false;
+
+void MeasureShownCaptions(HWND form, std::set<HWND>& seen) {
+  EnumChildWindows(
+      form,
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& seenWindows = *reinterpret_cast<std::set<HWND>*>(data);
+        // A tab's page is measured while it is shown.
+        if (!IsWindowVisible(window) || seenWindows.count(window) != 0) return TRUE;
+        const int needed = NeededWidth(window);
+        if (needed == 0) return TRUE;
+        seenWindows.insert(window);
+        fits.push_back({TextOf(window), FontDc(window).Face(), needed, Room(window)});
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&seen));
+}
+
+// Runs inside the program's message loop: measures the main window, opens the
+// dialog and measures each of its tabs, chosen as a click chooses them.
+void MeasureEveryCaption(HWND, UINT, UINT_PTR id, DWORD) {
+  KillTimer(nullptr, id);
+  std::set<HWND> seen;
+  const HWND main = FindWindowW(Win32Renderer::kFormClass, L"tarnBrooklet - rename v0.91.2");
+  MeasureShownCaptions(main, seen);
+  SendMessageW(FindChild(main, L"Configuration"), BM_CLICK, 0, 0);
+  HWND dialog = nullptr;
+  for (HWND window = FindWindowW(Win32Renderer::kFormClass, nullptr); window != nullptr;
+       window = FindWindowExW(nullptr, window, Win32Renderer::kFormClass, nullptr)) {
+    if (IsWindowVisible(window)) dialog = window;
+  }
+  const HWND tabs =
+      FindWindowExW(GetParent(FindChild(dialog, L"Normal")), nullptr, WC_TABCONTROLW, nullptr);
+  const int count = static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0));
+  for (int tab = 0; tab < count; ++tab) {
+    SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+    NMHDR change{tabs, static_cast<UINT_PTR>(GetDlgCtrlID(tabs)), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(GetParent(tabs), WM_NOTIFY, change.idFrom, reinterpret_cast<LPARAM>(&change));
+    MeasureShownCaptions(dialog, seen);
+  }
+  everyPageSeen = count == 6;
+  SendMessageW(FindChild(dialog, L"&Cancel"), BM_CLICK, 0, 0);
+  PostQuitMessage(0);
+}
+
+// Every caption of both windows is drawn in the face the layouts name and
+// fits its room.
+TEST(DialogWindowTest, EveryCaptionFitsItsControl) {
+  SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  UnattendedWin32Renderer renderer(GetModuleHandleW(nullptr));
+  auto files = MakePlatformFileSystem();
+  auto registry = MakeMemoryRegistryStore();
+  testing::FakeShellIntegration shell;
+  SetTimer(nullptr, 0, 500, &MeasureEveryCaption);
+  RunProgram(renderer, *files, *registry, shell, {});
+
+  EXPECT_TRUE(everyPageSeen);
+  EXPECT_GT(fits.size(), 40u);
+  for (const CaptionFit& fit : fits) {
+    const std::string caption = win32::FromWideLossy(fit.caption);
+    EXPECT_EQ(fit.face, L"MS Sans Serif") << caption;
+    EXPECT_LE(fit.needed, fit.room) << "\"" << caption << "\"";
+  }
+}
+
 // The same at 144 DPI, the setting a user picks for 150 %: this test again
 // in a process of its own, which reads the setting as it starts.
 TEST(DialogWindowTest, At144DpiEveryControlIsOneAndAHalfTimesAsLarge) {
@@ -143,8 +323,7 @@ TEST(DialogWindowTest, At144DpiEveryControlIsOneAndAHalfTimesAsLarge) {
             ERROR_SUCCESS);
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring command =
-      std::wstring(L"\"") + self + L"\" --gtest_filter=DialogWindowTest.ConfigurationButton*";
+  std::wstring command = std::wstring(L"\"") + self + L"\" --gtest_filter=DialogWindowTest.*";
   SetEnvironmentVariableW(L"TB_TEST_DPI", L"144");
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

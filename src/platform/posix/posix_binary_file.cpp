@@ -16,6 +16,7 @@ void PosixBinaryFile::RequireOpen(const std::string& what) const {
 
 std::int64_t PosixBinaryFile::Size() {
   RequireOpen("get the size of");
+  if (known_size_) return *known_size_;
   struct stat info {};
   if (::fstat(fd_.Get(), &info) != 0) ThrowIoError(errno, "cannot get the size of " + path_);
   return info.st_size;
@@ -52,6 +53,7 @@ std::string PosixBinaryFile::ReadBytes(std::size_t count) {
 
 void PosixBinaryFile::WriteBytes(const std::string& bytes) {
   RequireOpen("write to");
+  known_size_.reset();
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put =
@@ -68,6 +70,7 @@ void PosixBinaryFile::WriteBytes(const std::string& bytes) {
 
 void PosixBinaryFile::Truncate() {
   RequireOpen("cut");
+  known_size_.reset();
   if (::ftruncate(fd_.Get(), position_) != 0) {
     ThrowIoError(errno, "cannot cut " + path_ + " at offset " + std::to_string(position_));
   }

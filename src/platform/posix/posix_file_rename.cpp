@@ -95,20 +95,21 @@ int HeldFolder::Hold(std::string_view folder, int base) {
   handle_ = OpenFolderOf(folder_, base);
   if (!handle_) return -1;
   lock_.emplace(handle_.Get());
+  ways_ = &table_.Of(handle_.Get());
   return handle_.Get();
 }
 
 void HeldFolder::Release() {
   lock_.reset();
   handle_ = DirectoryHandle();
+  ways_ = nullptr;
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to, bool case_only,
-                    HeldFolder* held, int base) {
+                    HeldFolder& held, int base) {
   const PathParts source = PartsOf(from);
   const PathParts target = PartsOf(to);
-  HeldFolder for_this_rename;
-  const int to_fd = (held ? *held : for_this_rename).Hold(target.folder, base);
+  const int to_fd = held.Hold(target.folder, base);
   if (to_fd < 0) return errno;
   DirectoryHandle other_dir;
   if (source.folder != target.folder) {
@@ -116,36 +117,46 @@ int RenameNoReplace(const std::string& from, const std::string& to, bool case_on
     if (!other_dir) return errno;
   }
   const int from_fd = other_dir ? other_dir.Get() : to_fd;
-  const int code = MoveNoReplace(from_fd, source.name, to_fd, target.name);
+  RenameWays& ways = held.Ways();
+  const int code = MoveNoReplace(from_fd, source.name, to_fd, target.name, ways);
   if (code != EEXIST || !case_only) return code;
   // A case change on a case-insensitive mount finds the source as its target.
   if (!IsSameEntry(from_fd, source.name, to_fd, target.name)) return code;
-  return MoveChangingCase(from_fd, source.name, to_fd, target.name);
+  return MoveChangingCase(from_fd, source.name, to_fd, target.name, ways);
 }
 
-int MoveNoReplace(int from_dir, const char* from, int to_dir, const char* to) {
+int MoveNoReplace(int from_dir, const char* from, int to_dir, const char* to, RenameWays& ways) {
+  if (!ways.no_replace_flag) return MoveNoReplaceWithoutFlag(from_dir, from, to_dir, to, ways);
   if (::renameat2(from_dir, from, to_dir, to, RENAME_NOREPLACE) == 0) return 0;
-  const int code = errno;
-  return code == EINVAL || code == ENOSYS ? MoveNoReplaceWithoutFlag(from_dir, from, to_dir, to)
-                                          : code;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  const int code = MoveNoReplaceWithoutFlag(from_dir, from, to_dir, to, ways);
+  // EINVAL also stands for a name this file system cannot hold; once the
+  // same name went through without the flag, the flag itself was refused.
+  if (code == 0) ways.no_replace_flag = false;
+  return code;
 }
 
-int MoveNoReplaceWithoutFlag(int from_dir, const char* from, int to_dir, const char* to) {
+int MoveNoReplaceWithoutFlag(int from_dir, const char* from, int to_dir, const char* to,
+                             RenameWays& ways) {
+  if (!ways.hard_links) return MoveOntoClaim(from_dir, from, to_dir, to);
   if (::linkat(from_dir, from, to_dir, to, 0) == 0) {
     if (::unlinkat(from_dir, from, 0) == 0) return 0;
     const int code = errno;
     ::unlinkat(to_dir, to, 0);
     return code;
   }
-  const int code = errno;
-  if (code != EPERM && code != EOPNOTSUPP && code != ENOSYS && code != EMLINK) return code;
-  return MoveOntoClaim(from_dir, from, to_dir, to);
+  const int link_code = errno;
+  if (link_code == EMLINK) return MoveOntoClaim(from_dir, from, to_dir, to);
+  if (link_code != EPERM && link_code != EOPNOTSUPP && link_code != ENOSYS) return link_code;
+  const int code = MoveOntoClaim(from_dir, from, to_dir, to);
+  // EPERM also stands for a file that may not be linked (an immutable one,
+  // which no rename moves either): the links are missing only once the same
+  // file moved without one.
+  if (code == 0) ways.hard_links = false;
+  return code;
 }
 
 int MoveOntoClaim(int from_dir, const char* from, int to_dir, const char* to) {
-  // A missing source would otherwise leave the claim's empty file to clean up.
-  struct stat source {};
-  if (::fstatat(from_dir, from, &source, AT_SYMLINK_NOFOLLOW) != 0) return errno;
   const int claim =
       ::openat(to_dir, to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (claim < 0) return errno;
@@ -167,12 +178,14 @@ bool IsSameEntry(int from_dir, const char* from, int to_dir, const char* to) {
   return !IsListed(to_dir, to);
 }
 
-int MoveChangingCase(int from_dir, const char* from, int to_dir, const char* to) {
+int MoveChangingCase(int from_dir, const char* from, int to_dir, const char* to, RenameWays& ways) {
   const std::string temporary = TemporaryName(from);
   const DeferredSignals hold_back;
-  if (const int code = MoveNoReplace(from_dir, from, from_dir, temporary.c_str())) return code;
-  if (const int code = MoveNoReplace(from_dir, temporary.c_str(), to_dir, to)) {
-    MoveNoReplace(from_dir, temporary.c_str(), from_dir, from);
+  if (const int code = MoveNoReplace(from_dir, from, from_dir, temporary.c_str(), ways)) {
+    return code;
+  }
+  if (const int code = MoveNoReplace(from_dir, temporary.c_str(), to_dir, to, ways)) {
+    MoveNoReplace(from_dir, temporary.c_str(), from_dir, from, ways);
     return code;
   }
   return 0;

@@ -151,11 +151,13 @@ std::vector<std::string> PutBackTemporaries(const std::vector<std::string>& temp
   const DirectoryHandle folder = OpenDirectory(".", AT_FDCWD);
   if (!folder) return restored;
   const FolderLock lock(folder.Get());
+  RenameWays ways;
   for (const std::string& temporary : temporaries) {
     std::string name = NameBeforeTemporary(temporary);
     const OsPath os_temporary(temporary);
     const OsPath os_name(name);
-    if (MoveNoReplace(folder.Get(), os_temporary->c_str(), folder.Get(), os_name->c_str()) == 0) {
+    if (MoveNoReplace(folder.Get(), os_temporary->c_str(), folder.Get(), os_name->c_str(), ways) ==
+        0) {
       restored.push_back(std::move(name));
     }
   }
@@ -204,8 +206,8 @@ int PosixFileSystem::LocateToLook(const std::string& path, Place& place) const {
   return 0;
 }
 
-UniqueFd PosixFileSystem::OpenRegular(const std::string& path, int flags,
-                                      const std::string& what) const {
+UniqueFd PosixFileSystem::OpenRegular(const std::string& path, int flags, const std::string& what,
+                                      std::int64_t* size) const {
   Place place;
   if (const int code = Locate(path, place)) ThrowPlaceError(code, what);
   // A look first, so that a device is never opened at all.
@@ -221,18 +223,19 @@ UniqueFd PosixFileSystem::OpenRegular(const std::string& path, int flags,
   if (!fd) ThrowIoError(errno, what, errno == ELOOP ? kLinkLeftAlone : SystemErrorText(errno));
   if (::fstat(fd.Get(), &info) != 0) ThrowIoError(errno, what);
   RequireRegular(info, what);
-  const int status = ::fcntl(fd.Get(), F_GETFL);
-  if (status < 0 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0) {
-    ThrowIoError(errno, what);
-  }
+  // The status flags are the open's own: set again without O_NONBLOCK, so
+  // that reads and writes wait where a file system makes them wait.
+  if (::fcntl(fd.Get(), F_SETFL, flags) != 0) ThrowIoError(errno, what);
+  if (size) *size = info.st_size;
   return fd;
 }
 
 std::unique_ptr<BinaryFile> PosixFileSystem::OpenBinary(const std::string& path, OpenMode mode) {
   const bool read_only = mode == OpenMode::ReadOnly;
   const std::string what = "cannot open " + path + (read_only ? " for reading" : " for writing");
-  return std::make_unique<PosixBinaryFile>(path,
-                                           OpenRegular(path, read_only ? O_RDONLY : O_RDWR, what));
+  std::int64_t size = 0;
+  UniqueFd fd = OpenRegular(path, read_only ? O_RDONLY : O_RDWR, what, &size);
+  return std::make_unique<PosixBinaryFile>(path, std::move(fd), size);
 }
 
 std::unique_ptr<TextFile> PosixFileSystem::OpenText(const std::string& path) {
@@ -331,7 +334,8 @@ bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to)
       KindOf(from) != PathKind::kFile) {
     return false;
   }
-  HeldFolder* held = in_rename_run_ ? &rename_folder_ : nullptr;
+  HeldFolder for_this_rename(rename_ways_);
+  HeldFolder& held = in_rename_run_ ? rename_folder_ : for_this_rename;
   const bool case_only = EqualsIgnoreCase(from, to);
   if (start_folder_.empty()) return RenameNoReplace(*os_from, *os_to, case_only, held) == 0;
   const std::string relative_from = RelativeToStart(from);

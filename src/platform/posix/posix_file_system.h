@@ -75,16 +75,20 @@ class PosixFileSystem : public FileSystem {
   // path as the system's path relative to the start folder ("." for the
   // folder itself); "" when it lies outside.
   std::string RelativeToStart(const std::string& path) const;
-  // An open regular file that is no link, or IoError naming path.
-  UniqueFd OpenRegular(const std::string& path, int flags, const std::string& what) const;
+  // An open regular file that is no link, or IoError naming path; its size
+  // at the open into size when asked.
+  UniqueFd OpenRegular(const std::string& path, int flags, const std::string& what,
+                       std::int64_t* size = nullptr) const;
 
   // The start folder of the batch while confined ("" when not), and its handle.
   std::string start_folder_;
   DirectoryHandle start_handle_;
+  // What each file system refuses of the ways to rename, learnt once.
+  RenameWaysTable rename_ways_;
   // The folder a run of renames holds locked; a search lets it go, since
   // putting back left-over temporaries takes the lock of the folder searched.
   bool in_rename_run_ = false;
-  HeldFolder rename_folder_;
+  HeldFolder rename_folder_{rename_ways_};
 };
 
 }  // namespace tb::posix

@@ -1,12 +1,12 @@
-#include "app/batch_run.h"
+#include "batch/batch_run.h"
 
-#include "app/artist_dir_pass.h"
-#include "app/rename_pass.h"
+#include "batch/artist_dir_pass.h"
+#include "batch/low_bitrate_pass.h"
+#include "batch/rename_pass.h"
+#include "batch/tag_passes.h"
 #include "config/settings.h"
 #include "core/io_error.h"
 #include "core/paths.h"
-#include "mp3/low_bitrate_pass.h"
-#include "mp3/tag_passes.h"
 
 namespace tb {
 namespace {
@@ -82,11 +82,11 @@ std::string StartAtArgument(BatchContext& batch, const std::string& argument) {
   return DirectoryPart(StartPath(batch.files, argument), batch.files.Separator());
 }
 
-void RunFileWork(BatchContext& batch, RunOptions& options) {
+void RunFileWork(BatchContext& batch) {
   SearchFiles(batch);
   const Confinement confined(batch.files, EnteredStartFolder(batch));
   if (!batch.finder.FilesFound().empty()) {
-    LoadRunOptions(batch.registry, options);
+    LoadRunOptions(batch.registry, batch.options);
     RenameFoundFiles(batch);
   }
   RunPasses(batch);

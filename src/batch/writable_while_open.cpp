@@ -1,4 +1,4 @@
-#include "mp3/writable_while_open.h"
+#include "batch/writable_while_open.h"
 
 namespace tb {
 

@@ -12,18 +12,21 @@
 
 namespace tb {
 
-// What the renaming loop and the passes of a batch work with; the main
-// window owns all of it. Every pass has the form void Pass(BatchContext&).
+// What the renaming loop and the passes of a batch work with. The batch owns
+// its options and its current folder; the finder, the file layer, the
+// settings and the dialogs are its owner's (the main window's, or a
+// preview's). Every pass has the form void Pass(BatchContext&).
 struct BatchContext {
   TFileFind& finder;
   FileSystem& files;
-  const RunOptions& options;
   // The settings, its key set by the options' load.
   TRegistryEnhanced& registry;
   UserDialogs& dialogs;
   std::function<void(const std::string&)> logLine;
+  // Filled from the settings by RunFileWork (recurseSub before it, by the owner).
+  RunOptions options{};
   // Directory of the file being renamed, with its trailing separator.
-  std::string& currentFileDir;
+  std::string currentFileDir{};
 };
 
 // The finder's search; when it fails, "error reading drive" is shown and the

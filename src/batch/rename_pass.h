@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mp3/batch_context.h"
+#include "batch/batch_context.h"
 
 namespace tb {
 

@@ -1,4 +1,4 @@
-#include "mp3/batch_context.h"
+#include "batch/batch_context.h"
 
 namespace tb {
 

@@ -1,4 +1,4 @@
-#include "mp3/low_bitrate_pass.h"
+#include "batch/low_bitrate_pass.h"
 
 #include "core/folder_case.h"
 #include "core/name_extension.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "mp3/batch_context.h"
+#include "batch/batch_context.h"
 
 namespace tb {
 

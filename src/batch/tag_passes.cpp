@@ -1,11 +1,11 @@
-#include "mp3/tag_passes.h"
+#include "batch/tag_passes.h"
 
+#include "batch/writable_while_open.h"
 #include "components/variant.h"
 #include "core/io_error.h"
 #include "core/paths.h"
 #include "core/windows1252.h"
 #include "mp3/id3v1_file.h"
-#include "mp3/writable_while_open.h"
 
 namespace tb {
 namespace {

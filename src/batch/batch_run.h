@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "batch/batch_context.h"
 #include "components/registry_enhanced.h"
 #include "core/run_options.h"
 #include "core/user_dialogs.h"
-#include "mp3/batch_context.h"
 
 // The steps of a batch that the window's run and a preview share, so that a
 // preview takes every decision the run would.
@@ -31,8 +31,8 @@ std::string StartFolderOf(FileSystem& files, const std::string& argument);
 std::string StartAtArgument(BatchContext& batch, const std::string& argument);
 
 // The file work: the search, the renaming with the stored options (loaded
-// into options, which batch.options refers to) and the passes they select,
-// all confined to the folder the search entered (FileSystem::ConfineTo).
-void RunFileWork(BatchContext& batch, RunOptions& options);
+// into batch.options) and the passes they select, all confined to the folder
+// the search entered (FileSystem::ConfineTo).
+void RunFileWork(BatchContext& batch);
 
 }  // namespace tb
