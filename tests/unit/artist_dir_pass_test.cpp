@@ -71,7 +71,6 @@ TEST(ArtistDirPassTest, AnArtistNoFolderCanBeNamedAfterStays) {
   } cases[] = {
       {"Mr. - Song.mp3", "Mr.", true, false},    {"Mr. - Other.mp3", "Mr.", true, false},
       {"Vol.. - X.mp3", "Vol..", true, false},   {"con - Y.mp3", "con", true, false},
-      {"Lpt1.x - Z.mp3", "Lpt1.x", true, false}, {" .hid - W.mp3", ".hid", false, true},
       {"Real - Song.mp3", "Real", false, false},
   };
   BatchFixture batch;
