@@ -135,6 +135,54 @@ TEST(ConfinedWin32FileLayerTest, LinksAndPathsOutsideAreRefused) {
   files.ConfineTo("");
 }
 
+// Wine shows a host link to a file as a plain file, and would rename or
+// write what it points at: the handle's own name gives it away, and it is
+// left alone by every pass.
+TEST(ConfinedWin32FileLayerTest, AHostLinkToAFileIsLeftAlone) {
+  testing::ScratchFolder folder;
+  const std::string victim =
+      "echo precious\n" + std::string(200, '#') + "TAG" + std::string(125, 'v');
+  folder.WriteNative("outside/victim.mp3", victim);
+  folder.WriteNative("music/Real-Song.mp3", kLowAudio);
+  if (!testing::MakeHostFileLink(folder.Wide(L"music\\Evil-Link.mp3"),
+                                 folder.Wide(L"outside\\victim.mp3"))) {
+    GTEST_SKIP() << "no host links here";
+  }
+  const std::string start = folder.Path() + "\\music";
+  const std::string link = start + "\\Evil-Link.mp3";
+  {
+    win32::Win32FileSystem files;
+    files.ConfineTo(start);
+    EXPECT_THROW(files.OpenBinary(link, OpenMode::ReadWrite), IoError);
+    EXPECT_THROW(files.OpenBinary(link, OpenMode::ReadOnly), IoError);
+    EXPECT_THROW(files.OpenText(link), IoError);
+    EXPECT_FALSE(files.SetAttributes(link, attr::kReadOnly));
+    EXPECT_FALSE(files.RenameFile(link, start + "\\Renamed.mp3"));
+    files.ConfineTo("");
+  }
+
+  auto registry = MakeMemoryRegistryStore();
+  auto settings = registry->OpenKey(RootHive::LocalMachine, kSettingsKey, true);
+  for (const char* flag : {"BatchID3Tag", "moveToArtistDir", "uppercaseWords", "lessThan128"}) {
+    settings->WriteDword(flag, 1);
+  }
+  testing::RecordingRenderer renderer;
+  TApplication application{renderer};
+  testing::FakeShellIntegration shell;
+  TForm1 form(application, folder.Files(), *registry, shell, {start + "\\Real-Song.mp3"});
+  // The tag pass stops at the link, as at any file it cannot open.
+  try {
+    form.FormCreate();
+    ADD_FAILURE() << "the tag pass went through the link";
+  } catch (const std::exception& error) {
+    EXPECT_NE(std::string(error.what()).find("symbolic link"), std::string::npos) << error.what();
+  }
+
+  EXPECT_EQ(folder.ReadNative("outside/victim.mp3"), victim);
+  EXPECT_NE(GetFileAttributesW(folder.Wide(L"music\\Evil-Link.mp3").c_str()),
+            INVALID_FILE_ATTRIBUTES);
+}
+
 // The folders on the way to an entry are held for as long as the chain
 // lives: none can be renamed or removed (and so swapped for a junction)
 // meanwhile, while files inside them are still renamed.

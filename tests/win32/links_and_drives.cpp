@@ -115,6 +115,12 @@ void MakeDirectoryJunction(const std::wstring& link, const std::wstring& target)
   }
 }
 
+bool MakeHostFileLink(const std::wstring& link, const std::wstring& target) {
+  if (!WineUnixFileName()) return false;
+  RunHostCommand("/bin/ln -s \"" + HostPath(target) + "\" \"" + HostPath(link) + "\"");
+  return Eventually([&] { return GetFileAttributesW(link.c_str()) != INVALID_FILE_ATTRIBUTES; });
+}
+
 MappedDrive::MappedDrive(const std::wstring& folder) {
   for (wchar_t letter = L'T'; letter > L'F' && !letter_; --letter) {
     const std::wstring drive = std::wstring(1, letter) + L":";

@@ -14,6 +14,10 @@ std::wstring HostTempFolder();
 // a reparse point in the same way.
 void MakeDirectoryJunction(const std::wstring& link, const std::wstring& target);
 
+// Makes link a symbolic link of the host to the file target (under Wine
+// only; Wine shows it as a plain file). False where it cannot.
+bool MakeHostFileLink(const std::wstring& link, const std::wstring& target);
+
 // A drive letter mapped to a folder for the life of the object, so that a
 // drive root can be searched without touching a real one. Wine ignores
 // DefineDosDevice for file access; there the drive is a link in the prefix.

@@ -158,7 +158,8 @@ UniqueFile OpenEntryItself(const std::string& path) {
                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                   FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   // By name too: Wine opens a host link to a folder as that folder.
-  if (!entry || GetFileType(entry.Get()) != FILE_TYPE_DISK || IsListedAsLink(ToWidePath(path))) {
+  if (!entry || GetFileType(entry.Get()) != FILE_TYPE_DISK || IsListedAsLink(ToWidePath(path)) ||
+      !OpensAsItself(entry.Get(), ToWidePath(path))) {
     return UniqueFile();
   }
   FILE_ATTRIBUTE_TAG_INFO tag{};
@@ -318,6 +319,15 @@ bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to)
     return false;
   }
   const std::wstring source = ToWidePath(from);
+  // Wine renames what a host link points at, not the link: such a link,
+  // which it shows as a plain file, is left alone.
+  if (const UniqueFile entry(CreateFileW(
+          source.c_str(), FILE_READ_ATTRIBUTES,
+          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+      entry && !OpensAsItself(entry.Get(), source)) {
+    return false;
+  }
   const std::wstring target = ToWidePath(to);
   const bool case_only = source != target && EqualIgnoringCase(source, target);
   if (case_only && CaseTwinExists(source, target)) return false;

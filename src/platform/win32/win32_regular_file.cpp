@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_error.h"
 
@@ -26,7 +29,49 @@ BY_HANDLE_FILE_INFORMATION Information(HANDLE file, const std::string& what) {
   return info;
 }
 
+std::wstring NameOf(const std::wstring& path) {
+  return path.substr(path.find_last_of(L"\\/") + 1);
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  const std::size_t separator = path.find_last_of(L"\\/");
+  return separator == std::wstring::npos ? L"." : path.substr(0, separator + 1);
+}
+
+// The volume and file index of a folder; nothing when it cannot be opened.
+std::optional<BY_HANDLE_FILE_INFORMATION> FolderIdentity(const std::wstring& folder) {
+  const UniqueFile handle(CreateFileW(folder.c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!handle || !GetFileInformationByHandle(handle.Get(), &info)) return std::nullopt;
+  return info;
+}
+
 }  // namespace
+
+bool OpensAsItself(void* file, const std::wstring& path) {
+  std::wstring final(32768, L'\0');
+  const DWORD length =
+      GetFinalPathNameByHandleW(file, final.data(), static_cast<DWORD>(final.size()), 0);
+  if (length == 0 || length >= final.size()) return true;
+  final.resize(length);
+  const std::wstring name = NameOf(path);
+  const std::wstring final_name = NameOf(final);
+  if (CompareStringOrdinal(name.c_str(), static_cast<int>(name.size()), final_name.c_str(),
+                           static_cast<int>(final_name.size()), TRUE) != CSTR_EQUAL) {
+    return false;
+  }
+  // The same name in another folder is still another file; the folder may
+  // be reached by another path (a link above the start folder, a mapped
+  // drive), so the folders are compared as themselves.
+  const auto folder = FolderIdentity(FolderOf(path));
+  const auto final_folder = FolderIdentity(FolderOf(final));
+  return !folder || !final_folder ||
+         (folder->dwVolumeSerialNumber == final_folder->dwVolumeSerialNumber &&
+          folder->nFileIndexHigh == final_folder->nFileIndexHigh &&
+          folder->nFileIndexLow == final_folder->nFileIndexLow);
+}
 
 bool IsLinkTag(unsigned long tag) {
   return tag == 0 || IsReparseTagNameSurrogate(tag);
@@ -50,6 +95,9 @@ UniqueFile OpenRegularFile(const std::string& path, unsigned long access, unsign
                            unsigned long flags, const std::string& what) {
   UniqueFile file = Open(path, access, share, flags | FILE_FLAG_OPEN_REPARSE_POINT, what);
   if (GetFileType(file.Get()) != FILE_TYPE_DISK) ThrowError(ERROR_ACCESS_DENIED, what, kNotRegular);
+  if (!OpensAsItself(file.Get(), ToWidePath(path))) {
+    ThrowError(ERROR_ACCESS_DENIED, what, kLinkLeftAlone);
+  }
   const BY_HANDLE_FILE_INFORMATION info = Information(file.Get(), what);
   if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
     ThrowError(ERROR_ACCESS_DENIED, what, kNotRegular);

@@ -16,6 +16,12 @@ bool IsLinkTag(unsigned long tag);
 // itself reaches the folder linked to.
 bool IsListedAsLink(const std::wstring& path);
 
+// Whether the open file is the entry at path itself, by the name and the
+// folder the system gives the handle. Wine opens a host link to a file as
+// the file it points at and shows no link; only this tells. True where the
+// system cannot tell.
+bool OpensAsItself(void* file, const std::wstring& path);
+
 // Opens path itself for a batch, never through a link: a link is refused,
 // as is a folder and anything that is no file on a disk (a device), with
 // IoError "<what>: <why>". access, share and flags are those of CreateFileW.
