@@ -36,6 +36,9 @@ void RenameFoundFiles(BatchContext& batch) {
       context.CurrentFileDir = batch.currentFileDir;
       name.assign(path, nameStart);
       const std::string newName = NormalizeFileName(name, context);
+      // A name already tidy asks nothing of the file system: on a share
+      // every question is a round trip, and a second run meets only these.
+      if (newName == name) continue;
       // A name that came from a tag or a description must not move the file elsewhere.
       if (!IsBareName(newName, separator)) continue;
       // Fails silently when the name is taken: the rename never replaces a file.

@@ -288,20 +288,28 @@ bool OverlayFileSystem::RenameFile(const std::string& from, const std::string& t
   const std::string targetKey = Key(target);
   // Only a change of letter case may land on the file's own name. Where a
   // Windows folder tells letter case apart after all, the run refuses a
-  // change of case onto another file's name in any case.
+  // change of case onto another file's name in any case. Where it holds
+  // names differing only in case (a Linux folder under Wine), a name still
+  // finds a file in any case, so no rename lands on another file's name in
+  // any case either.
   if (targetKey != sourceKey) {
-    const bool taken = separator_ == '\\' && EqualsIgnoreCase(source, target)
+    const bool windows = separator_ == '\\';
+    const bool holdsTwins = windows && !IgnoresCaseIn(DirectoryPart(target, separator_));
+    const bool taken = (windows && EqualsIgnoreCase(source, target))
                            ? HoldsCaseTwin(source, target)
-                           : !OriginOf(target).empty() || DirectoryExists(target);
+                           : !OriginOf(target).empty() || DirectoryExists(target) ||
+                                 (holdsTwins && HoldsCaseTwin(source, target));
     if (taken) return false;
   }
   if (source == target) return true;
 
+  // The file lands in the folders as they are spelled.
+  const std::string landed = SpelledAsFolders(target);
   if (!moved_.erase(sourceKey)) vacated_.insert(sourceKey);
-  if (target == origin) {
-    vacated_.erase(targetKey);
+  if (landed == origin) {
+    vacated_.erase(Key(landed));
   } else {
-    moved_[targetKey] = {target, origin};
+    moved_[Key(landed)] = {landed, origin};
     origin_path_[Key(origin)] = origin;
   }
   return true;
@@ -332,6 +340,50 @@ bool OverlayFileSystem::HoldsCaseTwin(const std::string& source, const std::stri
   });
 }
 
+// Where a folder finds names in any letter case, a path spelled in another
+// case than a folder on its way lands in that folder, which keeps its own
+// spelling: the path as the folders are spelled. The part shared with the
+// current directory, which the layer below spelled, is kept as it is.
+std::string OverlayFileSystem::SpelledAsFolders(const std::string& path) {
+  std::size_t start = RootLength(path);
+  const std::string here =
+      current_ + (current_.ends_with(separator_) ? "" : std::string(1, separator_));
+  if (path.starts_with(here)) start = here.size();
+  std::string spelled = path.substr(0, start);
+  for (std::size_t end; start < path.size(); start = end + 1) {
+    end = path.find(separator_, start);
+    if (end == std::string::npos) end = path.size();
+    std::string name = path.substr(start, end - start);
+    if (end < path.size()) name = FolderSpelling(spelled, name);
+    spelled += name + (end < path.size() ? std::string(1, separator_) : "");
+  }
+  return spelled;
+}
+
+// The spelling of the folder that name finds in parent: its own when the
+// folder ignores case and holds it, made over the overlay or below.
+std::string OverlayFileSystem::FolderSpelling(const std::string& parent, const std::string& name) {
+  if (!IgnoresCaseIn(parent)) return name;
+  const std::string key = Key(parent + name);
+  for (const std::string& folder : created_folders_) {
+    if (Key(folder) == key) return FileNamePart(folder, separator_);
+  }
+  auto [listed, fresh] = below_subfolders_.try_emplace(Key(parent));
+  if (fresh) {
+    try {
+      below_.SetCurrentDirectory(parent);
+      listed->second = below_.FindSubdirectories();
+    } catch (const IoError&) {
+      // A folder made over the overlay holds nothing below.
+    }
+    if (current_below_) below_.SetCurrentDirectory(current_);
+  }
+  for (const std::string& folder : listed->second) {
+    if (EqualsIgnoreCase(folder, name)) return folder;
+  }
+  return name;
+}
+
 void OverlayFileSystem::ForceDirectoryPath(const std::string& dir) {
   const std::string absolute = Absolute(dir);
   for (std::size_t start = RootLength(absolute); start < absolute.size();) {
@@ -343,7 +395,7 @@ void OverlayFileSystem::ForceDirectoryPath(const std::string& dir) {
       // and so does a name the platform cannot hold as a folder.
       if (!OriginOf(prefix).empty()) return;
       if (!below_.IsValidFolderName(absolute.substr(start, end - start))) return;
-      created_folders_.push_back(prefix);
+      created_folders_.push_back(SpelledAsFolders(prefix));
       created_keys_.insert(Key(prefix));
     }
     start = end + 1;

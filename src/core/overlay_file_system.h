@@ -81,6 +81,8 @@ class OverlayFileSystem : public FileSystem {
   bool IsRefusedName(const std::string& name) const;
   // Whether a file other than source holds target's name in another letter case.
   bool HoldsCaseTwin(const std::string& source, const std::string& target);
+  std::string SpelledAsFolders(const std::string& path);
+  std::string FolderSpelling(const std::string& parent, const std::string& name);
   std::string CurrentContentsEnd(const std::string& origin);
   friend class OverlayBinaryFile;
 
@@ -96,6 +98,7 @@ class OverlayFileSystem : public FileSystem {
   std::vector<std::string> created_folders_;
   std::set<std::string> created_keys_;
   mutable std::map<std::string, bool> ignores_case_;  // by folder, as below answered
+  std::map<std::string, std::vector<std::string>> below_subfolders_;  // by key of parent
 };
 
 }  // namespace tb

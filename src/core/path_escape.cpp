@@ -94,6 +94,8 @@ std::string CoreTextOfUtf8(std::string_view bytes) {
 }
 
 std::string Utf8OfCoreText(std::string_view text) {
+  // Nearly every path: no escape, each byte its own character.
+  if (!HasPathEscape(text)) return Utf8FromWindows1252(text);
   std::string bytes;
   bytes.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {

@@ -163,9 +163,6 @@ TEST_F(PreviewTest, PlanMeetsRenamedFilesInTheRunsOrder) {
 
 TEST_F(PreviewTest, PlanKeepsNamesThatDifferOnlyInCaseApart) {
   testing::ScratchFolder folder;
-  if (folder.Files().Separator() == '\\') {
-    GTEST_SKIP() << "the preview of names differing only in case is not yet exact on Windows";
-  }
   if (!CaseTwinFolder(folder)) GTEST_SKIP() << "no folder here holds names differing in case only";
   ExpectPlanIsWhatTheRunDoes(
       folder, [](testing::ScratchFolder& fresh) { ASSERT_TRUE(CaseTwinFolder(fresh)); });
@@ -184,6 +181,10 @@ TEST_F(PreviewTest, PlanFollowsAFolderThatIgnoresCase) {
     fresh.Write("Song.mp3.MP3", "\xFF\xFB\x90" + std::string(300, 'q'));
     fresh.Write("a b.mp3", "\xFF\xFB\x90" + std::string(300, 'r'));
     fresh.Write("A_B.MP3", "\xFF\xFB\x90" + std::string(300, 't'));
+    // An artist folder already there in other letters: the artist pass
+    // moves into it, and the plan spells it as it is.
+    fs::create_directories(fresh.Native("AVICII"));
+    fresh.Write("avicii - levels.mp3", "\xFF\xFB\x90" + std::string(300, 'v'));
   });
 }
 

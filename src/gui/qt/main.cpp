@@ -45,12 +45,14 @@ bool PlatformPluginPresent(const std::string& name) {
 std::optional<std::string> ChosenPlatform() {
   const std::string named = Environment("QT_QPA_PLATFORM");
   if (!named.empty()) return named;
-  if (PlatformPluginPresent("wayland") &&
-      tb::posix::WaylandDisplayReachable(Environment("WAYLAND_DISPLAY"),
-                                         Environment("XDG_RUNTIME_DIR"))) {
+  // The display first: without one, as for a batch run by a script, Qt
+  // is not asked anything.
+  if (tb::posix::WaylandDisplayReachable(Environment("WAYLAND_DISPLAY"),
+                                         Environment("XDG_RUNTIME_DIR")) &&
+      PlatformPluginPresent("wayland")) {
     return "wayland";
   }
-  if (PlatformPluginPresent("xcb") && tb::posix::XDisplayReachable(Environment("DISPLAY"))) {
+  if (tb::posix::XDisplayReachable(Environment("DISPLAY")) && PlatformPluginPresent("xcb")) {
     return "xcb";
   }
   return std::nullopt;
