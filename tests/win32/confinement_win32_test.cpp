@@ -108,6 +108,9 @@ TEST(ConfinedWin32FileLayerTest, LinksAndPathsOutsideAreRefused) {
   EXPECT_EQ(files.KindOf(start + "\\Sub\\victim.mp3"), PathKind::kOther);
   EXPECT_FALSE(files.FileExists(start + "\\Sub\\victim.mp3"));
   EXPECT_EQ(files.KindOf(start + "\\Song.mp3"), PathKind::kFile);
+  // A folder the pass is about to make is missing, not in the way.
+  EXPECT_EQ(files.KindOf(start + "\\Missing\\Deeper"), PathKind::kMissing);
+  EXPECT_THROW(files.OpenBinary(start + "\\Missing\\Song.mp3", OpenMode::ReadOnly), IoError);
   EXPECT_EQ(folder.ReadNative("outside/victim.mp3"), victim);
   EXPECT_EQ(GetFileAttributesW(victim_wide.c_str()), victim_attributes);
   EXPECT_FALSE(fs::exists(folder.Native("outside/made")));
@@ -141,7 +144,7 @@ TEST(ConfinedWin32FileLayerTest, HeldFoldersCannotBeSwapped) {
   const std::wstring start = folder.Wide(L"music");
   {
     win32::FolderChain chain;
-    ASSERT_TRUE(chain.Hold(start, {L"Made", L"Deeper"}));
+    ASSERT_EQ(chain.Hold(start, {L"Made", L"Deeper"}), win32::FolderChain::Result::kHeld);
     EXPECT_FALSE(MoveFileW((start + L"\\Made").c_str(), (start + L"\\Moved").c_str()));
     EXPECT_FALSE(
         MoveFileW((start + L"\\Made\\Deeper").c_str(), (start + L"\\Made\\Other").c_str()));
@@ -154,9 +157,10 @@ TEST(ConfinedWin32FileLayerTest, HeldFoldersCannotBeSwapped) {
 
   testing::MakeDirectoryJunction(start + L"\\Link", folder.Wide(L"music\\Moved"));
   win32::FolderChain chain;
-  EXPECT_FALSE(chain.Hold(start, {L"Link"}));
-  EXPECT_FALSE(chain.Hold(start, {L"Moved", L"Tune.mp3"}));
-  EXPECT_FALSE(chain.Hold(start, {L"Missing"}));
+  using Result = win32::FolderChain::Result;
+  EXPECT_EQ(chain.Hold(start, {L"Link"}), Result::kRefused);
+  EXPECT_EQ(chain.Hold(start, {L"Moved", L"Tune.mp3"}), Result::kRefused);
+  EXPECT_EQ(chain.Hold(start, {L"Missing", L"Deeper"}), Result::kMissing);
 }
 
 }  // namespace

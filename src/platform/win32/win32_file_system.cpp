@@ -173,7 +173,15 @@ UniqueFile OpenEntryItself(const std::string& path) {
 
 constexpr char kOutside[] = "it lies outside the folder the batch was started on";
 constexpr char kLinkOnTheWay[] = "a folder on its way is a link or not a folder";
+constexpr char kFolderMissing[] = "a folder on its way is missing";
 constexpr char kStartUnreachable[] = "the folder the batch was started on cannot be opened";
+
+// Raises IoError for a refusal of Locate; a missing folder fails as the
+// system would fail it.
+[[noreturn]] void ThrowPlaceError(const char* why, const std::string& what) {
+  if (why == kFolderMissing) ThrowError(ERROR_PATH_NOT_FOUND, what);
+  ThrowError(ERROR_ACCESS_DENIED, what, why);
+}
 
 }  // namespace
 
@@ -201,22 +209,30 @@ const char* Win32FileSystem::Locate(const std::string& path, FolderChain& chain)
   if (is_start) return nullptr;
   std::vector<std::wstring> folders = WidePieces(trimmed.substr(inside.size()));
   folders.pop_back();
-  return chain.Hold(ToWidePath(inside), folders) ? nullptr : kLinkOnTheWay;
+  switch (chain.Hold(ToWidePath(inside), folders)) {
+    case FolderChain::Result::kHeld:
+      return nullptr;
+    case FolderChain::Result::kMissing:
+      return kFolderMissing;
+    case FolderChain::Result::kRefused:
+      break;
+  }
+  return kLinkOnTheWay;
 }
 
 bool Win32FileSystem::MayLook(const std::string& path) const {
   if (start_folder_.empty()) return true;
   FolderChain chain;
   const char* why = Locate(path, chain);
-  return why == nullptr || why == kOutside;
+  // A missing folder on the way makes the path missing, as the look finds.
+  return why == nullptr || why == kOutside || why == kFolderMissing;
 }
 
 std::unique_ptr<BinaryFile> Win32FileSystem::OpenBinary(const std::string& path, OpenMode mode) {
   FolderChain chain;
   if (const char* why = Locate(path, chain)) {
     const bool write = mode == OpenMode::ReadWrite;
-    ThrowError(ERROR_ACCESS_DENIED,
-               "cannot open " + path + (write ? " for writing" : " for reading"), why);
+    ThrowPlaceError(why, "cannot open " + path + (write ? " for writing" : " for reading"));
   }
   return OpenBinaryFile(path, mode);
 }
@@ -224,7 +240,7 @@ std::unique_ptr<BinaryFile> Win32FileSystem::OpenBinary(const std::string& path,
 std::unique_ptr<TextFile> Win32FileSystem::OpenText(const std::string& path) {
   FolderChain chain;
   if (const char* why = Locate(path, chain)) {
-    ThrowError(ERROR_ACCESS_DENIED, "cannot open " + path + " for reading", why);
+    ThrowPlaceError(why, "cannot open " + path + " for reading");
   }
   return OpenTextFile(path);
 }

@@ -44,11 +44,12 @@ class Win32FileSystem : public FileSystem {
  private:
   // Unconfined, nothing. Confined, why path cannot be worked on: it lies
   // outside the start folder (or climbs out of it), or a folder on its way
-  // is a link or no folder; nullptr when it can, its folders then held in
-  // chain.
+  // is missing, a link or no folder; nullptr when it can, its folders then
+  // held in chain.
   const char* Locate(const std::string& path, FolderChain& chain) const;
   // Whether path may be looked at: outside the start folder it may (the
-  // folders above it, say), inside only when Locate reaches it.
+  // folders above it, say), inside only when Locate reaches it or finds a
+  // folder on the way missing (which makes the path missing).
   bool MayLook(const std::string& path) const;
 
   // The start folder of the batch while confined ("" when not), and its

@@ -15,24 +15,29 @@ UniqueFile OpenFolderItself(const std::wstring& path) {
       path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
   if (!folder) return folder;
+  const auto refuse = [] {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return UniqueFile();
+  };
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(folder.Get(), &info) ||
       !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    return UniqueFile();
+    return refuse();
   }
   // Looked at by name too, now that the folder is held: Wine opens a host
   // link as the folder it points at.
-  if (IsListedAsLink(path)) return UniqueFile();
+  if (IsListedAsLink(path)) return refuse();
   if (!(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return folder;
   FILE_ATTRIBUTE_TAG_INFO tag{};
   if (!GetFileInformationByHandleEx(folder.Get(), FileAttributeTagInfo, &tag, sizeof tag) ||
       IsLinkTag(tag.ReparseTag)) {
-    return UniqueFile();
+    return refuse();
   }
   return folder;
 }
 
-bool FolderChain::Hold(const std::wstring& start, const std::vector<std::wstring>& folders) {
+FolderChain::Result FolderChain::Hold(const std::wstring& start,
+                                      const std::vector<std::wstring>& folders) {
   held_.clear();
   std::wstring path = start;
   for (const std::wstring& folder : folders) {
@@ -40,12 +45,14 @@ bool FolderChain::Hold(const std::wstring& start, const std::vector<std::wstring
     path += folder;
     UniqueFile held = OpenFolderItself(path);
     if (!held) {
+      const DWORD code = GetLastError();
       held_.clear();
-      return false;
+      return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? Result::kMissing
+                                                                          : Result::kRefused;
     }
     held_.push_back(std::move(held));
   }
-  return true;
+  return Result::kHeld;
 }
 
 }  // namespace tb::win32

@@ -16,15 +16,17 @@ namespace tb::win32 {
 
 // A folder opened as itself and held against renaming and removal; invalid
 // when path is missing, no folder, or a link or junction (a cloud folder is
-// a folder).
+// a folder), with the last error ERROR_ACCESS_DENIED for the last three.
 UniqueFile OpenFolderItself(const std::wstring& path);
 
 // The folders on the way to an entry, held for as long as the object lives.
 class FolderChain {
  public:
-  // Holds each folder of folders, names below start taken in turn; false
-  // when one of them cannot be held (OpenFolderItself), and then none is.
-  bool Hold(const std::wstring& start, const std::vector<std::wstring>& folders);
+  enum class Result { kHeld, kMissing, kRefused };
+
+  // Holds each folder of folders, names below start taken in turn. When one
+  // of them is missing or cannot be held (OpenFolderItself), none is.
+  Result Hold(const std::wstring& start, const std::vector<std::wstring>& folders);
 
  private:
   std::vector<UniqueFile> held_;
