@@ -65,11 +65,13 @@ std::optional<PlanNotes> PreviewBatch(OverlayFileSystem& overlay, RegistryStore&
   settings.SetRootKey(TRootKey::hkLocalMachine);
   PlanNotes notes;
   NotedDialogs dialogs(notes.messages);
-  BatchContext batch{.finder = finder,
-                     .files = overlay,
-                     .registry = settings,
-                     .dialogs = dialogs,
-                     .logLine = [](const std::string&) {}};
+  BatchContext batch{
+      .finder = finder,
+      .files = overlay,
+      .registry = settings,
+      .dialogs = dialogs,
+      .logLine = [](const std::string&) {},
+      .stayNote = [&notes](const std::string& note) { notes.messages.push_back(note); }};
   try {
     CheckSettingsStore(settings);
     notes.settingsStored = registry.OpenKey(RootHive::LocalMachine, kSettingsKey, false) != nullptr;

@@ -22,9 +22,13 @@ void ArtistDirPass(BatchContext& batch) {
     const std::size_t nameStart = FileNameStart(path, separator);
     const std::string name = path.substr(nameStart);
     const std::string artist = ArtistFolderName(name, separator);
-    // A folder the platform would spell otherwise (or hide) is never made.
-    if (artist.empty() || !batch.files.IsValidFolderName(artist)) continue;
+    if (artist.empty()) continue;
     const std::string parent = path.substr(0, nameStart);
+    // A folder the platform would spell otherwise (or hide) is never made.
+    if (!batch.files.IsValidFolderName(artist)) {
+      TellFilesStay(batch, parent + artist, kNotAFolderName, refusedFolders);
+      continue;
+    }
     const std::string folder = parent + FolderNameInUse(batch.files, parent, artist);
     if (!IsUsableTargetFolder(batch, folder, refusedFolders)) continue;
     batch.files.ForceDirectoryPath(folder);

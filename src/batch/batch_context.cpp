@@ -14,11 +14,17 @@ bool IsUsableTargetFolder(BatchContext& batch, const std::string& folder,
                           std::set<std::string>& told) {
   const PathKind kind = batch.files.KindOf(folder);
   if (kind == PathKind::kMissing || kind == PathKind::kFolder) return true;
-  if (told.insert(folder).second) {
-    const char* why = kind == PathKind::kLink ? "it is a link" : "it is not a folder";
-    batch.logLine("   Files stay out of " + folder + ": " + why);
-  }
+  TellFilesStay(batch, folder, kind == PathKind::kLink ? "it is a link" : "it is not a folder",
+                told);
   return false;
+}
+
+void TellFilesStay(BatchContext& batch, const std::string& folder, const std::string& why,
+                   std::set<std::string>& told) {
+  if (!told.insert(folder).second) return;
+  const std::string note = "Files stay out of " + folder + ": " + why;
+  batch.logLine("   " + note);
+  if (batch.stayNote) batch.stayNote(note);
 }
 
 }  // namespace tb

@@ -23,6 +23,9 @@ struct BatchContext {
   TRegistryEnhanced& registry;
   UserDialogs& dialogs;
   std::function<void(const std::string&)> logLine;
+  // Also told each log line saying why files stay where a pass would have
+  // moved them (TellFilesStay); a preview keeps them as notes of its plan.
+  std::function<void(const std::string&)> stayNote{};
   // Filled from the settings by RunFileWork (recurseSub before it, by the owner).
   RunOptions options{};
   // Directory of the file being renamed, with its trailing separator.
@@ -37,6 +40,14 @@ void SearchFiles(BatchContext& batch);
 // makes it) or a real folder. A link or junction, or anything else in its
 // place, is not used: the files stay, and the log says why once per folder
 // (told keeps the folders already named).
+// Says once per folder (told keeps the folders already named) that files
+// stay out of folder, and why: on the log, and to stayNote.
+void TellFilesStay(BatchContext& batch, const std::string& folder, const std::string& why,
+                   std::set<std::string>& told);
+
+// Why a folder named after a file is not made.
+inline constexpr char kNotAFolderName[] = "it is no valid folder name here";
+
 bool IsUsableTargetFolder(BatchContext& batch, const std::string& folder,
                           std::set<std::string>& told);
 

@@ -39,8 +39,11 @@ void LowBitratePass(BatchContext& batch) {
     std::string folder = path.substr(0, nameStart);
     std::string name = path.substr(nameStart);
     if (options.lessThan128) {
-      if (!batch.files.IsValidFolderName(text)) continue;
       const std::string lowbitrate = folder + FolderNameInUse(batch.files, folder, "lowbitrate");
+      if (!batch.files.IsValidFolderName(text)) {
+        TellFilesStay(batch, lowbitrate + separator + text, kNotAFolderName, refusedFolders);
+        continue;
+      }
       // Not even looked into when it is a link.
       if (!IsUsableTargetFolder(batch, lowbitrate, refusedFolders)) continue;
       folder = lowbitrate + separator + FolderNameInUse(batch.files, lowbitrate + separator, text);

@@ -88,7 +88,7 @@ class FileSystem {
   // Whether name can be one folder of this platform exactly as spelled, so
   // that a folder made under it is found again under it.
   virtual bool IsValidFolderName(const std::string& name) const {
-    return IsBareName(name, Separator());
+    return tb::IsValidFolderName(name, Separator());
   }
 
   // Renames or moves a file. Never replaces an existing file, and never gives

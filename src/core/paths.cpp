@@ -1,5 +1,7 @@
 #include "core/paths.h"
 
+#include <string_view>
+
 #include "core/windows1252.h"
 
 namespace tb {
@@ -15,6 +17,30 @@ bool IsFullPath(const std::string& path, char separator) {
   const bool drive = path.size() >= 3 && path[1] == ':' && path[2] == '\\' &&
                      ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'));
   return drive || path.starts_with("\\\\");
+}
+
+// The names Windows opens as devices in every folder. The superscript
+// digits are Windows-1252's.
+constexpr std::string_view kDeviceNames[] = {
+    "CON",  "PRN",  "AUX",     "NUL",     "COM1",    "COM2",    "COM3",    "COM4",   "COM5", "COM6",
+    "COM7", "COM8", "COM9",    "LPT1",    "LPT2",    "LPT3",    "LPT4",    "LPT5",   "LPT6", "LPT7",
+    "LPT8", "LPT9", "COM\xB9", "COM\xB2", "COM\xB3", "LPT\xB9", "LPT\xB2", "LPT\xB3"};
+
+// A device name stays one with an extension and with blanks before it.
+bool IsDeviceName(const std::string& name) {
+  std::string base = name.substr(0, name.find('.'));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  for (const std::string_view device : kDeviceNames) {
+    if (EqualsIgnoreCase(base, std::string(device))) return true;
+  }
+  return false;
+}
+
+bool HasCharacterWindowsReserves(const std::string& name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return true;
+  }
+  return name.find_first_of("<>:\"/\\|?*") != std::string::npos;
 }
 
 }  // namespace
@@ -50,6 +76,13 @@ bool IsBareName(const std::string& name, char separator) {
   const std::size_t found =
       IsWindows(separator) ? name.find_first_of("\\/:") : name.find(separator);
   return found == std::string::npos;
+}
+
+bool IsValidFolderName(const std::string& name, char separator) {
+  if (!IsBareName(name, separator) || name.find('\0') != std::string::npos) return false;
+  if (!IsWindows(separator)) return true;
+  return !name.ends_with('.') && !name.ends_with(' ') && !HasCharacterWindowsReserves(name) &&
+         !IsDeviceName(name);
 }
 
 bool IsInsideFolder(const std::string& path, const std::string& folder, char separator) {

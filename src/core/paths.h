@@ -29,6 +29,14 @@ std::string TrimTrailingBackslash(const std::string& dir, char separator);
 // ':'), so a rename to it stays within the directory.
 bool IsBareName(const std::string& name, char separator);
 
+// Whether name can be one folder exactly as spelled on the platform of
+// separator, so that a folder made under it is found again under it: a bare
+// name without NUL; on Windows also no trailing dot or blank (the system
+// drops them), no reserved character (<>:"/\|?*) or control character, and
+// no device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also with superscript
+// digits) in any case, with or without an extension.
+bool IsValidFolderName(const std::string& name, char separator);
+
 // Whether path lies inside folder, a full path ending in its separator
 // ("/m/", "C:\M\", "\\server\share\"): it begins with folder (on Windows
 // without regard to case) and the rest is bare names joined by the separator.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -56,6 +57,48 @@ TEST(ArtistDirPassTest, SortsFilesIntoArtistFoldersBesideThem) {
   EXPECT_EQ(batch.Read(" .. - up.mp3"), "6");
   EXPECT_EQ(batch.Read("Taken - Song.mp3"), "7");
   EXPECT_EQ(batch.Read("Taken/Taken - Song.mp3"), "8");
+}
+
+// An artist that cannot be a folder's name as spelled here (Windows drops a
+// trailing dot and opens device names; Linux hides a leading dot): the file
+// stays, and the log says why once per folder.
+TEST(ArtistDirPassTest, AnArtistNoFolderCanBeNamedAfterStays) {
+  const struct {
+    std::string name;
+    std::string artist;
+    bool staysOnWindows;
+    bool staysOnLinux;
+  } cases[] = {
+      {"Mr. - Song.mp3", "Mr.", true, false},    {"Mr. - Other.mp3", "Mr.", true, false},
+      {"Vol.. - X.mp3", "Vol..", true, false},   {"con - Y.mp3", "con", true, false},
+      {"Real - Song.mp3", "Real", false, false},
+  };
+  BatchFixture batch;
+  const bool windows = batch.files.Separator() == '\\';
+  std::vector<std::string> expectedLog = {"   Moving files to Artist Directory"};
+  for (const auto& c : cases) {
+    batch.folder.Write(c.name, c.name);
+    const std::string line = "   Files stay out of " + batch.folder.Dir() + c.artist +
+                             ": it is no valid folder name here";
+    const bool stays = windows ? c.staysOnWindows : c.staysOnLinux;
+    if (stays && std::find(expectedLog.begin(), expectedLog.end(), line) == expectedLog.end()) {
+      expectedLog.push_back(line);
+    }
+  }
+
+  ArtistDirPass(batch.Context());
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool stays = windows ? c.staysOnWindows : c.staysOnLinux;
+    EXPECT_EQ(batch.Read(stays ? c.name : c.artist + "/" + c.name), c.name);
+  }
+  // What Windows would have made of "Mr." and "Vol..".
+  EXPECT_FALSE(batch.Exists("Mr"));
+  EXPECT_FALSE(batch.Exists("Vol"));
+  std::sort(batch.log.begin() + 1, batch.log.end());
+  std::sort(expectedLog.begin() + 1, expectedLog.end());
+  EXPECT_EQ(batch.log, expectedLog);
 }
 
 TEST(ArtistDirPassTest, ADashInAFolderOfThePathMovesNothing) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tb {
 namespace {
 
@@ -66,6 +68,58 @@ TEST(PathsTest, BareNameHoldsNoWayOutOfItsDirectory) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IsBareName(c.name, c.separator), c.bare);
+  }
+}
+
+// A folder made under any other name would be found under another one
+// (Windows drops trailing dots and blanks) or would open a device.
+TEST(PathsTest, ValidFolderNamesAreKeptAsSpelled) {
+  const struct {
+    std::string name;
+    bool onWindows;
+    bool onLinux;
+  } cases[] = {
+      {"Massive Attack", true, true},
+      {"96kbps,mono", true, true},
+      {"Mr.", false, true},
+      {"Vol..", false, true},
+      {"Trailing ", false, true},
+      {"Mr. X", true, true},
+      {" Leading", true, true},
+      {"", false, false},
+      {".", false, false},
+      {"..", false, false},
+      {"...", false, true},
+      {"a/b", false, false},
+      {"a\\b", false, true},
+      {"a:b", false, true},
+      {std::string("a\0b", 3), false, false},
+      {"a\tb", false, true},
+      {"a\x1F", false, true},
+      {"a\x7F\xE9", true, true},
+      {"CON", false, true},
+      {"con", false, true},
+      {"Nul.txt", false, true},
+      {"aux .mp3", false, true},
+      {"PRN.tar.gz", false, true},
+      {"com1", false, true},
+      {"LPT9.x", false, true},
+      {"COM\xB9", false, true},
+      {"lpt\xB3", false, true},
+      {"COM0", true, true},
+      {"COM10", true, true},
+      {"CONSOLE", true, true},
+      {"xCON", true, true},
+      {"CON-X", true, true},
+  };
+  for (const char reserved : std::string("<>\"|?*")) {
+    EXPECT_FALSE(IsValidFolderName(std::string("a") + reserved, '\\')) << reserved;
+    EXPECT_TRUE(IsValidFolderName(std::string("a") + reserved, '/')) << reserved;
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsValidFolderName(c.name, '\\'), c.onWindows);
+    EXPECT_EQ(IsValidFolderName(c.name, '/'), c.onLinux);
   }
 }
 

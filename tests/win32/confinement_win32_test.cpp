@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/win32/win32_folder_chain.h"
+// The macro would rename the FileSystem method.
+#undef SetCurrentDirectory
+
 #include "app/form1.h"
 #include "config/settings.h"
+#include "core/io_error.h"
 #include "fake_shell_integration.h"
 #include "links_and_drives.h"
+#include "platform/win32/win32_file_system.h"
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "scratch_folder.h"
@@ -55,6 +61,106 @@ TEST(ConfinementWin32Test, LinkedTargetFoldersAreNotUsed) {
     const std::string line = "   Files stay out of " + music + link + ": it is a link";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
   }
+}
+
+// The file layer itself while confined: a path outside the start folder, or
+// with a link or a file on its way, is refused by every operation. (Wine
+// shows a host link to a file as a plain file, so links at the end of a
+// path are folder links here.)
+TEST(ConfinedWin32FileLayerTest, LinksAndPathsOutsideAreRefused) {
+  testing::ScratchFolder folder;
+  const std::string victim = "TAG" + std::string(200, 'v');
+  folder.WriteNative("outside/victim.mp3", victim);
+  folder.WriteNative("music/Song.mp3", kLowAudio);
+  folder.WriteNative("music/Plain", "a file, not a folder");
+  testing::MakeDirectoryJunction(folder.Wide(L"music\\Sub"), folder.Wide(L"outside"));
+  testing::MakeDirectoryJunction(folder.Wide(L"music\\Folder-Link.mp3"), folder.Wide(L"outside"));
+  const std::wstring victim_wide = folder.Wide(L"outside\\victim.mp3");
+  const DWORD victim_attributes = GetFileAttributesW(victim_wide.c_str());
+  const std::string start = folder.Path() + "\\music";
+  const std::string outside = folder.Path() + "\\outside\\victim.mp3";
+  win32::Win32FileSystem files;
+  files.ConfineTo(start);
+
+  for (const std::string& path :
+       {start + "\\Sub\\victim.mp3", outside, start + "\\..\\outside\\victim.mp3",
+        start + "\\Plain\\victim.mp3", start + "\\Song.mp3:stream"}) {
+    SCOPED_TRACE(path);
+    EXPECT_THROW(files.OpenBinary(path, OpenMode::ReadWrite), IoError);
+    EXPECT_THROW(files.OpenBinary(path, OpenMode::ReadOnly), IoError);
+    EXPECT_THROW(files.OpenText(path), IoError);
+    EXPECT_FALSE(files.SetAttributes(path, attr::kReadOnly | attr::kHidden));
+    EXPECT_FALSE(files.RenameFile(start + "\\Song.mp3", path));
+  }
+  try {
+    files.OpenBinary(start + "\\Sub\\victim.mp3", OpenMode::ReadWrite);
+    ADD_FAILURE() << "opened through a link";
+  } catch (const IoError& error) {
+    EXPECT_EQ(std::string(error.what()), "cannot open " + start +
+                                             "\\Sub\\victim.mp3 for writing: a folder on its "
+                                             "way is a link or not a folder");
+  }
+  EXPECT_FALSE(files.SetAttributes(start + "\\Sub", attr::kReadOnly | attr::kHidden));
+  files.ForceDirectoryPath(start + "\\Sub\\made");
+  files.ForceDirectoryPath(folder.Path() + "\\outside\\made");
+  EXPECT_FALSE(files.RemoveEmptyDirectory(start + "\\Sub"));
+  EXPECT_EQ(files.KindOf(start + "\\Sub"), PathKind::kLink);
+  EXPECT_EQ(files.KindOf(start + "\\Sub\\victim.mp3"), PathKind::kOther);
+  EXPECT_FALSE(files.FileExists(start + "\\Sub\\victim.mp3"));
+  EXPECT_EQ(files.KindOf(start + "\\Song.mp3"), PathKind::kFile);
+  // A folder the pass is about to make is missing, not in the way.
+  EXPECT_EQ(files.KindOf(start + "\\Missing\\Deeper"), PathKind::kMissing);
+  EXPECT_THROW(files.OpenBinary(start + "\\Missing\\Song.mp3", OpenMode::ReadOnly), IoError);
+  EXPECT_EQ(folder.ReadNative("outside/victim.mp3"), victim);
+  EXPECT_EQ(GetFileAttributesW(victim_wide.c_str()), victim_attributes);
+  EXPECT_FALSE(fs::exists(folder.Native("outside/made")));
+  EXPECT_TRUE(
+      fs::is_symlink(folder.Native("music/Sub")) ||
+      (GetFileAttributesW(folder.Wide(L"music\\Sub").c_str()) & FILE_ATTRIBUTE_REPARSE_POINT));
+
+  // Inside, the same operations work, and a link is not moved into another
+  // folder. (Its rename within its folder cannot be shown here: Wine 8
+  // renames what a host link points at, not the link.)
+  files.ForceDirectoryPath(start + "\\Made\\Deeper\\");
+  EXPECT_EQ(files.KindOf(start + "\\Made\\Deeper"), PathKind::kFolder);
+  EXPECT_FALSE(files.RenameFile(start + "\\Folder-Link.mp3", start + "\\Made\\Folder-Link.mp3"));
+  EXPECT_TRUE(files.RenameFile(start + "\\Song.mp3", start + "\\Made\\Deeper\\Song.mp3"));
+  EXPECT_TRUE(files.SetAttributes(start + "\\Made\\Deeper\\Song.mp3", attr::kReadOnly));
+  EXPECT_EQ(files.GetAttributes(start + "\\Made\\Deeper\\Song.mp3") & attr::kReadOnly,
+            attr::kReadOnly);
+  EXPECT_TRUE(files.SetAttributes(start + "\\Made\\Deeper\\Song.mp3", attr::kArchive));
+  EXPECT_EQ(files.OpenBinary(start + "\\Made\\Deeper\\Song.mp3", OpenMode::ReadWrite)->Size(),
+            static_cast<std::int64_t>(kLowAudio.size()));
+  EXPECT_EQ(files.KindOf(start + "\\Folder-Link.mp3"), PathKind::kLink);
+  files.ConfineTo("");
+}
+
+// The folders on the way to an entry are held for as long as the chain
+// lives: none can be renamed or removed (and so swapped for a junction)
+// meanwhile, while files inside them are still renamed.
+TEST(ConfinedWin32FileLayerTest, HeldFoldersCannotBeSwapped) {
+  testing::ScratchFolder folder;
+  folder.WriteNative("music/Made/Deeper/Song.mp3", kLowAudio);
+  const std::wstring start = folder.Wide(L"music");
+  {
+    win32::FolderChain chain;
+    ASSERT_EQ(chain.Hold(start, {L"Made", L"Deeper"}), win32::FolderChain::Result::kHeld);
+    EXPECT_FALSE(MoveFileW((start + L"\\Made").c_str(), (start + L"\\Moved").c_str()));
+    EXPECT_FALSE(
+        MoveFileW((start + L"\\Made\\Deeper").c_str(), (start + L"\\Made\\Other").c_str()));
+    EXPECT_TRUE(MoveFileW((start + L"\\Made\\Deeper\\Song.mp3").c_str(),
+                          (start + L"\\Made\\Deeper\\Tune.mp3").c_str()));
+    EXPECT_TRUE(MoveFileW((start + L"\\Made\\Deeper\\Tune.mp3").c_str(),
+                          (start + L"\\Made\\Tune.mp3").c_str()));
+  }
+  EXPECT_TRUE(MoveFileW((start + L"\\Made").c_str(), (start + L"\\Moved").c_str()));
+
+  testing::MakeDirectoryJunction(start + L"\\Link", folder.Wide(L"music\\Moved"));
+  win32::FolderChain chain;
+  using Result = win32::FolderChain::Result;
+  EXPECT_EQ(chain.Hold(start, {L"Link"}), Result::kRefused);
+  EXPECT_EQ(chain.Hold(start, {L"Moved", L"Tune.mp3"}), Result::kRefused);
+  EXPECT_EQ(chain.Hold(start, {L"Missing", L"Deeper"}), Result::kMissing);
 }
 
 }  // namespace

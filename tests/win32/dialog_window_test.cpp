@@ -323,7 +323,9 @@ TEST(DialogWindowTest, At144DpiEveryControlIsOneAndAHalfTimesAsLarge) {
             ERROR_SUCCESS);
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring command = std::wstring(L"\"") + self + L"\" --gtest_filter=DialogWindowTest.*";
+  // Not this test itself: its skip there would read as a skip here.
+  std::wstring command = std::wstring(L"\"") + self +
+                         L"\" --gtest_filter=DialogWindowTest.*:-DialogWindowTest.At144Dpi*";
   SetEnvironmentVariableW(L"TB_TEST_DPI", L"144");
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

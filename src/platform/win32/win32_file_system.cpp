@@ -7,15 +7,21 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/path_escape.h"
+#include "core/paths.h"
 #include "core/temporary_name.h"
+#include "core/windows1252.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_error.h"
 #include "platform/win32/win32_file_mask.h"
 #include "platform/win32/win32_files.h"
+#include "platform/win32/win32_folder_chain.h"
 #include "platform/win32/win32_regular_file.h"
 
 namespace tb::win32 {
@@ -128,34 +134,145 @@ std::size_t RootLength(const std::string& path) {
   return !path.empty() && IsSeparator(path[0]) ? 1 : 0;
 }
 
+// folder with its separator at the end, as IsInsideFolder takes it.
+std::string WithSeparator(const std::string& folder) {
+  return folder.ends_with('\\') ? folder : folder + '\\';
+}
+
+// The names of relative, a path of bare names, one by one as the system's.
+std::vector<std::wstring> WidePieces(const std::string& relative) {
+  std::vector<std::wstring> pieces;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = relative.find('\\', start);
+    pieces.push_back(ToWidePath(relative.substr(start, end - start)));
+    if (end == std::string::npos) return pieces;
+    start = end + 1;
+  }
+}
+
+// The entry at path itself, never what a link points at, for a change of
+// its attributes; invalid for a link, a device or what cannot be opened.
+UniqueFile OpenEntryItself(const std::string& path) {
+  UniqueFile entry(
+      CreateFileW(ToWidePath(path).c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  // By name too: Wine opens a host link to a folder as that folder.
+  if (!entry || GetFileType(entry.Get()) != FILE_TYPE_DISK || IsListedAsLink(ToWidePath(path))) {
+    return UniqueFile();
+  }
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!GetFileInformationByHandleEx(entry.Get(), FileAttributeTagInfo, &tag, sizeof tag)) {
+    return UniqueFile();
+  }
+  if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsLinkTag(tag.ReparseTag)) {
+    return UniqueFile();
+  }
+  return entry;
+}
+
+constexpr char kOutside[] = "it lies outside the folder the batch was started on";
+constexpr char kLinkOnTheWay[] = "a folder on its way is a link or not a folder";
+constexpr char kFolderMissing[] = "a folder on its way is missing";
+constexpr char kStartUnreachable[] = "the folder the batch was started on cannot be opened";
+
+// Raises IoError for a refusal of Locate; a missing folder fails as the
+// system would fail it.
+[[noreturn]] void ThrowPlaceError(const char* why, const std::string& what) {
+  if (why == kFolderMissing) ThrowError(ERROR_PATH_NOT_FOUND, what);
+  ThrowError(ERROR_ACCESS_DENIED, what, why);
+}
+
 }  // namespace
 
+void Win32FileSystem::ConfineTo(const std::string& folder) {
+  start_folder_ = TrimTrailingBackslash(folder, Separator());
+  start_handle_.reset();
+  if (start_folder_.empty()) return;
+  // The start folder may be reached through links (the user chose it), but
+  // it is held where it is for the whole batch. One that cannot be opened
+  // leaves every path refused.
+  UniqueFile start(CreateFileW(ToWidePath(start_folder_).c_str(), FILE_LIST_DIRECTORY,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (start) start_handle_ = std::shared_ptr<void>(start.Release(), CloseHandle);
+}
+
+const char* Win32FileSystem::Locate(const std::string& path, FolderChain& chain) const {
+  if (start_folder_.empty()) return nullptr;
+  const std::string trimmed = TrimTrailingBackslash(path, Separator());
+  const std::string inside = WithSeparator(start_folder_);
+  const bool is_start = EqualsIgnoreCase(trimmed, start_folder_);
+  // Bare names only below it: no "..", no drive-relative or stream names.
+  if (!is_start && !IsInsideFolder(trimmed, inside, Separator())) return kOutside;
+  if (!start_handle_) return kStartUnreachable;
+  if (is_start) return nullptr;
+  std::vector<std::wstring> folders = WidePieces(trimmed.substr(inside.size()));
+  folders.pop_back();
+  switch (chain.Hold(ToWidePath(inside), folders)) {
+    case FolderChain::Result::kHeld:
+      return nullptr;
+    case FolderChain::Result::kMissing:
+      return kFolderMissing;
+    case FolderChain::Result::kRefused:
+      break;
+  }
+  return kLinkOnTheWay;
+}
+
+bool Win32FileSystem::MayLook(const std::string& path) const {
+  if (start_folder_.empty()) return true;
+  FolderChain chain;
+  const char* why = Locate(path, chain);
+  // A missing folder on the way makes the path missing, as the look finds.
+  return why == nullptr || why == kOutside || why == kFolderMissing;
+}
+
 std::unique_ptr<BinaryFile> Win32FileSystem::OpenBinary(const std::string& path, OpenMode mode) {
+  FolderChain chain;
+  if (const char* why = Locate(path, chain)) {
+    const bool write = mode == OpenMode::ReadWrite;
+    ThrowPlaceError(why, "cannot open " + path + (write ? " for writing" : " for reading"));
+  }
   return OpenBinaryFile(path, mode);
 }
 
 std::unique_ptr<TextFile> Win32FileSystem::OpenText(const std::string& path) {
+  FolderChain chain;
+  if (const char* why = Locate(path, chain)) {
+    ThrowPlaceError(why, "cannot open " + path + " for reading");
+  }
   return OpenTextFile(path);
 }
 
 std::int64_t Win32FileSystem::GetAttributes(const std::string& path) {
+  if (!MayLook(path)) return -1;
   const DWORD attributes = GetFileAttributesW(ToWidePath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return -1;
   return attributes;
 }
 
 bool Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
-  DWORD settable = attributes & kSettableAttributes;
-  if (settable == 0) settable = FILE_ATTRIBUTE_NORMAL;
-  return SetFileAttributesW(ToWidePath(path).c_str(), settable) != 0;
+  FolderChain chain;
+  if (Locate(path, chain)) return false;
+  // Set through a handle of the entry itself, so a link is never changed
+  // nor followed.
+  const UniqueFile entry = OpenEntryItself(path);
+  if (!entry) return false;
+  FILE_BASIC_INFO basic{};
+  // Zero would mean "no change": a file without any of the bits is normal.
+  basic.FileAttributes = (attributes & kSettableAttributes) | FILE_ATTRIBUTE_NORMAL;
+  return SetFileInformationByHandle(entry.Get(), FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
 bool Win32FileSystem::FileExists(const std::string& path) {
+  if (!MayLook(path)) return false;
   const DWORD attributes = GetFileAttributesW(ToWidePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 PathKind Win32FileSystem::KindOf(const std::string& path) {
+  if (!MayLook(path)) return PathKind::kOther;
   const DWORD attributes = GetFileAttributesW(ToWidePath(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD code = GetLastError();
@@ -165,13 +282,7 @@ PathKind Win32FileSystem::KindOf(const std::string& path) {
   const PathKind kind =
       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::kFolder : PathKind::kFile;
   if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return kind;
-  // The listing tells the reparse tag: a cloud file or folder is itself.
-  std::string entry = path;
-  while (entry.size() > 1 && IsSeparator(entry.back())) entry.pop_back();
-  WIN32_FIND_DATAW found{};
-  const UniqueFind search(FindFirstFileExW(ToWidePath(entry).c_str(), FindExInfoBasic, &found,
-                                           FindExSearchNameMatch, nullptr, 0));
-  return search && !IsLinkTag(found.dwReserved0) ? kind : PathKind::kLink;
+  return IsListedAsLink(ToWidePath(path)) ? PathKind::kLink : kind;
 }
 
 namespace {
@@ -198,6 +309,14 @@ bool Win32FileSystem::IsSameFile(const std::string& a, const std::string& b) {
 }
 
 bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to) {
+  FolderChain from_chain;
+  FolderChain to_chain;
+  if (Locate(from, from_chain) || Locate(to, to_chain)) return false;
+  // A link moved into another folder would point elsewhere if it is relative.
+  if (DirectoryPart(from, Separator()) != DirectoryPart(to, Separator()) &&
+      KindOf(from) != PathKind::kFile) {
+    return false;
+  }
   const std::wstring source = ToWidePath(from);
   const std::wstring target = ToWidePath(to);
   const bool case_only = source != target && EqualIgnoringCase(source, target);
@@ -224,17 +343,48 @@ bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to)
 void Win32FileSystem::ForceDirectoryPath(const std::string& dir) {
   std::string path = dir;
   if (!path.empty() && IsSeparator(path.back())) path.pop_back();
+  if (!start_folder_.empty()) {
+    // Each folder made below the one before and held as itself, so that
+    // none is a link and none is swapped for one on the way.
+    const std::string inside = WithSeparator(start_folder_);
+    if (!IsInsideFolder(path, inside, Separator()) || !start_handle_) return;
+    std::wstring folder = ToWidePath(start_folder_);
+    std::vector<UniqueFile> held;
+    const std::string relative = path.substr(inside.size());
+    std::size_t start = 0;
+    for (const std::wstring& piece : WidePieces(relative)) {
+      const std::string name = relative.substr(start, relative.find('\\', start) - start);
+      start += name.size() + 1;
+      folder += L'\\' + piece;
+      UniqueFile made = OpenFolderItself(folder);
+      if (!made && IsValidFolderName(name) && CreateDirectoryW(folder.c_str(), nullptr)) {
+        made = OpenFolderItself(folder);
+      }
+      if (!made) return;
+      held.push_back(std::move(made));
+    }
+    return;
+  }
   const std::size_t root = RootLength(path);
-  for (std::size_t end = root; end <= path.size(); ++end) {
+  for (std::size_t start = root, end = root; end <= path.size(); ++end) {
     if (end != path.size() && !IsSeparator(path[end])) continue;
     if (end == root) continue;
     const std::wstring prefix = ToWidePath(path.substr(0, end));
-    if (!IsDirectory(prefix)) CreateDirectoryW(prefix.c_str(), nullptr);
+    // A name the system would spell otherwise is never made.
+    if (!IsDirectory(prefix)) {
+      if (!IsValidFolderName(path.substr(start, end - start))) return;
+      CreateDirectoryW(prefix.c_str(), nullptr);
+    }
+    start = end + 1;
   }
 }
 
 bool Win32FileSystem::RemoveEmptyDirectory(const std::string& dir) {
-  return RemoveDirectoryW(ToWidePath(dir).c_str()) != 0;
+  const std::string path = TrimTrailingBackslash(dir, Separator());
+  FolderChain chain;
+  // A link or junction is no folder of the batch's to remove.
+  if (Locate(path, chain) || KindOf(path) == PathKind::kLink) return false;
+  return RemoveDirectoryW(ToWidePath(path).c_str()) != 0;
 }
 
 std::string Win32FileSystem::CurrentDirectory() {

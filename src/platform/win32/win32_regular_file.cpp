@@ -32,6 +32,20 @@ bool IsLinkTag(unsigned long tag) {
   return tag == 0 || IsReparseTagNameSurrogate(tag);
 }
 
+bool IsListedAsLink(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return false;
+  }
+  // The listing tells the reparse tag: a cloud file or folder is itself.
+  std::wstring entry = path;
+  while (entry.size() > 1 && (entry.back() == L'\\' || entry.back() == L'/')) entry.pop_back();
+  WIN32_FIND_DATAW found{};
+  const UniqueFind search(
+      FindFirstFileExW(entry.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
+  return !search || IsLinkTag(found.dwReserved0);
+}
+
 UniqueFile OpenRegularFile(const std::string& path, unsigned long access, unsigned long share,
                            unsigned long flags, const std::string& what) {
   UniqueFile file = Open(path, access, share, flags | FILE_FLAG_OPEN_REPARSE_POINT, what);

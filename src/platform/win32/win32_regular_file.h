@@ -11,6 +11,11 @@ namespace tb::win32 {
 // (a cloud or deduplicated file). A tag that cannot be told counts as a link.
 bool IsLinkTag(unsigned long tag);
 
+// Whether the entry at path, as its folder lists it, is a link or junction.
+// Wine shows a host link to a folder so, though a handle opened on it as
+// itself reaches the folder linked to.
+bool IsListedAsLink(const std::wstring& path);
+
 // Opens path itself for a batch, never through a link: a link is refused,
 // as is a folder and anything that is no file on a disk (a device), with
 // IoError "<what>: <why>". access, share and flags are those of CreateFileW.

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <set>
+
 #include "links_and_drives.h"
 #include "program_window.h"
 #include "scratch_folder.h"
@@ -75,6 +81,60 @@ TEST_F(PassesRunTest, TagsSetsApartAndSortsAFolderOfRealFiles) {
   EXPECT_EQ(TagOf(music.ReadNative(L"Intro.mp3")),
             Padded("Intro") + "|" + Padded("") + "|" + comment);
   EXPECT_NE(GetFileAttributesW(music.Wide(L"Intro.mp3").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+}
+
+// The files below folder, relative to it.
+std::set<std::wstring> FilesBelow(const std::filesystem::path& folder) {
+  std::set<std::wstring> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) files.insert(entry.path().lexically_relative(folder).wstring());
+  }
+  return files;
+}
+
+// Windows drops a trailing dot of a folder name: "Mr." and "Vol.." would
+// become "Mr" and "Vol". The files stay, the log and the preview say why,
+// and the preview plans what the run does.
+TEST_F(PassesRunTest, ArtistsNoFolderCanBeNamedAfterStayAndThePreviewSaysSo) {
+  Store(L"moveToArtistDir", 1);
+  for (const wchar_t* name : {L"Mr. - Song.mp3", L"Vol.. - X.mp3", L"Real - Song.mp3"}) {
+    music.WriteNative(name, "not really audio");
+  }
+  const std::wstring argument = L"\"" + music.Wide(L"Real - Song.mp3") + L"\"";
+  std::set<std::wstring> planned = FilesBelow(music.Native());
+
+  const testing::CommandRun preview = testing::RunCommand(L"--preview --json " + argument);
+  const testing::ProgramRun run = testing::RunAndWatch(
+      {testing::ProgramPath(), {music.Wide(L"Real - Song.mp3")}, music.Wide(), false, 60000});
+
+  EXPECT_EQ(preview.exitCode, 0u) << preview.out;
+  for (const char* artist : {"Mr.", "Vol.."}) {
+    const std::string note = std::string(artist) + ": it is no valid folder name here\"";
+    EXPECT_NE(preview.out.find(note), std::string::npos) << note << "\n" << preview.out;
+    const std::wstring line = L"   Files stay out of " + music.Wide() + L"\\" +
+                              std::wstring(artist, artist + std::strlen(artist)) +
+                              L": it is no valid folder name here";
+    EXPECT_NE(run.log.find(line), std::wstring::npos) << run.log.size();
+  }
+  const std::regex change(R"re("from":"((?:[^"\\]|\\.)*)","to":"((?:[^"\\]|\\.)*)")re");
+  const auto relative = [&](std::string json_path) {
+    json_path = std::regex_replace(json_path, std::regex(R"(\\\\)"), "\\");
+    return std::filesystem::path(json_path).lexically_relative(music.Native()).wstring();
+  };
+  for (auto it = std::sregex_iterator(preview.out.begin(), preview.out.end(), change);
+       it != std::sregex_iterator(); ++it) {
+    planned.erase(relative((*it)[1]));
+    planned.insert(relative((*it)[2]));
+  }
+  ASSERT_TRUE(run.endedByItself);
+  const std::set<std::wstring> done = FilesBelow(music.Native());
+  EXPECT_EQ(done, planned);
+  // The pass ran: the file with a valid artist went.
+  EXPECT_TRUE(std::any_of(done.begin(), done.end(),
+                          [](const std::wstring& file) { return file.starts_with(L"Real\\"); }));
+  for (const wchar_t* folder : {L"Mr", L"Mr.", L"Vol", L"Vol.."}) {
+    EXPECT_EQ(GetFileAttributesW(music.Wide(folder).c_str()), INVALID_FILE_ATTRIBUTES) << folder;
+  }
 }
 
 }  // namespace
