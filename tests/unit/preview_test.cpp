@@ -190,6 +190,37 @@ TEST_F(PreviewTest, PlanFollowsAFolderThatIgnoresCase) {
 
 // Columns line up by characters, and a name cannot move the cursor or fake
 // a line of the plan.
+// Files a pass leaves where they are, for a target folder it cannot use or
+// make: the plan's notes say why, as the run's log does.
+TEST_F(PreviewTest, NotesSayWhyFilesStayAsTheRunsLogDoes) {
+  testing::ScratchFolder folder;
+  for (const char* name : {"Mr. - Song.mp3", "Plain - Song.mp3", "Real - Song.mp3"}) {
+    folder.Write(name, name);
+  }
+  folder.Write("Plain", "a file where the artist folder would go");
+  testing::StoreMixedSettings(*registry_, {"moveToArtistDir"});
+
+  OverlayFileSystem overlay(folder.Files());
+  const auto notes = PreviewBatch(overlay, *registry_, LoneInstanceServices(), folder.Path(), {});
+  testing::RecordingRenderer renderer;
+  TApplication application(renderer);
+  testing::FakeShellIntegration shell;
+  TForm1 run(application, folder.Files(), *registry_, shell, {folder.Path()});
+  run.FormCreate();
+
+  ASSERT_TRUE(notes);
+  std::vector<std::string> logged;
+  for (const std::string& line : run.Memo1.Lines()) {
+    if (line.starts_with("   Files stay out of ")) logged.push_back(line.substr(3));
+  }
+  EXPECT_EQ(notes->messages, logged);
+  EXPECT_NE(std::find(logged.begin(), logged.end(),
+                      "Files stay out of " + folder.Dir() + "Plain: it is not a folder"),
+            logged.end());
+  // "Mr." holds a trailing dot that Windows would drop.
+  EXPECT_EQ(logged.size(), folder.Files().Separator() == '\\' ? 2u : 1u);
+}
+
 TEST(PlanTextTest, ColumnsAlignByCharactersAndControlCharactersAreEscaped) {
   const std::vector<PlannedChange> plan = {
       {PlannedChange::Kind::File, "/m/Bj\xF6rk \xE9t\xE9.mp3", "/m/Bj\xF6rk \xC9t\xE9.mp3", ""},
