@@ -36,10 +36,6 @@ struct BatchContext {
 // batch goes on with what was found until then.
 void SearchFiles(BatchContext& batch);
 
-// Whether folder may take the files a pass moves there: missing (the pass
-// makes it) or a real folder. A link or junction, or anything else in its
-// place, is not used: the files stay, and the log says why once per folder
-// (told keeps the folders already named).
 // Says once per folder (told keeps the folders already named) that files
 // stay out of folder, and why: on the log, and to stayNote.
 void TellFilesStay(BatchContext& batch, const std::string& folder, const std::string& why,
@@ -48,6 +44,10 @@ void TellFilesStay(BatchContext& batch, const std::string& folder, const std::st
 // Why a folder named after a file is not made.
 inline constexpr char kNotAFolderName[] = "it is no valid folder name here";
 
+// Whether folder may take the files a pass moves there: missing (the pass
+// makes it) or a real folder. A link or junction, or anything else in its
+// place, is not used: the files stay, and the log says why once per folder
+// (told keeps the folders already named).
 bool IsUsableTargetFolder(BatchContext& batch, const std::string& folder,
                           std::set<std::string>& told);
 

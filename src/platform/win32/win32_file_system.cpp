@@ -139,12 +139,12 @@ std::string WithSeparator(const std::string& folder) {
   return folder.ends_with('\\') ? folder : folder + '\\';
 }
 
-// The names of relative, a path of bare names, one by one as the system's.
-std::vector<std::wstring> WidePieces(const std::string& relative) {
-  std::vector<std::wstring> pieces;
+// The names of relative, a path of bare names, one by one.
+std::vector<std::string> Pieces(const std::string& relative) {
+  std::vector<std::string> pieces;
   for (std::size_t start = 0;;) {
     const std::size_t end = relative.find('\\', start);
-    pieces.push_back(ToWidePath(relative.substr(start, end - start)));
+    pieces.push_back(relative.substr(start, end - start));
     if (end == std::string::npos) return pieces;
     start = end + 1;
   }
@@ -208,7 +208,10 @@ const char* Win32FileSystem::Locate(const std::string& path, FolderChain& chain)
   if (!is_start && !IsInsideFolder(trimmed, inside, Separator())) return kOutside;
   if (!start_handle_) return kStartUnreachable;
   if (is_start) return nullptr;
-  std::vector<std::wstring> folders = WidePieces(trimmed.substr(inside.size()));
+  std::vector<std::wstring> folders;
+  for (const std::string& name : Pieces(trimmed.substr(inside.size()))) {
+    folders.push_back(ToWidePath(name));
+  }
   folders.pop_back();
   switch (chain.Hold(ToWidePath(inside), folders)) {
     case FolderChain::Result::kHeld:
@@ -360,12 +363,8 @@ void Win32FileSystem::ForceDirectoryPath(const std::string& dir) {
     if (!IsInsideFolder(path, inside, Separator()) || !start_handle_) return;
     std::wstring folder = ToWidePath(start_folder_);
     std::vector<UniqueFile> held;
-    const std::string relative = path.substr(inside.size());
-    std::size_t start = 0;
-    for (const std::wstring& piece : WidePieces(relative)) {
-      const std::string name = relative.substr(start, relative.find('\\', start) - start);
-      start += name.size() + 1;
-      folder += L'\\' + piece;
+    for (const std::string& name : Pieces(path.substr(inside.size()))) {
+      folder += L'\\' + ToWidePath(name);
       UniqueFile made = OpenFolderItself(folder);
       if (!made && IsValidFolderName(name) && CreateDirectoryW(folder.c_str(), nullptr)) {
         made = OpenFolderItself(folder);
