@@ -11,7 +11,7 @@ namespace {
 
 constexpr char kPreviewOption[] = "--preview";
 constexpr char kJsonOption[] = "--json";
-constexpr char kUsage[] = "usage: tb-rename --preview [--json] PATH\n";
+constexpr char kPreviewUsage[] = "usage: tb-rename --preview [--json] PATH\n";
 
 struct PreviewRequest {
   std::string path;
@@ -93,7 +93,7 @@ int RunPreviewCommand(const std::vector<std::string>& arguments, FileSystem& fil
                       const PreviewOutput& output) {
   PreviewRequest request;
   if (!Parse(arguments, request)) {
-    output.errors << kUsage;
+    output.errors << kPreviewUsage;
     return 2;
   }
   OverlayFileSystem overlay(files);

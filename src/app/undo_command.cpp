@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kUndoOption[] = "--undo";
 constexpr char kJournalOption[] = "--undo-journal";
-constexpr char kUsage[] = "usage: tb-rename --undo\n       tb-rename --undo-journal on|off\n";
+constexpr char kUndoUsage[] = "usage: tb-rename --undo\n       tb-rename --undo-journal on|off\n";
 
 int SetJournal(bool on, const UndoServices& services, std::ostream& out, std::ostream& errors) {
   TRegistryEnhanced settings(services.registry);
@@ -133,7 +133,7 @@ int RunUndoCommand(const std::vector<std::string>& arguments, const UndoServices
              (arguments[1] == "on" || arguments[1] == "off")) {
     exitCode = SetJournal(arguments[1] == "on", services, out, errors);
   } else {
-    errors << kUsage;
+    errors << kUndoUsage;
   }
   if (out.flush()) return exitCode;
   errors << "tb-rename: the report could not be written to standard output" << std::endl;

@@ -35,7 +35,7 @@ std::string Escaped(const std::string& bytes) {
   return text;
 }
 
-int HexValue(char digit) {
+int UpperHexValue(char digit) {
   const char* found = std::find(kHexDigits, kHexDigits + 16, digit);
   return found == kHexDigits + 16 ? -1 : static_cast<int>(found - kHexDigits);
 }
@@ -48,8 +48,8 @@ bool Unescape(const std::string& text, std::string& bytes) {
       continue;
     }
     if (i + 2 >= text.size()) return false;
-    const int high = HexValue(text[i + 1]);
-    const int low = HexValue(text[i + 2]);
+    const int high = UpperHexValue(text[i + 1]);
+    const int low = UpperHexValue(text[i + 2]);
     if (high < 0 || low < 0) return false;
     bytes += static_cast<char>(high * 16 + low);
     i += 2;

@@ -29,7 +29,7 @@ struct TaggedFile {
   std::string v1Title;
 };
 
-const TaggedFile kFiles[] = {
+const TaggedFile kTaggedFiles[] = {
     {"track01.mp3", "Motörhead",
      "Ace Of Spades (Live At Hammersmith Odeon, 1981 – Remastered Édition)", "Motorhead",
      "Ace Of Spades"},
@@ -59,7 +59,7 @@ class Id3v2NamesRunTest : public ::testing::Test {
     ASSERT_EQ(std::system(("sox -n -r 44100 -c 2 " + Quoted(wav) + " synth 0.2 sine 440").c_str()),
               0);
     ASSERT_EQ(std::system(("lame --quiet -b 128 " + Quoted(wav) + " " + Quoted(mp3)).c_str()), 0);
-    for (const TaggedFile& file : kFiles) {
+    for (const TaggedFile& file : kTaggedFiles) {
       const fs::path path = music_ / file.name;
       fs::copy_file(mp3, path);
       // mid3v2 would rewrite an ID3v1 tag it finds: it goes first.
@@ -83,8 +83,8 @@ class Id3v2NamesRunTest : public ::testing::Test {
     std::ofstream(root_ / "config" / "tb-rename" / "registry.reg", std::ios::binary)
         << kSettings << (preferId3v2 ? "\"renameFromID3v2\"=dword:00000001\r\n" : "");
     const auto outcome =
-        testing::RunChild(TB_RENAME_EXE, {(music_ / kFiles[0].name).string()}, music_.string(),
-                          {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+        testing::RunChild(TB_RENAME_EXE, {(music_ / kTaggedFiles[0].name).string()},
+                          music_.string(), {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
                           testing::OwnSettingsAndInstance(root_.string()), 60);
     EXPECT_TRUE(outcome.endedByItself) << outcome.out << outcome.err;
     EXPECT_EQ(outcome.exitCode, 0) << outcome.err;

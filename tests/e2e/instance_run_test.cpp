@@ -16,6 +16,7 @@
 
 #include "child_process.h"
 #include "folder_listing.h"
+#include "scratch_folder.h"
 #include "tag_bytes.h"
 
 namespace tb {
@@ -57,13 +58,6 @@ struct Song {
   std::string name;
   std::string bytes;
 };
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 // Copies of tb-rename started side by side, meeting in a runtime folder of
 // the test's own.
@@ -141,7 +135,7 @@ class InstanceRunTest : public ::testing::Test {
     for (const auto& entry : fs::recursive_directory_iterator(root_ / "music")) {
       if (!entry.is_regular_file()) continue;
       ++files;
-      Song song{entry.path().filename().string(), Bytes(entry.path())};
+      Song song{entry.path().filename().string(), testing::FileBytes(entry.path())};
       songs.emplace(std::stoi(song.bytes.substr(6)), song);
     }
     return songs;

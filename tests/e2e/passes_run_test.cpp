@@ -8,23 +8,17 @@
 #include <sstream>
 
 #include "child_process.h"
+#include "scratch_folder.h"
 
 namespace tb {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // Title, artist and comment of the ID3v1 tag that ends the file, each as
 // its 30 stored bytes.
 std::string TagOf(const fs::path& path) {
-  const std::string bytes = Bytes(path);
+  const std::string bytes = testing::FileBytes(path);
   if (bytes.size() < 128 || bytes.compare(bytes.size() - 128, 3, "TAG") != 0) return "no tag";
   const std::string tag = bytes.substr(bytes.size() - 128);
   return tag.substr(3, 30) + "|" + tag.substr(33, 30) + "|" + tag.substr(97, 30);
@@ -84,7 +78,7 @@ TEST(PassesRunTest, TagsSetsApartAndSortsARealFolder) {
   EXPECT_EQ(TagOf(low), Padded("Low Song") + "|" + Padded("Abc") + "|" + comment);
   const fs::path intro = music / "Intro.mp3";
   EXPECT_EQ(TagOf(intro), Padded("Intro") + "|" + Padded("") + "|" + comment);
-  EXPECT_EQ(Bytes(intro).substr(Bytes(intro).size() - 65, 5), "Album");
+  EXPECT_EQ(testing::FileBytes(intro).substr(testing::FileBytes(intro).size() - 65, 5), "Album");
   fs::remove_all(root);
 }
 

@@ -18,8 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using Tree = std::map<std::string, std::string>;
 
-constexpr int kFiles = 120;
-constexpr int kKills = 3;
+constexpr int kFilesPerFolder = 120;
+constexpr int kKilledRuns = 3;
 
 // Name rules, names from tags, tag writing with a comment, low-bitrate
 // files marked and set apart, artist folders.
@@ -42,7 +42,7 @@ class UndoRunTest : public ::testing::Test {
   // from, some are low-bitrate frames.
   fs::path FreshMusic(int run) {
     const fs::path music = folder_.Native("music" + std::to_string(run));
-    for (int i = 0; i < kFiles; ++i) {
+    for (int i = 0; i < kFilesPerFolder; ++i) {
       const std::string artist = "the band_" + std::string(1, static_cast<char>('a' + i % 7));
       std::string name;
       std::string tag;
@@ -79,7 +79,7 @@ class UndoRunTest : public ::testing::Test {
     return testing::OwnSettingsAndInstance(folder_.Root());
   }
 
-  // On kKills fresh folders, each made ready by prepare: kills what start
+  // On kKilledRuns fresh folders, each made ready by prepare: kills what start
   // begins at a random moment within span, then expects --undo to bring
   // the folder back as it was.
   template <class Prepare, class Start>
@@ -88,7 +88,7 @@ class UndoRunTest : public ::testing::Test {
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<std::int64_t> moment(
         0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
-    for (int run = 1; run <= kKills; ++run) {
+    for (int run = 1; run <= kKilledRuns; ++run) {
       const fs::path music = FreshMusic(run);
       const Tree before = testing::FolderTree(music);
       prepare(music);
@@ -167,7 +167,7 @@ TEST_F(UndoRunTest, AFolderArgumentRunsThePreviewedBatchAndUndoTakesItBack) {
     EXPECT_NE(preview.out.find("\"to\":\"" + (music / path).string() + "\""), std::string::npos)
         << path;
   }
-  EXPECT_EQ(files, static_cast<std::size_t>(kFiles));
+  EXPECT_EQ(files, static_cast<std::size_t>(kFilesPerFolder));
 
   EXPECT_EQ(Program({"--undo"}).exitCode, 0);
   EXPECT_EQ(testing::FolderTree(music), before);

@@ -41,13 +41,6 @@ const std::string kLowAudio = "\xFF\xFB\x70" + std::string(300, 'a');
 const std::string kVictim =
     "echo precious\n" + std::string(200, '#') + "TAG" + std::string(125, 'v');
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 // Every entry below root, not following links: a file as its bytes and
 // modification time, a link as where it points, a folder as itself.
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
@@ -60,7 +53,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
     if (S_ISLNK(info.st_mode)) {
       what = "link to " + fs::read_symlink(path).string();
     } else if (S_ISREG(info.st_mode)) {
-      what = Bytes(path) + " at " + std::to_string(info.st_mtim.tv_sec) + "." +
+      what = testing::FileBytes(path) + " at " + std::to_string(info.st_mtim.tv_sec) + "." +
              std::to_string(info.st_mtim.tv_nsec) + " mode " + std::to_string(info.st_mode);
     } else {
       what = "folder";
@@ -182,7 +175,7 @@ TEST_F(ConfinementTest, TagPassesLeaveALinkedFileAloneAndSayWhy) {
 
     EXPECT_EQ(Run({flag}), 1);
 
-    EXPECT_EQ(Bytes(outside_ / "victim.txt"), kVictim);
+    EXPECT_EQ(testing::FileBytes(outside_ / "victim.txt"), kVictim);
     ASSERT_EQ(notices_.size(), 1u);
     EXPECT_NE(notices_[0].find("Evil-Link.mp3"), std::string::npos) << notices_[0];
     EXPECT_NE(notices_[0].find("symbolic link"), std::string::npos) << notices_[0];

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "command_output.h"
 #include "core/windows1252.h"
 #include "mp3/id3v2_tag.h"
 #include "scratch_folder.h"
@@ -18,19 +19,8 @@
 namespace tb {
 namespace {
 
-std::string Output(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::array<char, 512> buffer{};
-  while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-  return out;
-}
-
 std::optional<Id3v2Names> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  const std::string file = bytes.str();
+  const std::string file = testing::FileBytes(path);
   const Id3v2Header header(file);
   return ReadId3v2Names(header, file.size() > 10 ? file.substr(10) : "");
 }
@@ -85,7 +75,7 @@ TEST(Id3v2Judges, ReadsBackWhatMutagenAndId3v2Wrote) {
   testing::ScratchFolder folder;
   const auto script = folder.WriteNative("writer.py", kWriter);
   std::istringstream report(
-      Output("/usr/bin/python3 '" + script.string() + "' '" + folder.Root() + "'"));
+      testing::CommandOutput("/usr/bin/python3 '" + script.string() + "' '" + folder.Root() + "'"));
   int files = 0;
   int refused = 0;
   for (std::string line; std::getline(report, line);) {

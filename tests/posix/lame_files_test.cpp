@@ -14,6 +14,7 @@
 
 #include "batch/low_bitrate_pass.h"
 #include "batch/tag_passes.h"
+#include "command_output.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
 #include "core/user_dialogs.h"
@@ -31,23 +32,8 @@ bool Have(const std::string& tool) {
   return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::string Output(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  std::array<char, 256> buffer{};
-  while (pipe && std::fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
-  return out;
-}
-
 std::string Quoted(const fs::path& path) {
   return "'" + path.string() + "'";
-}
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 class SilentDialogs : public UserDialogs {
@@ -119,7 +105,7 @@ TEST_F(LameFilesTest, EachFileLandsInTheFolderItsFirstFrameSumNames) {
         const std::string name = rate + "_" + std::to_string(bitrate) + "_" + mode + ".mp3";
         Lame(name,
              "--cbr -t -b " + std::to_string(bitrate) + " --resample " + rate + " -m " + mode);
-        const std::string head = Bytes(music_ / name).substr(0, 3);
+        const std::string head = testing::FileBytes(music_ / name).substr(0, 3);
         ASSERT_EQ(static_cast<unsigned char>(head[0]), 0xFF) << name;
         const std::string text = BitrateTextOfSum(static_cast<unsigned char>(head[1]) +
                                                   static_cast<unsigned char>(head[2]));
@@ -149,14 +135,14 @@ TEST_F(LameFilesTest, IndependentReadersReadWhatTagPassWrote) {
   Lame("Cure, the - A Forest.mp3", "-b 128 -t");
   Lame("Artist - Song - Live.mp3",
        "-b 128 -t --id3v1-only --tt Old --ta Someone --tl Album --ty 1999");
-  const std::string audio = Bytes(music_ / "Cure, the - A Forest.mp3");
+  const std::string audio = testing::FileBytes(music_ / "Cure, the - A Forest.mp3");
   registry_.WriteValue("ID3TagComment", Variant::String("[renamed with tb-rename]"));
   BatchContext context = Context();
   context.options.BatchID3Tag = true;
   context.options.BatchID3Comment = true;
   TagPass(context);
 
-  const std::string appended = Bytes(music_ / "Cure, the - A Forest.mp3");
+  const std::string appended = testing::FileBytes(music_ / "Cure, the - A Forest.mp3");
   EXPECT_EQ(appended.size(), audio.size() + 128);
   EXPECT_EQ(appended.substr(0, audio.size()), audio);
 
@@ -167,14 +153,14 @@ TEST_F(LameFilesTest, IndependentReadersReadWhatTagPassWrote) {
        {Expected{"Cure, the - A Forest.mp3", "A Forest", "Cure, the", ""},
         Expected{"Artist - Song - Live.mp3", "Song - Live", "Artist", "Album"}}) {
     const fs::path path = music_ / e.file;
-    const std::string mutagen = Output(
+    const std::string mutagen = testing::CommandOutput(
         "/usr/bin/python3 -c \"import sys; from mutagen.id3 import ParseID3v1; "
         "f = ParseID3v1(open(sys.argv[1], 'rb').read()[-128:]); "
         "print('|'.join(str(f.get(k, '')) for k in ('TIT2', 'TPE1', 'COMM', 'TALB')))\" " +
         Quoted(path));
     EXPECT_EQ(mutagen, e.title + "|" + e.artist + "|[renamed with tb-rename]|" + e.album + "\n");
 
-    const std::string id3v2 = Output("id3v2 -l " + Quoted(path));
+    const std::string id3v2 = testing::CommandOutput("id3v2 -l " + Quoted(path));
     std::smatch fields;
     ASSERT_TRUE(std::regex_search(id3v2, fields,
                                   std::regex("Title  : (.*?) *Artist: (.*?) *\\n(?:.|\\n)*"

@@ -7,6 +7,9 @@
 
 namespace tb::testing {
 
+// The command the verb runs for the fake's default program path.
+inline constexpr char kFakeVerbCommand[] = "\"C:\\Program Files\\tB rename\\tb-rename.exe\" \"%1\"";
+
 // A desktop told what to answer, recording what the program asks of it.
 class FakeShellIntegration : public ShellIntegration {
  public:

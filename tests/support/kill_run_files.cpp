@@ -1,4 +1,6 @@
 #include "kill_run_files.h"
+
+#include "scratch_folder.h"
 #include "tag_bytes.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +19,6 @@ namespace {
 const std::string kIdMarker = "audio#";
 // What the low-bitrate pass adds to the names of the generated low files.
 const std::string kLowMark = "[64kbps,stereo]";
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 int IdOf(const std::string& bytes) {
   const std::size_t at = bytes.find(kIdMarker);
@@ -129,7 +124,7 @@ std::vector<KillRunFiles::Found> KillRunFiles::FilesUnder(const fs::path& music)
   std::vector<Found> found;
   for (const auto& entry : fs::recursive_directory_iterator(music)) {
     if (!entry.is_regular_file()) continue;
-    found.push_back({fs::relative(entry.path(), music).string(), Bytes(entry.path())});
+    found.push_back({fs::relative(entry.path(), music).string(), testing::FileBytes(entry.path())});
   }
   return found;
 }

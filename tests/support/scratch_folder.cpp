@@ -58,11 +58,15 @@ std::string ScratchFolder::ReadNative(const std::filesystem::path& relative) con
   return bytes.str();
 }
 
-std::string FixtureBytes(const std::string& fixture) {
-  std::ifstream in(std::filesystem::path(TB_FIXTURES_DIR) / fixture, std::ios::binary);
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+std::string FixtureBytes(const std::string& fixture) {
+  return FileBytes(std::filesystem::path(TB_FIXTURES_DIR) / fixture);
 }
 
 std::filesystem::path ScratchFolder::MakeDir(const std::filesystem::path& relative) const {

@@ -69,6 +69,9 @@ class ScratchFolder {
 // platform's own part of the fixture.
 void RemoveTree(const std::filesystem::path& path);
 
+// The bytes of a file; "" when it cannot be read.
+std::string FileBytes(const std::filesystem::path& path);
+
 // The bytes of a file of the tests' fixtures folder ("mp3/cbr64_22k_stereo.mp3").
 std::string FixtureBytes(const std::string& fixture);
 

@@ -33,6 +33,13 @@ inline std::string Id3v1Tag(const Id3v1Fields& fields) {
          field(fields.year, 4) + field(fields.comment, 30) + fields.genre.value_or(fields.pad);
 }
 
+// The tag of a file named "artist - title", fields padded with spaces as the
+// tag pass pads them (or with pad).
+inline std::string ArtistTitleTag(const std::string& artist, const std::string& title,
+                                  char pad = ' ') {
+  return Id3v1Tag({.title = title, .artist = artist, .pad = pad});
+}
+
 struct Id3v2Fields {
   std::string artist;    // TPE1
   std::string title;     // TIT2

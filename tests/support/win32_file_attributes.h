@@ -1,8 +1,6 @@
 #pragma once
 
-#include <windows.h>
-// The macro would rename the FileSystem method the tests call.
-#undef SetCurrentDirectory
+#include "platform/win32/windows_api.h"
 
 #include <stdexcept>
 #include <string>

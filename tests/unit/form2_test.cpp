@@ -16,39 +16,39 @@ namespace {
 
 using testing::RecordingRenderer;
 using testing::WriteLimitStore;
-using Names = std::vector<std::string>;
+using NameList = std::vector<std::string>;
 
-const Names kWriteOrder = {"spaceToUnderscore",
-                           "addspace",
-                           "moveThe",
-                           "lowercaseUnimportantWords",
-                           "lowercaseWordlist",
-                           "uppercaseWords",
-                           "uppercaseWordlist",
-                           "removeWords",
-                           "removeWordlist",
-                           "changeWords",
-                           "changeWordlist",
-                           "BitDisplay",
-                           "renameFromID3",
-                           "renameFrom4DOS",
-                           "moveToArtistDir",
-                           "BatchID3Tag",
-                           "BatchID3Comment",
-                           "BatchID3Genre",
-                           "BatchID3ADDDefaultGenre",
-                           "BatchID3DefaultGenre",
-                           "ID3TagComment",
-                           "lowercaseEverything",
-                           "removeFirstBracket",
-                           "UpAfterSeparator",
-                           "UppercaseArtist",
-                           "recurseSub",
-                           "I_HATE_ID3",
-                           "lessThan128",
-                           "addBitrateInfo",
-                           "renameFromID3v2",
-                           "UndoJournal"};
+const NameList kWriteOrder = {"spaceToUnderscore",
+                              "addspace",
+                              "moveThe",
+                              "lowercaseUnimportantWords",
+                              "lowercaseWordlist",
+                              "uppercaseWords",
+                              "uppercaseWordlist",
+                              "removeWords",
+                              "removeWordlist",
+                              "changeWords",
+                              "changeWordlist",
+                              "BitDisplay",
+                              "renameFromID3",
+                              "renameFrom4DOS",
+                              "moveToArtistDir",
+                              "BatchID3Tag",
+                              "BatchID3Comment",
+                              "BatchID3Genre",
+                              "BatchID3ADDDefaultGenre",
+                              "BatchID3DefaultGenre",
+                              "ID3TagComment",
+                              "lowercaseEverything",
+                              "removeFirstBracket",
+                              "UpAfterSeparator",
+                              "UppercaseArtist",
+                              "recurseSub",
+                              "I_HATE_ID3",
+                              "lessThan128",
+                              "addBitrateInfo",
+                              "renameFromID3v2",
+                              "UndoJournal"};
 
 // The dialog over a store that refuses writes after `allowedWrites`.
 class Form2Test : public ::testing::Test {
@@ -126,7 +126,7 @@ TEST_F(Form2Test, ExtrasTabBeforeAboutHoldsTheId3v2AndUndoJournalBoxes) {
   TForm2& opened = Open();
   std::vector<std::string> captions;
   for (const TTabSheet* page : opened.PageControl1.Pages()) captions.push_back(page->Caption());
-  EXPECT_EQ(captions, (Names{"Normal", "More...", "Change", "ID3TAG/4DOS", "Extras", "About"}));
+  EXPECT_EQ(captions, (NameList{"Normal", "More...", "Change", "ID3TAG/4DOS", "Extras", "About"}));
   EXPECT_FALSE(opened.CheckBox23.Enabled());  // nothing stored: no tag source
 
   Store("renameFromID3v2", true);
@@ -289,7 +289,7 @@ TEST_F(Form2Test, RefusedWriteLeavesTheDialogOpenWithTheError) {
   Reset(3);
   TForm2& form = Open();
   application_.HandleEvent([&] { form.Button1.Click(); });
-  EXPECT_EQ(store_->written, (Names{"spaceToUnderscore", "addspace", "moveThe"}));
+  EXPECT_EQ(store_->written, (NameList{"spaceToUnderscore", "addspace", "moveThe"}));
   ASSERT_EQ(renderer_.messages.size(), 1u);
   EXPECT_EQ(renderer_.messages[0].kind, MessageKind::Error);
   EXPECT_EQ(renderer_.messages[0].text, "Failed to set data for 'lowercaseUnimportantWords'");

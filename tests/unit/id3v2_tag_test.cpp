@@ -33,7 +33,7 @@ std::string Frame24(const std::string& id, const std::string& data, char format 
   return id + SyncSafe(data.size()) + '\0' + format + data;
 }
 
-std::string Tag(int version, const std::string& body, char flags = 0) {
+std::string TagOfVersion(int version, const std::string& body, char flags = 0) {
   return "ID3" + std::string{static_cast<char>(version), '\0', flags} + SyncSafe(body.size()) +
          body;
 }
@@ -65,28 +65,31 @@ const std::string kPadding(64, '\0');
 
 TEST(Id3v2Tag, EachVersionNamesItsFrames) {
   const Case cases[] = {
-      {"2.2", Tag(2, Frame22("TT2", Latin1("A Forest")) + Frame22("TP1", Latin1("Cure, the"))),
+      {"2.2",
+       TagOfVersion(2, Frame22("TT2", Latin1("A Forest")) + Frame22("TP1", Latin1("Cure, the"))),
        Id3v2Names{"Cure, the", "A Forest"}},
-      {"2.3", Tag(3, Frame23("TPE1", Latin1("Cure, the")) + Frame23("TIT2", Latin1("A Forest"))),
+      {"2.3",
+       TagOfVersion(3, Frame23("TPE1", Latin1("Cure, the")) + Frame23("TIT2", Latin1("A Forest"))),
        Id3v2Names{"Cure, the", "A Forest"}},
       {"2.4",
-       Tag(4, Frame24("TALB", Latin1("Seventeen Seconds")) + Frame24("TIT2", Latin1("A Forest")) +
-                  kPadding),
+       TagOfVersion(4, Frame24("TALB", Latin1("Seventeen Seconds")) +
+                           Frame24("TIT2", Latin1("A Forest")) + kPadding),
        Id3v2Names{"", "A Forest"}},
       {"2.3 with a 2.2 id ending in a zero",
-       Tag(3, Frame23(std::string("TP1\0", 4), Latin1("Cure, the"))), Id3v2Names{"Cure, the", ""}},
-      {"2.2 ids mean nothing in 2.4", Tag(4, Frame24("TP1x", Latin1("x"))), std::nullopt},
+       TagOfVersion(3, Frame23(std::string("TP1\0", 4), Latin1("Cure, the"))),
+       Id3v2Names{"Cure, the", ""}},
+      {"2.2 ids mean nothing in 2.4", TagOfVersion(4, Frame24("TP1x", Latin1("x"))), std::nullopt},
       {"the first of two title frames",
-       Tag(3, Frame23("TIT2", Latin1("One")) + Frame23("TIT2", Latin1("Two"))),
+       TagOfVersion(3, Frame23("TIT2", Latin1("One")) + Frame23("TIT2", Latin1("Two"))),
        Id3v2Names{"", "One"}},
-      {"title only blanks", Tag(3, Frame23("TIT2", Latin1(" \t "))), std::nullopt},
-      {"no name frames", Tag(3, Frame23("TALB", Latin1("x")) + kPadding), std::nullopt},
-      {"zero-size tag", Tag(3, ""), std::nullopt},
-      {"version 5", Tag(5, Frame23("TIT2", Latin1("x"))), std::nullopt},
+      {"title only blanks", TagOfVersion(3, Frame23("TIT2", Latin1(" \t "))), std::nullopt},
+      {"no name frames", TagOfVersion(3, Frame23("TALB", Latin1("x")) + kPadding), std::nullopt},
+      {"zero-size tag", TagOfVersion(3, ""), std::nullopt},
+      {"version 5", TagOfVersion(5, Frame23("TIT2", Latin1("x"))), std::nullopt},
       {"size byte with the top bit", "ID3\3\0\0\0\0\0\x80" + Frame23("TIT2", Latin1("x")),
        std::nullopt},
       {"no tag", "\xFF\xFB\x90\x64" + std::string(100, '\0'), std::nullopt},
-      {"2.2 compression bit", Tag(2, Frame22("TT2", Latin1("x")), 0x40), std::nullopt},
+      {"2.2 compression bit", TagOfVersion(2, Frame22("TT2", Latin1("x")), 0x40), std::nullopt},
   };
   for (const auto& c : cases) Check(c);
 }
@@ -94,51 +97,56 @@ TEST(Id3v2Tag, EachVersionNamesItsFrames) {
 TEST(Id3v2Tag, EncodingsIntoWindows1252) {
   const std::string euro_utf8 = "\xE2\x82\xAC";
   const Case cases[] = {
-      {"ISO-8859-1", Tag(3, Frame23("TIT2", Latin1("Caf\xE9"))), Id3v2Names{"", "Caf\xE9"}},
+      {"ISO-8859-1", TagOfVersion(3, Frame23("TIT2", Latin1("Caf\xE9"))),
+       Id3v2Names{"", "Caf\xE9"}},
       {"UTF-16 little-endian BOM",
-       Tag(3, Frame23("TIT2", std::string("\1\xFF\xFE"
-                                          "C\0a\0f\0\xE9\0\xAC\x20",
-                                          13))),
+       TagOfVersion(3, Frame23("TIT2", std::string("\1\xFF\xFE"
+                                                   "C\0a\0f\0\xE9\0\xAC\x20",
+                                                   13))),
        Id3v2Names{"", "Caf\xE9\x80"}},
       {"UTF-16 big-endian BOM",
-       Tag(3, Frame23("TIT2", std::string("\1\xFE\xFF\0C\0a\0f\0\xE9\x01\x53", 13))),
+       TagOfVersion(3, Frame23("TIT2", std::string("\1\xFE\xFF\0C\0a\0f\0\xE9\x01\x53", 13))),
        Id3v2Names{"", "Caf\xE9\x9C"}},
-      {"UTF-16BE", Tag(4, Frame24("TIT2", std::string("\2\0C\0a\0f\0\xE9", 9))),
+      {"UTF-16BE", TagOfVersion(4, Frame24("TIT2", std::string("\2\0C\0a\0f\0\xE9", 9))),
        Id3v2Names{"", "Caf\xE9"}},
-      {"UTF-8", Tag(4, Frame24("TIT2", "\3Caf\xC3\xA9 " + euro_utf8)),
+      {"UTF-8", TagOfVersion(4, Frame24("TIT2", "\3Caf\xC3\xA9 " + euro_utf8)),
        Id3v2Names{"", "Caf\xE9 \x80"}},
-      {"UTF-16 without a BOM", Tag(3, Frame23("TIT2", std::string("\1C\0a\0", 5))), std::nullopt},
-      {"invalid UTF-8", Tag(4, Frame24("TIT2", "\3Caf\xC3")), std::nullopt},
-      {"unknown encoding", Tag(4, Frame24("TIT2", "\4Cafe")), std::nullopt},
+      {"UTF-16 without a BOM", TagOfVersion(3, Frame23("TIT2", std::string("\1C\0a\0", 5))),
+       std::nullopt},
+      {"invalid UTF-8", TagOfVersion(4, Frame24("TIT2", "\3Caf\xC3")), std::nullopt},
+      {"unknown encoding", TagOfVersion(4, Frame24("TIT2", "\4Cafe")), std::nullopt},
       // A character beyond Windows-1252 makes the whole tag unusable, even
       // when the other field could be read.
       {"Cyrillic artist",
-       Tag(4, Frame24("TPE1", "\3\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE") +
-                  Frame24("TIT2", Latin1("Title"))),
+       TagOfVersion(4, Frame24("TPE1", "\3\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE") +
+                           Frame24("TIT2", Latin1("Title"))),
        std::nullopt},
       {"UTF-16 surrogate pair",
-       Tag(3, Frame23("TIT2", std::string("\1\xFF\xFE\x3D\xD8\x00\xDE", 7))), std::nullopt},
-      {"ISO-8859-1 C1 control 0x80", Tag(3, Frame23("TIT2", Latin1("a\x80"))), std::nullopt},
+       TagOfVersion(3, Frame23("TIT2", std::string("\1\xFF\xFE\x3D\xD8\x00\xDE", 7))),
+       std::nullopt},
+      {"ISO-8859-1 C1 control 0x80", TagOfVersion(3, Frame23("TIT2", Latin1("a\x80"))),
+       std::nullopt},
   };
   for (const auto& c : cases) Check(c);
 }
 
 TEST(Id3v2Tag, FirstOfSeveralValues) {
   const Case cases[] = {
-      {"ISO-8859-1", Tag(4, Frame24("TPE1", Latin1(std::string("One\0Two\0", 8)))),
+      {"ISO-8859-1", TagOfVersion(4, Frame24("TPE1", Latin1(std::string("One\0Two\0", 8)))),
        Id3v2Names{"One", ""}},
-      {"UTF-8 after a leading terminator", Tag(4, Frame24("TPE1", std::string("\3\0Two", 5))),
-       Id3v2Names{"Two", ""}},
+      {"UTF-8 after a leading terminator",
+       TagOfVersion(4, Frame24("TPE1", std::string("\3\0Two", 5))), Id3v2Names{"Two", ""}},
       {"UTF-16 each value with its BOM",
-       Tag(4, Frame24("TPE1", std::string("\1\xFF\xFEO\0n\0\0\0\xFE\xFF\0T", 14))),
+       TagOfVersion(4, Frame24("TPE1", std::string("\1\xFF\xFEO\0n\0\0\0\xFE\xFF\0T", 14))),
        Id3v2Names{"On", ""}},
       // The terminator of UTF-16 is two zero bytes on a character boundary.
       {"UTF-16BE 0x0100 is no terminator",
-       Tag(4, Frame24("TPE1", std::string("\2\0A\1\0\0\0\0B", 9))), std::nullopt},
-      {"UTF-16BE odd last byte", Tag(4, Frame24("TPE1", std::string("\2\0A\0", 4))),
+       TagOfVersion(4, Frame24("TPE1", std::string("\2\0A\1\0\0\0\0B", 9))), std::nullopt},
+      {"UTF-16BE odd last byte", TagOfVersion(4, Frame24("TPE1", std::string("\2\0A\0", 4))),
        Id3v2Names{"A", ""}},
       {"UTF-16 artist of terminators only beside a title",
-       Tag(3, Frame23("TPE1", std::string("\1\0\0\0\0", 5)) + Frame23("TIT2", Latin1("T"))),
+       TagOfVersion(3,
+                    Frame23("TPE1", std::string("\1\0\0\0\0", 5)) + Frame23("TIT2", Latin1("T"))),
        Id3v2Names{"", "T"}},
   };
   for (const auto& c : cases) Check(c);
@@ -154,41 +162,46 @@ TEST(Id3v2Tag, FramingFlagsAndSizes) {
   const std::string plain_sized_24_high_bit =
       std::string("TPE1") + BigEndian(201, 4) + std::string(2, 0) + Latin1(std::string(200, 'y'));
   const Case cases[] = {
-      {"2.3 extended header skipped", Tag(3, BigEndian(6, 4) + std::string(6, '\0') + title, 0x40),
+      {"2.3 extended header skipped",
+       TagOfVersion(3, BigEndian(6, 4) + std::string(6, '\0') + title, 0x40),
        Id3v2Names{"", "Title"}},
       {"2.4 extended header skipped",
-       Tag(4, SyncSafe(6) + std::string("\1\0", 2) + Frame24("TIT2", Latin1("Title")), 0x40),
+       TagOfVersion(4, SyncSafe(6) + std::string("\1\0", 2) + Frame24("TIT2", Latin1("Title")),
+                    0x40),
        Id3v2Names{"", "Title"}},
       {"2.4 sync-safe size over 127",
-       Tag(4, Frame24("TPE1", Latin1(long_text)) + Frame24("TIT2", Latin1("T"))),
+       TagOfVersion(4, Frame24("TPE1", Latin1(long_text)) + Frame24("TIT2", Latin1("T"))),
        Id3v2Names{long_text, "T"}},
-      {"2.4 written with plain sizes", Tag(4, plain_sized_24), Id3v2Names{long_text, "T"}},
-      {"2.4 plain size with a top bit", Tag(4, plain_sized_24_high_bit),
+      {"2.4 written with plain sizes", TagOfVersion(4, plain_sized_24), Id3v2Names{long_text, "T"}},
+      {"2.4 plain size with a top bit", TagOfVersion(4, plain_sized_24_high_bit),
        Id3v2Names{std::string(200, 'y'), ""}},
       {"2.3 compressed frame passed over",
-       Tag(3, Frame23("TIT2", BigEndian(5, 4) + "zlib!", '\x80') + title), Id3v2Names{"", "Title"}},
+       TagOfVersion(3, Frame23("TIT2", BigEndian(5, 4) + "zlib!", '\x80') + title),
+       Id3v2Names{"", "Title"}},
       {"2.4 encrypted frame passed over",
-       Tag(4, Frame24("TIT2", "\x80zzz", 0x04) + Frame24("TIT2", Latin1("Title"))),
+       TagOfVersion(4, Frame24("TIT2", "\x80zzz", 0x04) + Frame24("TIT2", Latin1("Title"))),
        Id3v2Names{"", "Title"}},
       {"2.4 group byte and data length",
-       Tag(4, Frame24("TIT2", "\x05" + SyncSafe(6) + Latin1("Title"), 0x41)),
+       TagOfVersion(4, Frame24("TIT2", "\x05" + SyncSafe(6) + Latin1("Title"), 0x41)),
        Id3v2Names{"", "Title"}},
-      {"2.3 group byte", Tag(3, Frame23("TIT2", "\x05" + Latin1("Title"), 0x20)),
+      {"2.3 group byte", TagOfVersion(3, Frame23("TIT2", "\x05" + Latin1("Title"), 0x20)),
        Id3v2Names{"", "Title"}},
-      {"zero-size frame ends the frames", Tag(3, Frame23("TPE1", "") + title), std::nullopt},
+      {"zero-size frame ends the frames", TagOfVersion(3, Frame23("TPE1", "") + title),
+       std::nullopt},
       {"a frame no longer than what its flags add ends the frames",
-       Tag(4, Frame24("TIT2", Latin1("T")) + Frame24("TPE1", "\x07X", 0x01) +
-                  Frame24("TPE1", Latin1("A"))),
+       TagOfVersion(4, Frame24("TIT2", Latin1("T")) + Frame24("TPE1", "\x07X", 0x01) +
+                           Frame24("TPE1", Latin1("A"))),
        Id3v2Names{"", "T"}},
       {"an encoding byte alone is an empty text",
-       Tag(4, Frame24("TPE1", "\x9F") + Frame24("TIT2", Latin1("T"))), Id3v2Names{"", "T"}},
-      {"a frame after padding is not read", Tag(3, kPadding + title), std::nullopt},
+       TagOfVersion(4, Frame24("TPE1", "\x9F") + Frame24("TIT2", Latin1("T"))),
+       Id3v2Names{"", "T"}},
+      {"a frame after padding is not read", TagOfVersion(3, kPadding + title), std::nullopt},
       {"an invalid id ends the frames",
-       Tag(3, Frame23("TIT2", Latin1("One")) + Frame23("tpe1", Latin1("x")) +
-                  Frame23("TPE1", Latin1("Two"))),
+       TagOfVersion(3, Frame23("TIT2", Latin1("One")) + Frame23("tpe1", Latin1("x")) +
+                           Frame23("TPE1", Latin1("Two"))),
        Id3v2Names{"", "One"}},
       {"2.4 footer ignored",
-       Tag(4, Frame24("TIT2", Latin1("Title")), 0x10) + "3DI\4\0\x10" + SyncSafe(16),
+       TagOfVersion(4, Frame24("TIT2", Latin1("Title")), 0x10) + "3DI\4\0\x10" + SyncSafe(16),
        Id3v2Names{"", "Title"}},
   };
   for (const auto& c : cases) Check(c);
@@ -199,13 +212,13 @@ TEST(Id3v2Tag, ReadsNothingPastTheDeclaredSize) {
   // before it are.
   const std::string artist = Frame23("TPE1", Latin1("Artist"));
   const std::string title = Frame23("TIT2", Latin1("Title"));
-  std::string cut = Tag(3, artist + title);
+  std::string cut = TagOfVersion(3, artist + title);
   cut[9] = static_cast<char>(cut[9] - 1);
   Check({"title one byte past the end", cut, Id3v2Names{"Artist", ""}});
   // Bytes after the declared size are the audio, whatever they look like.
-  Check({"frame after the tag", Tag(3, artist) + title, Id3v2Names{"Artist", ""}});
+  Check({"frame after the tag", TagOfVersion(3, artist) + title, Id3v2Names{"Artist", ""}});
   // The body given may be shorter than declared (a short file).
-  Check({"short file", Tag(3, artist + title).substr(0, 10 + artist.size() + 5),
+  Check({"short file", TagOfVersion(3, artist + title).substr(0, 10 + artist.size() + 5),
          Id3v2Names{"Artist", ""}});
 }
 
@@ -215,23 +228,25 @@ TEST(Id3v2Tag, Unsynchronisation) {
   const Case cases[] = {
       // 2.2 and 2.3: the whole tag; sizes count the bytes without the zeros.
       {"2.3 whole tag",
-       Tag(3, "TIT2" + BigEndian(3, 4) + std::string(2, '\0') + '\0' + y_umlaut_then_e, '\x80'),
+       TagOfVersion(3, "TIT2" + BigEndian(3, 4) + std::string(2, '\0') + '\0' + y_umlaut_then_e,
+                    '\x80'),
        Id3v2Names{"", "\xFF\xE9"}},
-      {"2.2 whole tag", Tag(2, "TT2" + BigEndian(3, 3) + '\0' + y_umlaut_then_e, '\x80'),
+      {"2.2 whole tag", TagOfVersion(2, "TT2" + BigEndian(3, 3) + '\0' + y_umlaut_then_e, '\x80'),
        Id3v2Names{"", "\xFF\xE9"}},
       // 2.4: per frame, sizes count the bytes as stored.
-      {"2.4 frame flag", Tag(4, Frame24("TIT2", '\0' + y_umlaut_then_e, 0x02)),
+      {"2.4 frame flag", TagOfVersion(4, Frame24("TIT2", '\0' + y_umlaut_then_e, 0x02)),
        Id3v2Names{"", "\xFF\xE9"}},
-      {"2.4 tag flag means every frame", Tag(4, Frame24("TIT2", '\0' + y_umlaut_then_e), '\x80'),
+      {"2.4 tag flag means every frame",
+       TagOfVersion(4, Frame24("TIT2", '\0' + y_umlaut_then_e), '\x80'),
        Id3v2Names{"", "\xFF\xE9"}},
-      {"2.4 without a flag keeps the zero", Tag(4, Frame24("TIT2", '\0' + y_umlaut_then_e)),
-       Id3v2Names{"", "\xFF"}},
+      {"2.4 without a flag keeps the zero",
+       TagOfVersion(4, Frame24("TIT2", '\0' + y_umlaut_then_e)), Id3v2Names{"", "\xFF"}},
   };
   for (const auto& c : cases) Check(c);
 }
 
 TEST(Id3v2Tag, BodySizeIsDeclaredSizeCapped) {
-  EXPECT_EQ(Id3v2Header(Tag(3, std::string(300, '\0'))).BodySize(), 300u);
+  EXPECT_EQ(Id3v2Header(TagOfVersion(3, std::string(300, '\0'))).BodySize(), 300u);
   const Id3v2Header huge(std::string("ID3\4\0\0\x7F\x7F\x7F\x7F", 10));
   EXPECT_EQ(huge.DeclaredSize(), (256u << 20) - 1);
   EXPECT_EQ(huge.BodySize(), 16u << 20);

@@ -82,10 +82,6 @@ MemoryWordLists FirstRunLists() {
           {"changeWordlist", kFirstRunChangeWordlist}};
 }
 
-std::string Tag(const std::string& artist, const std::string& title) {
-  return testing::Id3v1Tag({.title = title, .artist = artist, .pad = ' '});
-}
-
 const std::string kUntagged(200, '\xFF');
 
 // Whole names through real files in a scratch folder, so the tag and
@@ -126,8 +122,10 @@ TEST_F(NormalizeWithSourcesTest, FirstRunOptions) {
       // Shorter than the untagged " - .mp3": the tag's name wins.
       {"01.mp3", kUntagged, "-.mp3"},
       {"x.mpeg", kUntagged, "-mpeg"},
-      {"track01.mp3", kUntagged + Tag("the cure", "a forest"), "Cure, the - A Forest.mp3"},
-      {"track02.mp3", kUntagged + Tag("AC/DC", "what? <live>"), "Acdc - What Live.mp3"},
+      {"track01.mp3", kUntagged + testing::ArtistTitleTag("the cure", "a forest"),
+       "Cure, the - A Forest.mp3"},
+      {"track02.mp3", kUntagged + testing::ArtistTitleTag("AC/DC", "what? <live>"),
+       "Acdc - What Live.mp3"},
   };
   for (const auto& c : cases) EXPECT_EQ(Normalize(c.name, c.bytes), c.expected) << c.name;
 }
@@ -135,7 +133,7 @@ TEST_F(NormalizeWithSourcesTest, FirstRunOptions) {
 TEST_F(NormalizeWithSourcesTest, Id3v2NamesOnlyWithBothTagOptions) {
   const std::string bytes =
       testing::Id3v2Tag({.artist = "the cure", .title = "a forest (seventeen seconds)"}) +
-      kUntagged + Tag("v1", "tag");
+      kUntagged + testing::ArtistTitleTag("v1", "tag");
   options_.renameFromID3v2 = true;
   EXPECT_EQ(Normalize("x.mp3", bytes), "Cure, the - A Forest (Seventeen Seconds).mp3");
   options_.renameFromID3v2 = false;
@@ -200,7 +198,8 @@ TEST_F(NormalizeWithSourcesTest, DescriptionSource) {
 TEST_F(NormalizeWithSourcesTest, DescriptionIsLookedUpUnderTheTagsName) {
   options_.renameFrom4DOS = true;
   folder_.Write("descript.ion", "\"A - B.mp3\" the real name\r\n");
-  EXPECT_EQ(Normalize("01.mp3", kUntagged + Tag("A", "B")), "The Real Name.mp3");
+  EXPECT_EQ(Normalize("01.mp3", kUntagged + testing::ArtistTitleTag("A", "B")),
+            "The Real Name.mp3");
 }
 
 }  // namespace

@@ -23,8 +23,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const char kVerb[] = "\"C:\\Program Files\\tB rename\\tb-rename.exe\" \"%1\"";
-
 // The machine's and the user's registry, seen directly and through the
 // stores a Windows program uses.
 class PerUserStoreTest : public ::testing::Test {
@@ -216,11 +214,11 @@ TEST_F(PerUserStoreTest, AStandardUserConfiguresThroughTheirOwnKeys) {
                         "   Registering tB-rename with mp3file"}));
   EXPECT_EQ(
       DefaultText(RootHive::CurrentUser, "Software\\Classes\\mp3file\\shell\\tB-rename\\command"),
-      kVerb);
+      testing::kFakeVerbCommand);
   EXPECT_EQ(
       DefaultText(RootHive::CurrentUser,
                   "Software\\Classes\\SystemFileAssociations\\.mp3\\shell\\tB-rename\\command"),
-      kVerb);
+      testing::kFakeVerbCommand);
   renderer.messages.clear();
   OfferDefaults(registry, shell, application);
   EXPECT_TRUE(renderer.messages.empty());
@@ -258,7 +256,7 @@ TEST_F(PerUserStoreTest, WithoutAFileTypeOnlyTheVerbForEveryMp3FileIsWritten) {
   EXPECT_EQ(
       DefaultText(RootHive::CurrentUser,
                   "Software\\Classes\\SystemFileAssociations\\.mp3\\shell\\tB-rename\\command"),
-      kVerb);
+      testing::kFakeVerbCommand);
   EXPECT_EQ(ValuesOf(RootHive::CurrentUser, "Software\\Classes\\.mp3").size(), 0u);
   EXPECT_FALSE(memory_->OpenKey(RootHive::LocalMachine, "SOFTWARE\\Classes", false));
 }

@@ -19,8 +19,6 @@ using Lines = std::vector<std::string>;
 
 using testing::TreeBacking;
 
-const char kVerb[] = "\"C:\\Program Files\\tB rename\\tb-rename.exe\" \"%1\"";
-
 class ShellVerbTest : public ::testing::Test {
  protected:
   void SetUp() override { registry_.SetRootKey(TRootKey::hkLocalMachine); }
@@ -102,7 +100,8 @@ TEST_F(ShellVerbTest, RegistersTheQuotedCommandAndReportsThePlayer) {
     shell_.defaultPlayer = c.desktopPlayer;
 
     EXPECT_EQ(Register(), c.log);
-    EXPECT_EQ(DefaultOf("SOFTWARE\\Classes\\mp3file\\shell\\tB-rename\\command"), kVerb);
+    EXPECT_EQ(DefaultOf("SOFTWARE\\Classes\\mp3file\\shell\\tB-rename\\command"),
+              testing::kFakeVerbCommand);
     EXPECT_TRUE(
         store_
             .OpenKey(RootHive::LocalMachine, "SOFTWARE\\Classes\\mp3file\\shell\\tB-rename", false)
@@ -124,7 +123,8 @@ TEST_F(ShellVerbTest, WithoutAFileTypeNothingIsWrittenUnlessTheShellOffersOne) {
   shell_.fallbackFileType = "audio/mpeg";
   Register();
   EXPECT_EQ(DefaultOf("SOFTWARE\\Classes\\.mp3"), "(none)");
-  EXPECT_EQ(DefaultOf("SOFTWARE\\Classes\\audio/mpeg\\shell\\tB-rename\\command"), kVerb);
+  EXPECT_EQ(DefaultOf("SOFTWARE\\Classes\\audio/mpeg\\shell\\tB-rename\\command"),
+            testing::kFakeVerbCommand);
   EXPECT_TRUE(shell_.launcherInstalled);
   testing::RecordingRenderer renderer;
   TApplication application(renderer);

@@ -13,7 +13,7 @@ using testing::BatchFixture;
 using Lines = std::vector<std::string>;
 
 // A whole record as the pass writes it: every field padded with spaces.
-std::string Tag(testing::Id3v1Fields fields) {
+std::string PaddedTag(testing::Id3v1Fields fields) {
   fields.pad = ' ';
   return testing::Id3v1Tag(fields);
 }
@@ -59,36 +59,36 @@ TEST_F(TagPassTest, AppendsANewTagOrWritesIntoTheOneThereIs) {
     std::string before;
     std::string after;
   };
-  const std::string old = Tag({.title = "Old",
-                               .artist = "Someone",
-                               .album = "Album",
-                               .year = "1999",
-                               .comment = "old comment",
-                               .genre = '\x11'});
+  const std::string old = PaddedTag({.title = "Old",
+                                     .artist = "Someone",
+                                     .album = "Album",
+                                     .year = "1999",
+                                     .comment = "old comment",
+                                     .genre = '\x11'});
   const Case cases[] = {
-      {false, true, kAudio, kAudio + Tag({.title = "A Forest", .artist = "Cure, the "})},
+      {false, true, kAudio, kAudio + PaddedTag({.title = "A Forest", .artist = "Cure, the "})},
       {false, true, kAudio + old,
-       kAudio + Tag({.title = "A Forest",
-                     .artist = "Cure, the ",
-                     .album = "Album",
-                     .year = "1999",
-                     .comment = "old comment",
-                     .genre = '\x11'})},
-      {true, false, kAudio, kAudio + Tag({.comment = "[renamed with tb-rename]"})},
+       kAudio + PaddedTag({.title = "A Forest",
+                           .artist = "Cure, the ",
+                           .album = "Album",
+                           .year = "1999",
+                           .comment = "old comment",
+                           .genre = '\x11'})},
+      {true, false, kAudio, kAudio + PaddedTag({.comment = "[renamed with tb-rename]"})},
       {true, false, kAudio + old,
-       kAudio + Tag({.title = "Old",
-                     .artist = "Someone",
-                     .album = "Album",
-                     .year = "1999",
-                     .comment = "[renamed with tb-rename]",
-                     .genre = '\x11'})},
+       kAudio + PaddedTag({.title = "Old",
+                           .artist = "Someone",
+                           .album = "Album",
+                           .year = "1999",
+                           .comment = "[renamed with tb-rename]",
+                           .genre = '\x11'})},
       {true, true, old,
-       Tag({.title = "A Forest",
-            .artist = "Cure, the ",
-            .album = "Album",
-            .year = "1999",
-            .comment = "[renamed with tb-rename]",
-            .genre = '\x11'})},  // exactly 128 bytes
+       PaddedTag({.title = "A Forest",
+                  .artist = "Cure, the ",
+                  .album = "Album",
+                  .year = "1999",
+                  .comment = "[renamed with tb-rename]",
+                  .genre = '\x11'})},  // exactly 128 bytes
   };
   for (const auto& c : cases) {
     batch_.folder.Write("Cure, the - A Forest.mp3", c.before);
@@ -112,9 +112,9 @@ TEST_F(TagPassTest, LogsTheCommentAsReadAndCutsEveryFieldAt30) {
 
   EXPECT_EQ(batch_.log, (Lines{"   Adding the ID3TAGComment: " + longComment,
                                "   Adding the ID3TAG (Artist + Song)"}));
-  EXPECT_EQ(batch_.Read(name), kAudio + Tag({.title = "A title of more than thirty ch",
-                                             .artist = "An artist of more than thirty ",
-                                             .comment = "a comment of more than thirty "}));
+  EXPECT_EQ(batch_.Read(name), kAudio + PaddedTag({.title = "A title of more than thirty ch",
+                                                   .artist = "An artist of more than thirty ",
+                                                   .comment = "a comment of more than thirty "}));
 }
 
 TEST_F(TagPassTest, WithoutTheCommentOptionTheCommentIsNeitherReadNorLogged) {
@@ -122,7 +122,7 @@ TEST_F(TagPassTest, WithoutTheCommentOptionTheCommentIsNeitherReadNorLogged) {
   batch_.Context().options.BatchID3Tag = true;
   TagPass(batch_.Context());
   EXPECT_EQ(batch_.log, Lines{"   Adding the ID3TAG (Artist + Song)"});
-  EXPECT_EQ(batch_.Read("Intro.mp3"), kAudio + Tag({.title = "Intro"}));
+  EXPECT_EQ(batch_.Read("Intro.mp3"), kAudio + PaddedTag({.title = "Intro"}));
 }
 
 TEST_F(TagPassTest, ReadOnlyFilesAreTaggedAndStrippedAndStayReadOnly) {
@@ -132,7 +132,7 @@ TEST_F(TagPassTest, ReadOnlyFilesAreTaggedAndStrippedAndStayReadOnly) {
   batch_.Context().options.BatchID3Tag = true;
 
   TagPass(batch_.Context());
-  EXPECT_EQ(batch_.Read("A-B.mp3"), kAudio + Tag({.title = "B", .artist = "A"}));
+  EXPECT_EQ(batch_.Read("A-B.mp3"), kAudio + PaddedTag({.title = "B", .artist = "A"}));
   EXPECT_TRUE(files.GetAttributes(path) & attr::kReadOnly);
 
   StripTagsPass(batch_.Context());
@@ -142,7 +142,7 @@ TEST_F(TagPassTest, ReadOnlyFilesAreTaggedAndStrippedAndStayReadOnly) {
 }
 
 TEST_F(TagPassTest, StripCutsOneTagPerRunAndLeavesUntaggedFilesAlone) {
-  const std::string tag = Tag({.title = "T", .artist = "A"});
+  const std::string tag = PaddedTag({.title = "T", .artist = "A"});
   batch_.folder.Write("exactly.mp3", tag);
   batch_.folder.Write("twice.mp3", kAudio + tag + tag);
   batch_.folder.Write("untagged.mp3", kAudio);
@@ -172,7 +172,7 @@ TEST_F(TagPassTest, AShortFileEndsThePassWithItsNameAndEarlierFilesAreDone) {
                 what == "cannot tag '" + oneByte + "': the file is only 1 byte long")
         << what;
   }
-  EXPECT_EQ(batch_.Read("A-B.mp3"), kAudio + Tag({.title = "B", .artist = "A"}));
+  EXPECT_EQ(batch_.Read("A-B.mp3"), kAudio + PaddedTag({.title = "B", .artist = "A"}));
 
   try {
     StripTagsPass(batch_.Context());

@@ -13,10 +13,6 @@
 namespace tb {
 namespace {
 
-std::string Tag(const std::string& artist, const std::string& title, char pad = ' ') {
-  return testing::Id3v1Tag({.title = title, .artist = artist, .pad = pad});
-}
-
 std::string Audio(std::size_t size) {
   return std::string(size, '\xFF');
 }
@@ -37,16 +33,18 @@ TEST_F(NameFromTagTest, ArtistAndTitleOfTheLast128Bytes) {
     std::string expected;
   };
   const Case cases[] = {
-      {"x.mp3", Audio(300) + Tag("Cure, the", "A Forest"), "Cure, the - A Forest.mp3"},
-      {"x.mp3", Tag("A", "B"), "A - B.mp3"},  // exactly 128 bytes
-      {"x.mp3", Audio(300) + Tag("  Cure, the", "", '\0'), "Cure, the - .mp3"},
-      {"x.mp3", Audio(300) + Tag("", "", '\0'), " - .mp3"},
-      {"x.mp3", Audio(300) + Tag("", ""), " - .mp3"},
+      {"x.mp3", Audio(300) + testing::ArtistTitleTag("Cure, the", "A Forest"),
+       "Cure, the - A Forest.mp3"},
+      {"x.mp3", testing::ArtistTitleTag("A", "B"), "A - B.mp3"},  // exactly 128 bytes
+      {"x.mp3", Audio(300) + testing::ArtistTitleTag("  Cure, the", "", '\0'), "Cure, the - .mp3"},
+      {"x.mp3", Audio(300) + testing::ArtistTitleTag("", "", '\0'), " - .mp3"},
+      {"x.mp3", Audio(300) + testing::ArtistTitleTag("", ""), " - .mp3"},
       {"x.mp3", Audio(300), " - .mp3"},
-      {"x.mp3", Audio(300) + "tag" + Tag("A", "B").substr(3), " - .mp3"},
-      {"x.mp3", Audio(300) + Tag("A", "B") + "!", " - .mp3"},  // "TAG" one byte too early
-      {"track", Audio(10) + Tag("A", "B"), "A - B"},
-      {"x.y.mpeg", Audio(10) + Tag("A", "B"), "A - B.mpeg"},
+      {"x.mp3", Audio(300) + "tag" + testing::ArtistTitleTag("A", "B").substr(3), " - .mp3"},
+      {"x.mp3", Audio(300) + testing::ArtistTitleTag("A", "B") + "!",
+       " - .mp3"},  // "TAG" one byte too early
+      {"track", Audio(10) + testing::ArtistTitleTag("A", "B"), "A - B"},
+      {"x.y.mpeg", Audio(10) + testing::ArtistTitleTag("A", "B"), "A - B.mpeg"},
   };
   for (const auto& c : cases) {
     folder_.Write(c.name, c.bytes);
@@ -57,7 +55,7 @@ TEST_F(NameFromTagTest, ArtistAndTitleOfTheLast128Bytes) {
 TEST_F(NameFromTagTest, Id3v2FirstTakesAUsableId3v2TagElseTheId3v1Tag) {
   using testing::Id3v2Tag;
   const std::string long_title = "A Forest (a title far longer than thirty characters)";
-  const std::string v1 = Tag("V1 artist", "V1 title");
+  const std::string v1 = testing::ArtistTitleTag("V1 artist", "V1 title");
   const std::string cyrillic = "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE";
   struct Case {
     std::string bytes;
@@ -114,11 +112,11 @@ class ReadOnlyMedium : public testing::FaultyFileSystem {
 };
 
 TEST_F(NameFromTagTest, ReadingANameOpensForReadingOnlyAndChangesNoAttribute) {
-  const std::string path = folder_.Write("x.mp3", Audio(10) + Tag("A", "B"));
+  const std::string path = folder_.Write("x.mp3", Audio(10) + testing::ArtistTitleTag("A", "B"));
   ReadOnlyMedium medium(folder_.Files());
   EXPECT_EQ(NameFromTag(medium, folder_.Dir(), "x.mp3"), "A - B.mp3");
-  folder_.Write("y.mp3",
-                testing::Id3v2Tag({.artist = "C", .title = "D"}) + Audio(10) + Tag("A", "B"));
+  folder_.Write("y.mp3", testing::Id3v2Tag({.artist = "C", .title = "D"}) + Audio(10) +
+                             testing::ArtistTitleTag("A", "B"));
   EXPECT_EQ(NameFromTag(medium, folder_.Dir(), "y.mp3", TagChoice::Id3v2First), "C - D.mp3");
 }
 

@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/win32/win32_folder_chain.h"
-// The macro would rename the FileSystem method.
-#undef SetCurrentDirectory
-
 #include "app/form1.h"
 #include "config/settings.h"
 #include "core/io_error.h"
 #include "fake_shell_integration.h"
 #include "links_and_drives.h"
 #include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_folder_chain.h"
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "scratch_folder.h"

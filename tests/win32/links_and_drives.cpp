@@ -1,6 +1,7 @@
 #include "links_and_drives.h"
 
-#include <windows.h>
+#include "platform/win32/windows_api.h"
+
 #include <winioctl.h>
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The settings and the verb in the real registry, where each user keeps
 // them below HKEY_CURRENT_USER.
 #include <gtest/gtest.h>
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <string>
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/temporary_name.h"
+#include "platform/posix/unique_dir.h"
 
 namespace tb::posix {
 namespace {
@@ -49,10 +50,6 @@ class DeferredSignals {
   std::array<struct sigaction, 3> saved_{};
 };
 
-struct DirectoryCloser {
-  void operator()(DIR* directory) const { ::closedir(directory); }
-};
-
 // A path's folder and name, both in the path's own storage; "." for a bare
 // name.
 struct PathParts {
@@ -72,7 +69,7 @@ bool IsListed(int directory_fd, const std::string& path) {
   const auto [folder, name] = PartsOf(path);
   DirectoryHandle handle = OpenDirectory(std::string(folder), directory_fd);
   if (!handle) return true;
-  const std::unique_ptr<DIR, DirectoryCloser> entries(::fdopendir(handle.Get()));
+  const UniqueDir entries(::fdopendir(handle.Get()));
   if (!entries) return true;
   handle.Release();
   while (const dirent* entry = ::readdir(entries.get())) {

@@ -24,6 +24,7 @@
 #include "platform/posix/posix_letter_case.h"
 #include "platform/posix/posix_text_file.h"
 #include "platform/posix/posix_working_directory.h"
+#include "platform/posix/unique_dir.h"
 
 namespace tb {
 
@@ -116,10 +117,6 @@ EntryKind KindOf(int directory_fd, const dirent& entry) {
   return EntryKind::kOther;
 }
 
-struct DirectoryCloser {
-  void operator()(DIR* directory) const { ::closedir(directory); }
-};
-
 // Calls take(system_name, kind_of) for every visible entry of the current
 // directory, in the system's order; kind_of() costs a stat for some
 // entries, so it is asked only when the name matters.
@@ -128,7 +125,7 @@ void ForEachEntry(PosixFileSystem& file_system, Take take) {
   const auto fail = [&file_system](int code) {
     ThrowIoError(code, "cannot read directory " + file_system.CurrentDirectory());
   };
-  const std::unique_ptr<DIR, DirectoryCloser> directory(::opendir("."));
+  const UniqueDir directory(::opendir("."));
   if (!directory) fail(errno);
   const int directory_fd = ::dirfd(directory.get());
   for (;;) {

@@ -19,9 +19,9 @@ namespace {
 // Far more than the journal of any batch; a journal swapped for a device
 // must not fill the memory.
 constexpr off_t kLargestJournal = off_t{256} * 1024 * 1024;
-constexpr char kTooLarge[] = "it is larger than 256 MB";
+constexpr char kJournalTooLarge[] = "it is larger than 256 MB";
 
-std::string FolderOf(const std::string& path) {
+std::string ParentFolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
 }
@@ -57,7 +57,7 @@ class FileJournalStore : public JournalStore {
 
   // A new journal's name is on the disk before anything relies on it.
   std::unique_ptr<JournalAppender> Replace() override {
-    const std::string folder = FolderOf(path_);
+    const std::string folder = ParentFolderOf(path_);
     for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
          slash = folder.find('/', slash + 1)) {
       ::mkdir(folder.substr(0, slash).c_str(), 0700);
@@ -89,7 +89,8 @@ class FileJournalStore : public JournalStore {
       if (got == 0) return text;
       text.append(buffer, static_cast<std::size_t>(got));
       // It may still be growing.
-      if (text.size() > static_cast<std::size_t>(kLargestJournal)) Fail(EFBIG, what, kTooLarge);
+      if (text.size() > static_cast<std::size_t>(kLargestJournal))
+        Fail(EFBIG, what, kJournalTooLarge);
     }
   }
 
@@ -116,7 +117,7 @@ class FileJournalStore : public JournalStore {
     if (::fstat(fd.Get(), &info) != 0) Fail(errno, what);
     if (!S_ISREG(info.st_mode)) Fail(EINVAL, what, "it is not a regular file");
     const bool reading = (flags & O_ACCMODE) == O_RDONLY;
-    if (reading && info.st_size > kLargestJournal) Fail(EFBIG, what, kTooLarge);
+    if (reading && info.st_size > kLargestJournal) Fail(EFBIG, what, kJournalTooLarge);
     const int status = ::fcntl(fd.Get(), F_GETFL);
     if (status < 0 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0) Fail(errno, what);
     return fd;
@@ -132,7 +133,7 @@ std::unique_ptr<JournalStore> MakeFileJournalStore(const std::string& path) {
 }
 
 std::string DefaultJournalFilePath() {
-  return FolderOf(DefaultRegistryFilePath()) + "/undo.journal";
+  return ParentFolderOf(DefaultRegistryFilePath()) + "/undo.journal";
 }
 
 }  // namespace tb::posix

@@ -10,13 +10,10 @@
 #include <set>
 
 #include "platform/posix/posix_directory.h"
+#include "platform/posix/unique_dir.h"
 
 namespace tb::posix {
 namespace {
-
-struct DirectoryCloser {
-  void operator()(DIR* directory) const { ::closedir(directory); }
-};
 
 bool IsAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -35,7 +32,7 @@ std::optional<bool> ProbeIgnoresCase(const std::string& folder) {
   DirectoryHandle handle = OpenDirectory(folder, AT_FDCWD);
   if (!handle) return std::nullopt;
   const int fd = handle.Get();
-  const std::unique_ptr<DIR, DirectoryCloser> entries(::fdopendir(fd));
+  const UniqueDir entries(::fdopendir(fd));
   if (!entries) return std::nullopt;
   handle.Release();
   std::set<std::string> names;

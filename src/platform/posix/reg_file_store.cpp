@@ -23,7 +23,7 @@ namespace {
 // Far more than any settings file holds; a link to a device or a huge file
 // must not fill the memory.
 constexpr off_t kLargestStoreFile = 16 * 1024 * 1024;
-constexpr char kTooLarge[] = "it is larger than 16 MB";
+constexpr char kStoreTooLarge[] = "it is larger than 16 MB";
 
 // What tells one version of the file from the next without reading it.
 struct FileStamp {
@@ -159,7 +159,7 @@ class FileBacking : public RegistryBacking {
     struct stat info {};
     if (fstat(fd.Get(), &info) != 0) return Unreadable(SystemErrorText(errno));
     if (!S_ISREG(info.st_mode)) return Unreadable("it is not a regular file");
-    if (info.st_size > kLargestStoreFile) return Unreadable(kTooLarge);
+    if (info.st_size > kLargestStoreFile) return Unreadable(kStoreTooLarge);
     char buffer[65536];
     while (true) {
       const ssize_t count = read(fd.Get(), buffer, sizeof buffer);
@@ -168,7 +168,8 @@ class FileBacking : public RegistryBacking {
       if (count == 0) return true;
       bytes.append(buffer, static_cast<std::size_t>(count));
       // It may still be growing.
-      if (bytes.size() > static_cast<std::size_t>(kLargestStoreFile)) return Unreadable(kTooLarge);
+      if (bytes.size() > static_cast<std::size_t>(kLargestStoreFile))
+        return Unreadable(kStoreTooLarge);
     }
   }
 

@@ -1,6 +1,6 @@
 #include "platform/win32/win32_error.h"
 
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text.h"

@@ -1,8 +1,6 @@
 #include "platform/win32/win32_file_system.h"
 
-#include <windows.h>
-// The macro would rename the FileSystem method below.
-#undef SetCurrentDirectory
+#include "platform/win32/windows_api.h"
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "platform/win32/win32_registry.h"
 
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include "core/settings_key.h"
 #include "platform/platform.h"

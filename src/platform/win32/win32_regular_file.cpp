@@ -1,6 +1,6 @@
 #include "platform/win32/win32_regular_file.h"
 
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <optional>
 #include <string>

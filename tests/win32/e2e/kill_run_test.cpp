@@ -2,7 +2,7 @@
 // random moments of its work: whatever the moment, no file is lost, doubled
 // or torn.
 #include <gtest/gtest.h>
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <chrono>
 #include <filesystem>

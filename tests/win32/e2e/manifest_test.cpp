@@ -1,6 +1,7 @@
 // The manifest tb-rename.exe carries, read back from its resources.
 #include <gtest/gtest.h>
-#include <windows.h>
+
+#include "platform/win32/windows_api.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The settings each user keeps, met by tb-rename.exe as a user runs it.
 #include <gtest/gtest.h>
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <algorithm>
 #include <filesystem>

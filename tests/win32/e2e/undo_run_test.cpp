@@ -1,7 +1,7 @@
 // tb-rename.exe --undo after a run with every file pass: the folder comes
 // back byte for byte, and a file changed since is left as it is and named.
 #include <gtest/gtest.h>
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <filesystem>
 

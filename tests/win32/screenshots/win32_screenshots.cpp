@@ -2,7 +2,7 @@
 // configuration dialog into PNG files for review: tb_win32_screenshots DIR.
 // At a DPI other than 96 (the prefix's LogPixels) the names end in it, as
 // "dialog-tab1-144dpi.png".
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 
 #include <commctrl.h>
 
