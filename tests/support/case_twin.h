@@ -1,15 +1,17 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace tb::testing {
 
-// Writes bytes to the file path whose name differs only in letter case from
-// a file already beside it, which only a folder that tells case apart can
-// hold: on Linux directly, under Wine through the host system, as a Linux
-// folder seen through Wine holds such names. False where that cannot be
-// done (Windows itself).
-bool WriteCaseTwin(const std::filesystem::path& path, const std::string& bytes);
+// Writes each file of twins (name to bytes) into folder, where a file
+// already holds its name in other letter case, which only a folder that
+// tells case apart can hold: on Linux directly, under Wine through the host
+// system (one host program for them all), as a Linux folder seen through
+// Wine holds such names. False where that cannot be done (Windows itself).
+bool WriteCaseTwins(const std::filesystem::path& folder,
+                    const std::map<std::string, std::string>& twins);
 
 }  // namespace tb::testing

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "case_twin.h"
@@ -34,37 +35,42 @@ bool Listed(const std::filesystem::path& path) {
 
 }  // namespace
 
-// Written under a name of its own, then moved onto the twin's name by the
-// host's mv, which does not fold letter case.
-bool WriteCaseTwin(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::path staged = path;
-  staged += L".staged";
-  std::ofstream(staged, std::ios::binary) << bytes;
-  const std::string host_staged = HostPath(staged.wstring());
-  const std::string host_folder = HostPath(path.parent_path().wstring());
-  if (host_staged.empty() || host_folder.empty()) {
-    DeleteFileW(staged.wstring().c_str());
-    return false;
-  }
+// Written under their own names into a folder of their own beside the
+// others, then moved into folder by the host's mv, which does not fold
+// letter case. Starting a host program is the slow part: one moves all.
+bool WriteCaseTwins(const std::filesystem::path& folder,
+                    const std::map<std::string, std::string>& twins) {
+  const std::filesystem::path staging = folder / "case-twins.staged";
+  std::filesystem::create_directory(staging);
+  const std::string host_staging = HostPath(staging.wstring());
+  const std::string host_folder = HostPath(folder.wstring());
   // Double quotes: a Windows command line does not quote with single ones.
-  std::string command =
-      "/bin/mv -n \"" + host_staged + "\" \"" + host_folder + "/" + path.filename().string() + "\"";
+  std::string command = "/bin/mv -n";
+  for (const auto& [name, bytes] : twins) {
+    std::ofstream(staging / name, std::ios::binary) << bytes;
+    command += " \"" + host_staging + "/" + name + "\"";
+  }
+  command += " \"" + host_folder + "/\"";
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    return false;
+  const bool started = !host_staging.empty() && !host_folder.empty() &&
+                       CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                      nullptr, &startup, &process);
+  if (started) {
+    WaitForSingleObject(process.hProcess, 30000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
   }
-  WaitForSingleObject(process.hProcess, 30000);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
   // The host program may still be running when its handle is signalled.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (Listed(path)) return true;
-    Sleep(50);
+  bool moved = false;
+  for (int attempt = 0; started && !moved && attempt < 5000; ++attempt) {
+    moved = std::all_of(twins.begin(), twins.end(),
+                        [&](const auto& twin) { return Listed(folder / twin.first); });
+    if (!moved) Sleep(1);
   }
-  return false;
+  std::filesystem::remove_all(staging);
+  return moved;
 }
 
 }  // namespace tb::testing

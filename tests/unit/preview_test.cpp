@@ -66,10 +66,9 @@ bool CaseTwinFolder(testing::ScratchFolder& folder) {
   folder.Write("a-b.mp3", "\xFF\xFB\x70lower" + std::string(300, 'a'));
   folder.Write("x.mp3", "\xFF\xFB\x90x" + std::string(300, 'x'));
   folder.Write("song.MP3", "\xFF\xFB\x90song" + std::string(300, 's'));
-  return testing::WriteCaseTwin(folder.Native("A-B.MP3"),
-                                "\xFF\xFB\x70upper" + std::string(300, 'b')) &&
-         testing::WriteCaseTwin(folder.Native("Song.mp3"),
-                                "\xFF\xFB\x90Song" + std::string(300, 'S'));
+  return testing::WriteCaseTwins(folder.Native(),
+                                 {{"A-B.MP3", "\xFF\xFB\x70upper" + std::string(300, 'b')},
+                                  {"Song.mp3", "\xFF\xFB\x90Song" + std::string(300, 'S')}});
 }
 
 class PreviewTest : public ::testing::Test {
