@@ -4,12 +4,14 @@
 
 namespace tb::testing {
 
-bool WriteCaseTwins(const std::filesystem::path& folder,
+bool WriteCaseTwins(const std::vector<std::filesystem::path>& folders,
                     const std::map<std::string, std::string>& twins) {
-  for (const auto& [name, bytes] : twins) {
-    std::ofstream out(folder / name, std::ios::binary);
-    out << bytes;
-    if (!out) return false;
+  for (const std::filesystem::path& folder : folders) {
+    for (const auto& [name, bytes] : twins) {
+      std::ofstream out(folder / name, std::ios::binary);
+      out << bytes;
+      if (!out) return false;
+    }
   }
   return true;
 }

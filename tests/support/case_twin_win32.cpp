@@ -1,7 +1,7 @@
 #include <windows.h>
 
-#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "case_twin.h"
 #include "platform/win32/unique_handle.h"
@@ -33,43 +33,69 @@ bool Listed(const std::filesystem::path& path) {
   return false;
 }
 
-}  // namespace
-
-// Written under their own names into a folder of their own beside the
-// others, then moved into folder by the host's mv, which does not fold
-// letter case. Starting a host program is the slow part: one moves all.
-bool WriteCaseTwins(const std::filesystem::path& folder,
-                    const std::map<std::string, std::string>& twins) {
-  const std::filesystem::path staging = folder / "case-twins.staged";
-  std::filesystem::create_directory(staging);
-  const std::string host_staging = HostPath(staging.wstring());
-  const std::string host_folder = HostPath(folder.wstring());
-  // Double quotes: a Windows command line does not quote with single ones.
-  std::string command = "/bin/mv -n";
-  for (const auto& [name, bytes] : twins) {
-    std::ofstream(staging / name, std::ios::binary) << bytes;
-    command += " \"" + host_staging + "/" + name + "\"";
-  }
-  command += " \"" + host_folder + "/\"";
+// Runs command, a host program, and waits for its handle.
+bool RunHostCommand(std::string command) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  const bool started = !host_staging.empty() && !host_folder.empty() &&
-                       CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                      nullptr, &startup, &process);
-  if (started) {
-    WaitForSingleObject(process.hProcess, 30000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return false;
+  }
+  WaitForSingleObject(process.hProcess, 30000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+// Whether path shows before the deadline (GetTickCount64).
+bool ListedBy(const std::filesystem::path& path, ULONGLONG deadline) {
+  while (!Listed(path)) {
+    if (GetTickCount64() > deadline) return false;
+    Sleep(1);
+  }
+  return true;
+}
+
+}  // namespace
+
+// Written under their own names into a folder of their own inside each
+// folder, then moved out by the host's mv, which does not fold letter case.
+// Starting a host program is the slow part: one shell moves the twins of
+// many folders.
+bool WriteCaseTwins(const std::vector<std::filesystem::path>& folders,
+                    const std::map<std::string, std::string>& twins) {
+  // Well within the 32767 characters of a command line.
+  constexpr std::size_t kLongestScript = 16000;
+  const std::filesystem::path kStaging = "case-twins.staged";
+  std::vector<std::string> scripts(1);
+  bool reachable = true;
+  for (const std::filesystem::path& folder : folders) {
+    std::filesystem::create_directory(folder / kStaging);
+    const std::string host_staging = HostPath((folder / kStaging).wstring());
+    const std::string host_folder = HostPath(folder.wstring());
+    reachable = reachable && !host_staging.empty() && !host_folder.empty();
+    // Single quotes for the shell, inside the double quotes of the
+    // command line, which does not quote with single ones.
+    std::string move = "mv -n";
+    for (const auto& [name, bytes] : twins) {
+      std::ofstream(folder / kStaging / name, std::ios::binary) << bytes;
+      move += " '" + host_staging + "/" + name + "'";
+    }
+    move += " '" + host_folder + "/'; ";
+    if (scripts.back().size() + move.size() > kLongestScript) scripts.emplace_back();
+    scripts.back() += move;
+  }
+  for (const std::string& script : scripts) {
+    reachable = reachable && RunHostCommand("/bin/sh -c \"" + script + "\"");
   }
   // The host program may still be running when its handle is signalled.
-  bool moved = false;
-  for (int attempt = 0; started && !moved && attempt < 5000; ++attempt) {
-    moved = std::all_of(twins.begin(), twins.end(),
-                        [&](const auto& twin) { return Listed(folder / twin.first); });
-    if (!moved) Sleep(1);
+  const ULONGLONG deadline = GetTickCount64() + 5000;
+  bool moved = reachable;
+  for (const std::filesystem::path& folder : folders) {
+    for (const auto& twin : twins) moved = moved && ListedBy(folder / twin.first, deadline);
+    std::filesystem::remove_all(folder / kStaging);
   }
-  std::filesystem::remove_all(staging);
   return moved;
 }
 
