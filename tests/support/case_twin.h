@@ -1,15 +1,19 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace tb::testing {
 
-// Writes bytes to the file path whose name differs only in letter case from
-// a file already beside it, which only a folder that tells case apart can
-// hold: on Linux directly, under Wine through the host system, as a Linux
-// folder seen through Wine holds such names. False where that cannot be
-// done (Windows itself).
-bool WriteCaseTwin(const std::filesystem::path& path, const std::string& bytes);
+// Writes each file of twins (name to bytes) into each of folders, where a
+// file already holds its name in other letter case, which only a folder
+// that tells case apart can hold: on Linux directly, under Wine through the
+// host system (a host program for many folders), as a Linux folder seen
+// through Wine holds such names. False where that cannot be done (Windows
+// itself).
+bool WriteCaseTwins(const std::vector<std::filesystem::path>& folders,
+                    const std::map<std::string, std::string>& twins);
 
 }  // namespace tb::testing

@@ -4,10 +4,16 @@
 
 namespace tb::testing {
 
-bool WriteCaseTwin(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-  return static_cast<bool>(out);
+bool WriteCaseTwins(const std::vector<std::filesystem::path>& folders,
+                    const std::map<std::string, std::string>& twins) {
+  for (const std::filesystem::path& folder : folders) {
+    for (const auto& [name, bytes] : twins) {
+      std::ofstream out(folder / name, std::ios::binary);
+      out << bytes;
+      if (!out) return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace tb::testing

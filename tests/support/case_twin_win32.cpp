@@ -1,6 +1,7 @@
 #include "platform/win32/windows_api.h"
 
 #include <fstream>
+#include <vector>
 
 #include "case_twin.h"
 #include "platform/win32/unique_handle.h"
@@ -32,23 +33,8 @@ bool Listed(const std::filesystem::path& path) {
   return false;
 }
 
-}  // namespace
-
-// Written under a name of its own, then moved onto the twin's name by the
-// host's mv, which does not fold letter case.
-bool WriteCaseTwin(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::path staged = path;
-  staged += L".staged";
-  std::ofstream(staged, std::ios::binary) << bytes;
-  const std::string host_staged = HostPath(staged.wstring());
-  const std::string host_folder = HostPath(path.parent_path().wstring());
-  if (host_staged.empty() || host_folder.empty()) {
-    DeleteFileW(staged.wstring().c_str());
-    return false;
-  }
-  // Double quotes: a Windows command line does not quote with single ones.
-  std::string command =
-      "/bin/mv -n \"" + host_staged + "\" \"" + host_folder + "/" + path.filename().string() + "\"";
+// Runs command, a host program, and waits for its handle.
+bool RunHostCommand(std::string command) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -59,12 +45,58 @@ bool WriteCaseTwin(const std::filesystem::path& path, const std::string& bytes) 
   WaitForSingleObject(process.hProcess, 30000);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  // The host program may still be running when its handle is signalled.
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    if (Listed(path)) return true;
-    Sleep(50);
+  return true;
+}
+
+// Whether path shows before the deadline (GetTickCount64).
+bool ListedBy(const std::filesystem::path& path, ULONGLONG deadline) {
+  while (!Listed(path)) {
+    if (GetTickCount64() > deadline) return false;
+    Sleep(1);
   }
-  return false;
+  return true;
+}
+
+}  // namespace
+
+// Written under their own names into a folder of their own inside each
+// folder, then moved out by the host's mv, which does not fold letter case.
+// Starting a host program is the slow part: one shell moves the twins of
+// many folders.
+bool WriteCaseTwins(const std::vector<std::filesystem::path>& folders,
+                    const std::map<std::string, std::string>& twins) {
+  // Well within the 32767 characters of a command line.
+  constexpr std::size_t kLongestScript = 16000;
+  const std::filesystem::path kStaging = "case-twins.staged";
+  std::vector<std::string> scripts(1);
+  bool reachable = true;
+  for (const std::filesystem::path& folder : folders) {
+    std::filesystem::create_directory(folder / kStaging);
+    const std::string host_staging = HostPath((folder / kStaging).wstring());
+    const std::string host_folder = HostPath(folder.wstring());
+    reachable = reachable && !host_staging.empty() && !host_folder.empty();
+    // Single quotes for the shell, inside the double quotes of the
+    // command line, which does not quote with single ones.
+    std::string move = "mv -n";
+    for (const auto& [name, bytes] : twins) {
+      std::ofstream(folder / kStaging / name, std::ios::binary) << bytes;
+      move += " '" + host_staging + "/" + name + "'";
+    }
+    move += " '" + host_folder + "/'; ";
+    if (scripts.back().size() + move.size() > kLongestScript) scripts.emplace_back();
+    scripts.back() += move;
+  }
+  for (const std::string& script : scripts) {
+    reachable = reachable && RunHostCommand("/bin/sh -c \"" + script + "\"");
+  }
+  // The host program may still be running when its handle is signalled.
+  const ULONGLONG deadline = GetTickCount64() + 5000;
+  bool moved = reachable;
+  for (const std::filesystem::path& folder : folders) {
+    for (const auto& twin : twins) moved = moved && ListedBy(folder / twin.first, deadline);
+    std::filesystem::remove_all(folder / kStaging);
+  }
+  return moved;
 }
 
 }  // namespace tb::testing

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "app/form1.h"
 #include "app/plan_report.h"
@@ -60,16 +62,30 @@ void CompetingFolder(testing::ScratchFolder& folder) {
   folder.Write("m_short.mp3", low + std::string(40, 's'));
 }
 
+// Fresh folders for the batches of one rule set.
+using Folders = std::vector<std::unique_ptr<testing::ScratchFolder>>;
+
 // Names that differ only in letter case, side by side, as a Linux folder
-// holds them (seen through Wine too). False where no folder can.
-bool CaseTwinFolder(testing::ScratchFolder& folder) {
-  folder.Write("a-b.mp3", "\xFF\xFB\x70lower" + std::string(300, 'a'));
-  folder.Write("x.mp3", "\xFF\xFB\x90x" + std::string(300, 'x'));
-  folder.Write("song.MP3", "\xFF\xFB\x90song" + std::string(300, 's'));
-  return testing::WriteCaseTwin(folder.Native("A-B.MP3"),
-                                "\xFF\xFB\x70upper" + std::string(300, 'b')) &&
-         testing::WriteCaseTwin(folder.Native("Song.mp3"),
-                                "\xFF\xFB\x90Song" + std::string(300, 'S'));
+// holds them (seen through Wine too), in each folder. False where no folder
+// can.
+bool CaseTwinFolders(const Folders& folders) {
+  std::vector<fs::path> paths;
+  for (const auto& folder : folders) {
+    folder->Write("a-b.mp3", "\xFF\xFB\x70lower" + std::string(300, 'a'));
+    folder->Write("x.mp3", "\xFF\xFB\x90x" + std::string(300, 'x'));
+    folder->Write("song.MP3", "\xFF\xFB\x90song" + std::string(300, 's'));
+    paths.push_back(folder->Native());
+  }
+  return testing::WriteCaseTwins(paths, {{"A-B.MP3", "\xFF\xFB\x70upper" + std::string(300, 'b')},
+                                         {"Song.mp3", "\xFF\xFB\x90Song" + std::string(300, 'S')}});
+}
+
+// fill, which makes one folder, made for each folder.
+template <typename FillOne>
+auto EachFolder(FillOne fill) {
+  return [fill](const Folders& folders) {
+    for (const auto& folder : folders) fill(*folder);
+  };
 }
 
 class PreviewTest : public ::testing::Test {
@@ -77,24 +93,27 @@ class PreviewTest : public ::testing::Test {
   void TearDown() override { fs::current_path(saved_); }
 
   // Every rule set crossed with every combination of the passes, each run
-  // on a fresh copy of the folder that fill makes in folder: the preview's
-  // simulated folder, plan and error are what the run then does.
+  // on a fresh folder in base, all of a rule set made at once by fill: the
+  // preview's simulated folder, plan and error are what the run then does.
   template <typename Fill>
-  void ExpectPlanIsWhatTheRunDoes(testing::ScratchFolder& folder, Fill fill) {
+  void ExpectPlanIsWhatTheRunDoes(const fs::path& base, Fill fill) {
+    constexpr unsigned kCombinations = 1u << std::size(kPassFlags);
     for (const testing::NameRules& rules : testing::kMixedNameRules) {
-      for (unsigned passes = 0; passes < (1u << std::size(kPassFlags)); ++passes) {
+      Folders folders;
+      for (unsigned passes = 0; passes < kCombinations; ++passes) {
+        folders.push_back(std::make_unique<testing::ScratchFolder>(base));
+      }
+      fill(folders);
+      for (unsigned passes = 0; passes < kCombinations; ++passes) {
         fs::current_path(saved_);
-        fs::remove_all(folder.Native());
-        fs::create_directories(folder.Native());
         registry_ = MakeMemoryRegistryStore();
-        fill(folder);
         std::vector<const char*> flags = rules.flags;
         for (std::size_t i = 0; i < std::size(kPassFlags); ++i) {
           if (passes & (1u << i)) flags.push_back(kPassFlags[i]);
         }
         testing::StoreMixedSettings(*registry_, flags);
         const std::string label = std::string(rules.label) + ", passes " + std::to_string(passes);
-        ExpectPlanIsWhatTheRunDoes(folder, label);
+        ExpectPlanIsWhatTheRunDoes(*folders[passes], label);
       }
     }
   }
@@ -152,20 +171,19 @@ class PreviewTest : public ::testing::Test {
 };
 
 TEST_F(PreviewTest, PlanIsWhatTheRunDoesAndTheFolderStaysAsItWas) {
-  testing::ScratchFolder folder;
-  ExpectPlanIsWhatTheRunDoes(folder, testing::WriteMixedFolder);
+  ExpectPlanIsWhatTheRunDoes(fs::temp_directory_path(), EachFolder(testing::WriteMixedFolder));
 }
 
 TEST_F(PreviewTest, PlanMeetsRenamedFilesInTheRunsOrder) {
-  testing::ScratchFolder folder;
-  ExpectPlanIsWhatTheRunDoes(folder, CompetingFolder);
+  ExpectPlanIsWhatTheRunDoes(fs::temp_directory_path(), EachFolder(CompetingFolder));
 }
 
 TEST_F(PreviewTest, PlanKeepsNamesThatDifferOnlyInCaseApart) {
-  testing::ScratchFolder folder;
-  if (!CaseTwinFolder(folder)) GTEST_SKIP() << "no folder here holds names differing in case only";
-  ExpectPlanIsWhatTheRunDoes(
-      folder, [](testing::ScratchFolder& fresh) { ASSERT_TRUE(CaseTwinFolder(fresh)); });
+  Folders probe;
+  probe.push_back(std::make_unique<testing::ScratchFolder>());
+  if (!CaseTwinFolders(probe)) GTEST_SKIP() << "no folder here holds names differing in case only";
+  ExpectPlanIsWhatTheRunDoes(fs::temp_directory_path(),
+                             [](const Folders& fresh) { ASSERT_TRUE(CaseTwinFolders(fresh)); });
 }
 
 // A memory card or USB stick: the folder ignores letter case, so the run
@@ -174,18 +192,18 @@ TEST_F(PreviewTest, PlanFollowsAFolderThatIgnoresCase) {
   testing::ScratchFolder base;
   testing::CaseInsensitiveMount mount(base.Native());
   if (!mount.Missing().empty()) GTEST_SKIP() << mount.Missing();
-  testing::ScratchFolder folder(mount.Root());
-  ExpectPlanIsWhatTheRunDoes(folder, [](testing::ScratchFolder& fresh) {
-    testing::WriteMixedFolder(fresh);
-    CompetingFolder(fresh);
-    fresh.Write("Song.mp3.MP3", "\xFF\xFB\x90" + std::string(300, 'q'));
-    fresh.Write("a b.mp3", "\xFF\xFB\x90" + std::string(300, 'r'));
-    fresh.Write("A_B.MP3", "\xFF\xFB\x90" + std::string(300, 't'));
-    // An artist folder already there in other letters: the artist pass
-    // moves into it, and the plan spells it as it is.
-    fs::create_directories(fresh.Native("AVICII"));
-    fresh.Write("avicii - levels.mp3", "\xFF\xFB\x90" + std::string(300, 'v'));
-  });
+  ExpectPlanIsWhatTheRunDoes(mount.Root(), EachFolder([](testing::ScratchFolder& fresh) {
+                               testing::WriteMixedFolder(fresh);
+                               CompetingFolder(fresh);
+                               fresh.Write("Song.mp3.MP3", "\xFF\xFB\x90" + std::string(300, 'q'));
+                               fresh.Write("a b.mp3", "\xFF\xFB\x90" + std::string(300, 'r'));
+                               fresh.Write("A_B.MP3", "\xFF\xFB\x90" + std::string(300, 't'));
+                               // An artist folder already there in other letters: the artist pass
+                               // moves into it, and the plan spells it as it is.
+                               fs::create_directories(fresh.Native("AVICII"));
+                               fresh.Write("avicii - levels.mp3",
+                                           "\xFF\xFB\x90" + std::string(300, 'v'));
+                             }));
 }
 
 // Columns line up by characters, and a name cannot move the cursor or fake

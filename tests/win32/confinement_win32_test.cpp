@@ -22,6 +22,10 @@ namespace fs = std::filesystem;
 // A frame header read as "96kbps,mono": the low-bitrate pass would move it.
 const std::string kLowAudio = "\xFF\xFB\x70" + std::string(300, 'a');
 
+std::string WithBackslash(const std::string& folder) {
+  return folder.ends_with('\\') ? folder : folder + '\\';
+}
+
 // Target folders of the artist and low-bitrate passes that are links (under
 // Wine, links of the host; on Windows, junctions) lead nowhere: the files
 // stay, the folders linked to stay empty, and the log names each link once.
@@ -141,13 +145,16 @@ TEST(ConfinedWin32FileLayerTest, AHostLinkToAFileIsLeftAlone) {
       "echo precious\n" + std::string(200, '#') + "TAG" + std::string(125, 'v');
   folder.WriteNative("outside/victim.mp3", victim);
   folder.WriteNative("music/Real-Song.mp3", kLowAudio);
-  if (!testing::MakeHostFileLink(folder.Wide(L"music\\Evil-Link.mp3"),
-                                 folder.Wide(L"outside\\victim.mp3"))) {
-    GTEST_SKIP() << "no host links here";
+  // One by another name, one by the name of the file it points at, which
+  // only the folder gives away.
+  for (const wchar_t* name : {L"music\\Evil-Link.mp3", L"music\\victim.mp3"}) {
+    if (!testing::MakeHostFileLink(folder.Wide(name), folder.Wide(L"outside\\victim.mp3"))) {
+      GTEST_SKIP() << "no host links here";
+    }
   }
   const std::string start = folder.Path() + "\\music";
-  const std::string link = start + "\\Evil-Link.mp3";
-  {
+  for (const std::string& link : {start + "\\Evil-Link.mp3", start + "\\victim.mp3"}) {
+    SCOPED_TRACE(link);
     win32::Win32FileSystem files;
     files.ConfineTo(start);
     EXPECT_THROW(files.OpenBinary(link, OpenMode::ReadWrite), IoError);
@@ -178,6 +185,33 @@ TEST(ConfinedWin32FileLayerTest, AHostLinkToAFileIsLeftAlone) {
   EXPECT_EQ(folder.ReadNative("outside/victim.mp3"), victim);
   EXPECT_NE(GetFileAttributesW(folder.Wide(L"music\\Evil-Link.mp3").c_str()),
             INVALID_FILE_ATTRIBUTES);
+}
+
+// A start folder spelled otherwise than the system spells it (letter case,
+// a drive mapped to it) still reaches its own files: a file is told from a
+// link by the folder it is in, not by how that folder is spelled.
+TEST(ConfinedWin32FileLayerTest, FilesAreWorkedOnThroughAnySpellingOfTheStartFolder) {
+  testing::ScratchFolder folder;
+  folder.WriteNative("music/Song.mp3", kLowAudio);
+  const testing::MappedDrive drive(folder.Wide(L"music"));
+  std::string upper = folder.Path() + "\\music";
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+  for (const std::string& start : {upper, drive.Root()}) {
+    SCOPED_TRACE(start);
+    const std::string song = WithBackslash(start) + "Song.mp3";
+    const std::string tune = WithBackslash(start) + "Tune.mp3";
+    win32::Win32FileSystem files;
+    files.ConfineTo(start);
+    EXPECT_EQ(files.OpenBinary(song, OpenMode::ReadWrite)->Size(),
+              static_cast<std::int64_t>(kLowAudio.size()));
+    EXPECT_NO_THROW(files.OpenText(song));
+    EXPECT_TRUE(files.SetAttributes(song, attr::kArchive));
+    EXPECT_TRUE(files.RenameFile(song, tune));
+    EXPECT_TRUE(files.RenameFile(tune, song));
+    files.ConfineTo("");
+  }
+  EXPECT_EQ(folder.ReadNative("music/Song.mp3"), kLowAudio);
 }
 
 // The folders on the way to an entry are held for as long as the chain

@@ -113,7 +113,7 @@ TEST_F(Win32FileSystemTest, ACaseChangeOntoAnotherFilesNameMovesNothing) {
   dir.WriteNative(L"a-b.mp3", "lower");
   dir.WriteNative(L"x.mp3", "x");
   EXPECT_TRUE(fs->IgnoresCase(dir.Path()));
-  if (!testing::WriteCaseTwin(dir.Native(L"A-B.MP3"), "upper")) {
+  if (!testing::WriteCaseTwins({dir.Native()}, {{"A-B.MP3", "upper"}})) {
     GTEST_SKIP() << "no folder here holds names differing in case only";
   }
   const std::string base = dir.Path() + "\\";

@@ -19,18 +19,17 @@ UniqueFile OpenFolderItself(const std::wstring& path) {
     SetLastError(ERROR_ACCESS_DENIED);
     return UniqueFile();
   };
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(folder.Get(), &info) ||
-      !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+  // Attributes and tag in one cheap question (the volume serial of
+  // GetFileInformationByHandle is a slow one under Wine).
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!GetFileInformationByHandleEx(folder.Get(), FileAttributeTagInfo, &tag, sizeof tag) ||
+      !(tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return refuse();
   }
   // Looked at by name too, now that the folder is held: Wine opens a host
   // link as the folder it points at.
   if (IsListedAsLink(path)) return refuse();
-  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return folder;
-  FILE_ATTRIBUTE_TAG_INFO tag{};
-  if (!GetFileInformationByHandleEx(folder.Get(), FileAttributeTagInfo, &tag, sizeof tag) ||
-      IsLinkTag(tag.ReparseTag)) {
+  if ((tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsLinkTag(tag.ReparseTag)) {
     return refuse();
   }
   return folder;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_error.h"
@@ -23,10 +24,20 @@ UniqueFile Open(const std::string& path, DWORD access, DWORD share, DWORD flags,
   return file;
 }
 
+// The volume serial makes this a slow call under Wine (a question to its
+// mount manager): asked only where two files are compared.
 BY_HANDLE_FILE_INFORMATION Information(HANDLE file, const std::string& what) {
   BY_HANDLE_FILE_INFORMATION info{};
   if (!GetFileInformationByHandle(file, &info)) ThrowLastError(what);
   return info;
+}
+
+FILE_ATTRIBUTE_TAG_INFO AttributesAndTag(HANDLE file, const std::string& what) {
+  FILE_ATTRIBUTE_TAG_INFO tag{};
+  if (!GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag)) {
+    ThrowLastError(what);
+  }
+  return tag;
 }
 
 std::wstring NameOf(const std::wstring& path) {
@@ -36,6 +47,16 @@ std::wstring NameOf(const std::wstring& path) {
 std::wstring FolderOf(const std::wstring& path) {
   const std::size_t separator = path.find_last_of(L"\\/");
   return separator == std::wstring::npos ? L"." : path.substr(0, separator + 1);
+}
+
+// A final path as a drive path is written: "\\?\C:\x" is "C:\x".
+std::wstring WithoutLongPrefix(const std::wstring& final) {
+  constexpr std::wstring_view kLong = L"\\\\?\\";
+  if (final.starts_with(kLong) && final.size() > kLong.size() + 1 &&
+      final[kLong.size() + 1] == L':') {
+    return final.substr(kLong.size());
+  }
+  return final;
 }
 
 // The volume and file index of a folder; nothing when it cannot be opened.
@@ -62,9 +83,13 @@ bool OpensAsItself(void* file, const std::wstring& path) {
                            static_cast<int>(final_name.size()), TRUE) != CSTR_EQUAL) {
     return false;
   }
-  // The same name in another folder is still another file; the folder may
-  // be reached by another path (a link above the start folder, a mapped
-  // drive), so the folders are compared as themselves.
+  // The same name in another folder is still another file. A final path
+  // goes through no link, so a folder spelled exactly as its folder is that
+  // folder; otherwise it may be reached by another path (a link above the
+  // start folder, a mapped drive, a short name), so the folders are
+  // compared as themselves, which costs two opens and, under Wine, two
+  // questions to its mount manager.
+  if (FolderOf(path) == FolderOf(WithoutLongPrefix(final))) return true;
   const auto folder = FolderIdentity(FolderOf(path));
   const auto final_folder = FolderIdentity(FolderOf(final));
   return !folder || !final_folder ||
@@ -98,19 +123,16 @@ UniqueFile OpenRegularFile(const std::string& path, unsigned long access, unsign
   if (!OpensAsItself(file.Get(), ToWidePath(path))) {
     ThrowError(ERROR_ACCESS_DENIED, what, kLinkLeftAlone);
   }
-  const BY_HANDLE_FILE_INFORMATION info = Information(file.Get(), what);
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+  const FILE_ATTRIBUTE_TAG_INFO tag = AttributesAndTag(file.Get(), what);
+  if (tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
     ThrowError(ERROR_ACCESS_DENIED, what, kNotRegular);
   }
-  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return file;
-  FILE_ATTRIBUTE_TAG_INFO tag{};
-  if (!GetFileInformationByHandleEx(file.Get(), FileAttributeTagInfo, &tag, sizeof tag) ||
-      IsLinkTag(tag.ReparseTag)) {
-    ThrowError(ERROR_ACCESS_DENIED, what, kLinkLeftAlone);
-  }
+  if (!(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) return file;
+  if (IsLinkTag(tag.ReparseTag)) ThrowError(ERROR_ACCESS_DENIED, what, kLinkLeftAlone);
   // A cloud or deduplicated file is read through its filter, so it is opened
   // again normally; it must still be the same file, not a link put there in
   // between.
+  const BY_HANDLE_FILE_INFORMATION info = Information(file.Get(), what);
   UniqueFile plain = Open(path, access, share, flags, what);
   const BY_HANDLE_FILE_INFORMATION again = Information(plain.Get(), what);
   if (again.dwVolumeSerialNumber != info.dwVolumeSerialNumber ||

@@ -31,7 +31,9 @@ using UniqueProcess = win32::UniqueAny<HANDLE, &CloseHandle>;
 constexpr int kFiles = 300;
 constexpr int kKills = 20;
 constexpr auto kWatchPoll = std::chrono::milliseconds(20);
-constexpr auto kStartPoll = std::chrono::milliseconds(1);
+// Each look lists the 300 files, which under Wine takes a few milliseconds of
+// the processor the starting program needs.
+constexpr auto kStartPoll = std::chrono::milliseconds(5);
 constexpr auto kRunTimeout = std::chrono::seconds(120);
 
 std::wstring Wide(const std::string& ascii) {
