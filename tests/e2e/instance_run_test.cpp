@@ -11,7 +11,6 @@
 #include <memory>
 #include <random>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "child_process.h"

@@ -4,11 +4,8 @@
 // must give, in Windows-1252, or nothing when Windows-1252 cannot spell it.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <memory>
 #include <sstream>
 
 #include "command_output.h"

@@ -2,15 +2,12 @@
 // readers (python3-mutagen, id3v2). Skipped where those tools are missing.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
-#include <sstream>
 
 #include "batch/low_bitrate_pass.h"
 #include "batch/tag_passes.h"
