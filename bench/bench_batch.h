@@ -20,6 +20,7 @@ class QuietDialogs : public UserDialogs {
   void ShowInformation(const std::string& text) override { std::cerr << text << "\n"; }
   void ShowWarning(const std::string&) override {}
   bool Confirm(const std::string&) override { return false; }
+  bool ConfirmNoByDefault(const std::string&) override { return false; }
 };
 
 // The context of one pass with nowhere to log: what a pass benchmark times.

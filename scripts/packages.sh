@@ -13,8 +13,8 @@ NATIVE_PACKAGES+=(libtag1-dev pkg-config)
 # The face the window layouts were drawn in (Wine's "MS Sans Serif"), and
 # the close face used where it is missing; the Qt program depends on both.
 NATIVE_PACKAGES+=(fonts-wine fonts-liberation2)
-# The desktop entry test checks the entry the way desktops read it.
-NATIVE_PACKAGES+=(desktop-file-utils)
+# The desktop tests check the menu entries the way desktops read them.
+NATIVE_PACKAGES+=(desktop-file-utils libglib2.0-bin)
 # The Windows cross build (GoogleTest from its source) and its tests under
 # Wine on a virtual display.
 WINDOWS_PACKAGES=(cmake make mingw-w64 wine wine64 xvfb googletest)

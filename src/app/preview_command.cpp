@@ -45,6 +45,7 @@ class NotedDialogs : public UserDialogs {
     notes_.push_back(text);
     return false;
   }
+  bool ConfirmNoByDefault(const std::string& text) override { return Confirm(text); }
 
  private:
   std::vector<std::string>& notes_;

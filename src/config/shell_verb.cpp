@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "config/desktop_registration.h"
 #include "config/settings.h"
 
 namespace tb {
@@ -44,7 +45,9 @@ std::optional<std::string> ReadPlayer(TRegistryEnhanced& registry, ShellIntegrat
   registry.ReadValue("", value);
   if (value.Kind() == VariantKind::String) return value.Text();
   if (OpenCommandStored(registry, fileType)) return std::nullopt;
-  return shell.DesktopDefaultPlayer();
+  DesktopFiles* desktop = shell.Desktop();
+  if (desktop == nullptr) return std::nullopt;
+  return DesktopDefaultCommand(*desktop, kMp3MimeType);
 }
 
 // Keys left empty once the verb is gone, up to "SOFTWARE\Classes": in a
@@ -73,7 +76,11 @@ void RegisterShellVerb(TRegistryEnhanced& registry, ShellIntegration& shell,
   if (!fileType.empty()) {
     registry.SetKey(kClasses + fileType + kVerb + "\\command\\");
     registry.WriteValue("", Variant::String(command));
-    shell.InstallLauncher();
+    if (DesktopFiles* desktop = shell.Desktop()) {
+      for (const std::string& failure : RegisterDesktopActions(*desktop)) {
+        logLine("   " + failure);
+      }
+    }
   }
   // Stays in the menu when the user picks another default player.
   if (const std::string allFiles = shell.AllMp3FilesKey(); !allFiles.empty()) {
@@ -93,6 +100,7 @@ void RegisterShellVerb(TRegistryEnhanced& registry, ShellIntegration& shell,
 
 void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell, UserDialogs& dialogs,
                         const std::function<void()>& endProgram) {
+  if (!dialogs.ConfirmNoByDefault(kUninstallQuestion)) return;
   // Straight from the store, which says what it could not delete; where each
   // user keeps the settings, the key above the machine's may not exist.
   RegistryStore& store = registry.Store();
@@ -113,13 +121,17 @@ void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell, Us
   if (const std::string allFiles = shell.AllMp3FilesKey(); !allFiles.empty()) {
     deleteKey(kClasses + allFiles + kVerb);
   }
-  shell.RemoveLauncher();
+  std::vector<std::string> filesKept;
+  if (DesktopFiles* desktop = shell.Desktop()) filesKept = RemoveDesktopActions(*desktop);
   // Not fatal: what the user's own keys held is gone all the same.
-  if (!kept.empty()) {
-    std::string message = kRegistryEntriesKept;
-    for (const std::string& failure : kept) message += "\r\n" + failure;
+  const auto tell = [&](const char* heading, const std::vector<std::string>& failures) {
+    if (failures.empty()) return;
+    std::string message = heading;
+    for (const std::string& failure : failures) message += "\r\n" + failure;
     dialogs.ShowMessage(message);
-  }
+  };
+  tell(kRegistryEntriesKept, kept);
+  tell(kDesktopFilesKept, filesKept);
   dialogs.ShowWarning(kRegistryEntriesRemoved);
   endProgram();
 }

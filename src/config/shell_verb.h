@@ -14,6 +14,9 @@ namespace tb {
 inline constexpr char kMp3ExtensionKey[] = "SOFTWARE\\Classes\\.mp3";
 inline constexpr char kRegistryEntriesRemoved[] = "Registry Entries Removed";
 inline constexpr char kRegistryEntriesKept[] = "These registry entries could not be removed:";
+inline constexpr char kDesktopFilesKept[] = "These menu files could not be removed:";
+inline constexpr char kUninstallQuestion[] =
+    "Remove tB-rename from the context menus and delete all its settings?";
 
 // The verb's command: the quoted program path and the quoted %1.
 std::string ShellVerbCommand(const std::string& programPath);
@@ -33,10 +36,11 @@ std::string Mp3FileType(TRegistryEnhanced& registry, ShellIntegration& shell);
 void RegisterShellVerb(TRegistryEnhanced& registry, ShellIntegration& shell,
                        const std::function<void(const std::string&)>& logLine);
 
-// Deletes the settings key and the verbs, says so (and which entries the
-// registry refused to delete), and ends the program through endProgram. In
-// a store of the program's own (the shell has a fallback type) the keys the
-// verb leaves empty go too.
+// Asks first (No the default) and does nothing on No. Otherwise deletes the
+// settings key, the verbs and the desktop's action files, says so (and which
+// entries or files could not be deleted), and ends the program through
+// endProgram. In a store of the program's own (the shell has a fallback
+// type) the keys the verb leaves empty go too.
 void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell, UserDialogs& dialogs,
                         const std::function<void()>& endProgram);
 

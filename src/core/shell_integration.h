@@ -1,13 +1,14 @@
 #pragma once
 
-#include <optional>
 #include <string>
+
+#include "core/desktop_files.h"
 
 namespace tb {
 
 // What the context-menu verb needs of the desktop beyond the registry: the
 // program's own path, and on a desktop without a system-wide file-type
-// registry the entry that puts the program into the file manager's menu.
+// registry the files that put the program into the file managers' menus.
 class ShellIntegration {
  public:
   virtual ~ShellIntegration() = default;
@@ -24,14 +25,9 @@ class ShellIntegration {
   // empty where the shell has none.
   virtual std::string AllMp3FilesKey() = 0;
 
-  // The command of the desktop's default player for MP3 files, when the
-  // desktop keeps that outside the registry and names one.
-  virtual std::optional<std::string> DesktopDefaultPlayer() = 0;
-
-  // Puts the program into the file manager's "Open With" menu for MP3 files,
-  // and takes it away again; nothing where the registry verb is the menu.
-  virtual void InstallLauncher() = 0;
-  virtual void RemoveLauncher() = 0;
+  // The desktop's files, where its context actions and default applications
+  // are files; none where the registry verb is the menu.
+  virtual DesktopFiles* Desktop() = 0;
 };
 
 }  // namespace tb

@@ -15,6 +15,9 @@ class UserDialogs {
   virtual void ShowWarning(const std::string& text) = 0;
   // True when the user answers Yes.
   virtual bool Confirm(const std::string& text) = 0;
+  // The same before something that cannot be taken back: No is the answer
+  // Enter gives.
+  virtual bool ConfirmNoByDefault(const std::string& text) = 0;
 };
 
 }  // namespace tb

@@ -56,4 +56,8 @@ bool TApplication::Confirm(const std::string& text) {
   return renderer_.ShowMessageBox(MessageKind::Confirmation, "Confirm", text);
 }
 
+bool TApplication::ConfirmNoByDefault(const std::string& text) {
+  return renderer_.ShowMessageBox(MessageKind::ConfirmationNoByDefault, "Confirm", text);
+}
+
 }  // namespace tb

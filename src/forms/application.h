@@ -38,6 +38,7 @@ class TApplication : public UserDialogs {
   void ShowInformation(const std::string& text) override;
   void ShowWarning(const std::string& text) override;
   bool Confirm(const std::string& text) override;
+  bool ConfirmNoByDefault(const std::string& text) override;
 
  private:
   Renderer& renderer_;

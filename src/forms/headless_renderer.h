@@ -12,7 +12,7 @@ class HeadlessRenderer : public Renderer {
   void ComponentChanged(TComponent&, Property) override {}
   void TitleChanged(const std::string&) override {}
   bool ShowMessageBox(MessageKind kind, const std::string&, const std::string&) override {
-    return kind != MessageKind::Confirmation;
+    return !IsQuestion(kind);
   }
   void RunMessageLoop(TApplication&) override {}
   void QuitMessageLoop() override {}

@@ -12,8 +12,11 @@ enum class MessageKind {
   Plain,         // OK button, no icon
   Information,   // OK button, information icon
   Confirmation,  // Yes and No buttons, question icon
-  Warning,       // OK button, warning icon
-  Error,         // OK button, error icon: an error nobody caught
+  // Yes and No buttons, warning icon, No the default: a question before
+  // something that cannot be taken back.
+  ConfirmationNoByDefault,
+  Warning,  // OK button, warning icon
+  Error,    // OK button, error icon: an error nobody caught
 };
 
 // A front end: maps the form model to native windows and runs the message
@@ -24,6 +27,11 @@ enum class MessageKind {
 // form's state at that moment; later changes arrive through
 // ComponentChanged. Events (clicks, timers) go back into the model through
 // TApplication::HandleEvent, so an error in a handler is shown, not fatal.
+// Whether the kind asks Yes or No.
+inline bool IsQuestion(MessageKind kind) {
+  return kind == MessageKind::Confirmation || kind == MessageKind::ConfirmationNoByDefault;
+}
+
 class Renderer : public ChangeListener {
  public:
   virtual ~Renderer() = default;

@@ -39,6 +39,7 @@ class SilentDialogs : public UserDialogs {
   void ShowInformation(const std::string& text) override { ADD_FAILURE() << text; }
   void ShowWarning(const std::string&) override {}
   bool Confirm(const std::string&) override { return false; }
+  bool ConfirmNoByDefault(const std::string&) override { return false; }
 };
 
 class LameFilesTest : public ::testing::Test {

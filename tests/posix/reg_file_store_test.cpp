@@ -420,6 +420,7 @@ class AnsweringYes : public UserDialogs {
   void ShowInformation(const std::string& text) override { messages.push_back(text); }
   void ShowWarning(const std::string& text) override { messages.push_back(text); }
   bool Confirm(const std::string&) override { return true; }
+  bool ConfirmNoByDefault(const std::string&) override { return true; }
   std::vector<std::string> messages;
 };
 

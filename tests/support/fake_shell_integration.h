@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "core/shell_integration.h"
@@ -16,19 +15,13 @@ class FakeShellIntegration : public ShellIntegration {
   std::string programPath = "C:\\Program Files\\tB rename\\tb-rename.exe";
   std::string fallbackFileType;
   std::string allMp3FilesKey;
-  std::optional<std::string> defaultPlayer;
-  bool launcherInstalled = false;
-  int launcherRemovals = 0;
+  // The desktop's files, where the desktop keeps its menus as files.
+  DesktopFiles* desktop = nullptr;
 
   std::string ProgramPath() override { return programPath; }
   std::string FallbackFileType() override { return fallbackFileType; }
   std::string AllMp3FilesKey() override { return allMp3FilesKey; }
-  std::optional<std::string> DesktopDefaultPlayer() override { return defaultPlayer; }
-  void InstallLauncher() override { launcherInstalled = true; }
-  void RemoveLauncher() override {
-    launcherInstalled = false;
-    ++launcherRemovals;
-  }
+  DesktopFiles* Desktop() override { return desktop; }
 };
 
 }  // namespace tb::testing

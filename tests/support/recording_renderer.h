@@ -34,11 +34,11 @@ class RecordingRenderer : public Renderer {
   int boxesWithQuitPending = 0;
   std::vector<std::string> timersEnabledAtLoop;
 
-  // The message boxes that ask nothing (the first-run question left out).
+  // The message boxes that ask nothing (the questions left out).
   std::vector<Message> Notices() const {
     std::vector<Message> notices;
     for (const Message& message : messages) {
-      if (message.kind != MessageKind::Confirmation) notices.push_back(message);
+      if (!IsQuestion(message.kind)) notices.push_back(message);
     }
     return notices;
   }
@@ -51,7 +51,7 @@ class RecordingRenderer : public Renderer {
                       const std::string& text) override {
     messages.push_back({kind, caption, text});
     if (quitRequested) ++boxesWithQuitPending;
-    return kind == MessageKind::Confirmation ? answerYes : true;
+    return IsQuestion(kind) ? answerYes : true;
   }
   void RunMessageLoop(TApplication& application) override {
     loopRan = true;

@@ -5,7 +5,9 @@
 #include <functional>
 
 #include "config/settings.h"
+#include "config/shell_verb.h"
 #include "fake_shell_integration.h"
+#include "memory_desktop_files.h"
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "registry_write_limit_store.h"
@@ -306,15 +308,28 @@ TEST_F(Form2Test, CancelAndUninstallEndTheProgramWithoutStoring) {
   EXPECT_TRUE(application_.Terminated());
   EXPECT_TRUE(store_->written.empty());
 
+  // Uninstall asks first; No, the default, leaves everything and the dialog as they were.
+  testing::MemoryDesktopFiles desktop;
+  desktop.files[desktop.folders.data[0] + "/nemo/actions/tb-rename.nemo_action"] = "[Nemo Action]";
+  shell_.desktop = &desktop;
   TApplication second(renderer_);
   TForm2 dialog(second, *registry_, shell_);
   dialog.Open();
+  dialog.Button2.Click();
+  EXPECT_EQ(renderer_.messages.back().kind, MessageKind::ConfirmationNoByDefault);
+  EXPECT_EQ(renderer_.messages.back().text, kUninstallQuestion);
+  EXPECT_FALSE(second.Terminated());
+  EXPECT_TRUE(dialog.Visible());
+  EXPECT_NE(memory_->OpenKey(RootHive::LocalMachine, kSettingsKey, false), nullptr);
+  EXPECT_EQ(desktop.files.size(), 1u);
+
+  renderer_.answerYes = true;
   dialog.Button2.Click();
   EXPECT_TRUE(second.Terminated());
   EXPECT_TRUE(store_->written.empty());
   EXPECT_EQ(memory_->OpenKey(RootHive::LocalMachine, kSettingsKey, false), nullptr);
   EXPECT_EQ(renderer_.messages.back().text, "Registry Entries Removed");
-  EXPECT_EQ(shell_.launcherRemovals, 1);
+  EXPECT_TRUE(desktop.files.empty());
 }
 
 TEST_F(Form2Test, DefaultButtonsCheckTheirRowAndFillTheList) {

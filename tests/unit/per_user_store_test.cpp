@@ -232,13 +232,14 @@ TEST_F(PerUserStoreTest, AStandardUserConfiguresThroughTheirOwnKeys) {
   EXPECT_FALSE(memory_->OpenKey(RootHive::CurrentUser,
                                 "Software\\Classes\\SystemFileAssociations\\.mp3\\shell\\tB-rename",
                                 false));
-  ASSERT_EQ(renderer.messages.size(), 2u);
-  EXPECT_EQ(renderer.messages[0].text,
+  const auto notices = renderer.Notices();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0].text,
             std::string(kRegistryEntriesKept) +
                 "\r\ncannot delete HKEY_LOCAL_MACHINE\\Software\\tarnBrooklet\\tB-rename: Access "
                 "denied.");
-  EXPECT_EQ(renderer.messages[1].kind, MessageKind::Warning);
-  EXPECT_EQ(renderer.messages[1].text, kRegistryEntriesRemoved);
+  EXPECT_EQ(notices[1].kind, MessageKind::Warning);
+  EXPECT_EQ(notices[1].text, kRegistryEntriesRemoved);
   // What the machine still holds counts again.
   EXPECT_TRUE(ReadRecurseSub(registry));
 }

@@ -7,6 +7,7 @@
 #include "config/settings.h"
 #include "fake_shell_integration.h"
 #include "forms/application.h"
+#include "memory_desktop_files.h"
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "registry/value_codec.h"
@@ -21,7 +22,10 @@ using testing::TreeBacking;
 
 class ShellVerbTest : public ::testing::Test {
  protected:
-  void SetUp() override { registry_.SetRootKey(TRootKey::hkLocalMachine); }
+  void SetUp() override {
+    registry_.SetRootKey(TRootKey::hkLocalMachine);
+    shell_.desktop = &desktop_;
+  }
   RegistryNode& Key(const std::vector<std::u16string>& path) {
     return backing_->tree.Create(RootHive::LocalMachine, path);
   }
@@ -42,6 +46,7 @@ class ShellVerbTest : public ::testing::Test {
   TreeRegistryStore store_{backing_};
   TRegistryEnhanced registry_{store_};
   testing::FakeShellIntegration shell_;
+  testing::MemoryDesktopFiles desktop_;
 };
 
 TEST_F(ShellVerbTest, RegistersTheQuotedCommandAndReportsThePlayer) {
@@ -97,7 +102,13 @@ TEST_F(ShellVerbTest, RegistersTheQuotedCommandAndReportsThePlayer) {
       Key({u"SOFTWARE", u"Classes", u"mp3file", u"shell", u"Open", u"command"})
           .SetValue(u"", c.playerType, data);
     }
-    shell_.defaultPlayer = c.desktopPlayer;
+    desktop_.files.clear();
+    if (c.desktopPlayer) {
+      desktop_.files["/home/u/.config/mimeapps.list"] =
+          "[Default Applications]\naudio/mpeg=player.desktop;\n";
+      desktop_.files["/usr/share/applications/player.desktop"] =
+          "[Desktop Entry]\nExec=" + *c.desktopPlayer + "\n";
+    }
 
     EXPECT_EQ(Register(), c.log);
     EXPECT_EQ(DefaultOf("SOFTWARE\\Classes\\mp3file\\shell\\tB-rename\\command"),
@@ -115,7 +126,7 @@ TEST_F(ShellVerbTest, WithoutAFileTypeNothingIsWrittenUnlessTheShellOffersOne) {
   EXPECT_EQ(Register(),
             (Lines{"   Trying to find your mp3-player....", "   Player = NOT FOUND, ERROR #01"}));
   EXPECT_TRUE(backing_->tree == before);
-  EXPECT_FALSE(shell_.launcherInstalled);
+  EXPECT_TRUE(desktop_.files.empty());
 
   // A desktop without a registry of file types has its MIME type used,
   // never written: imported on Windows, the store would take the machine's
@@ -125,7 +136,7 @@ TEST_F(ShellVerbTest, WithoutAFileTypeNothingIsWrittenUnlessTheShellOffersOne) {
   EXPECT_EQ(DefaultOf("SOFTWARE\\Classes\\.mp3"), "(none)");
   EXPECT_EQ(DefaultOf("SOFTWARE\\Classes\\audio/mpeg\\shell\\tB-rename\\command"),
             testing::kFakeVerbCommand);
-  EXPECT_TRUE(shell_.launcherInstalled);
+  EXPECT_TRUE(desktop_.files.count("/home/u/.local/share/file-manager/actions/tb-rename.desktop"));
   testing::RecordingRenderer renderer;
   TApplication application(renderer);
   OfferDefaults(registry_, shell_, application);
@@ -137,6 +148,7 @@ TEST_F(ShellVerbTest, WithoutAFileTypeNothingIsWrittenUnlessTheShellOffersOne) {
 TEST_F(ShellVerbTest, UninstallInTheProgramsOwnStoreLeavesNoKeyItMade) {
   shell_.fallbackFileType = "audio/mpeg";
   testing::RecordingRenderer renderer;
+  renderer.answerYes = true;
   TApplication application(renderer);
   for (const bool userPlayer : {false, true}) {
     SCOPED_TRACE(userPlayer);
@@ -162,7 +174,11 @@ TEST_F(ShellVerbTest, UninstallRemovesSettingsAndVerbOfTheCurrentTypeOnly) {
   Key({u"SOFTWARE", u"Classes", u"oldtype", u"shell", u"tB-rename", u"command"});
   Key({u"Software", u"tarnBrooklet", u"tB-rename"}).SetValue(u"addspace", reg::kDword, "1000");
 
+  shell_.fallbackFileType = "audio/mpeg";
+  const std::string action = "/home/u/.local/share/nemo/actions/tb-rename.nemo_action";
+  desktop_.files[action] = "[Nemo Action]\n";
   testing::RecordingRenderer renderer;
+  renderer.answerYes = true;
   TApplication application(renderer);
   bool ended = false;
   backing_->Edited();
@@ -177,20 +193,40 @@ TEST_F(ShellVerbTest, UninstallRemovesSettingsAndVerbOfTheCurrentTypeOnly) {
   EXPECT_NE(
       store_.OpenKey(RootHive::LocalMachine, "SOFTWARE\\Classes\\oldtype\\shell\\tB-rename", false),
       nullptr);
-  EXPECT_EQ(shell_.launcherRemovals, 1);
-  ASSERT_EQ(renderer.messages.size(), 1u);
-  EXPECT_EQ(renderer.messages[0].kind, MessageKind::Warning);
-  EXPECT_EQ(renderer.messages[0].text, "Registry Entries Removed");
+  EXPECT_FALSE(desktop_.files.count(action));
+  ASSERT_EQ(renderer.Notices().size(), 1u);
+  EXPECT_EQ(renderer.Notices()[0].kind, MessageKind::Warning);
+  EXPECT_EQ(renderer.Notices()[0].text, "Registry Entries Removed");
 }
 
 TEST_F(ShellVerbTest, UninstallWithNothingRegisteredStillSaysSoAndEnds) {
   testing::RecordingRenderer renderer;
+  renderer.answerYes = true;
   TApplication application(renderer);
   bool ended = false;
   RemoveRegistration(registry_, shell_, application, [&] { ended = true; });
   EXPECT_TRUE(ended);
-  ASSERT_EQ(renderer.messages.size(), 1u);
-  EXPECT_EQ(renderer.messages[0].text, "Registry Entries Removed");
+  ASSERT_EQ(renderer.Notices().size(), 1u);
+  EXPECT_EQ(renderer.Notices()[0].text, "Registry Entries Removed");
+}
+
+// A menu file that stays is named, and the rest goes all the same.
+TEST_F(ShellVerbTest, UninstallNamesTheMenuFilesThatStay) {
+  shell_.fallbackFileType = "audio/mpeg";
+  Register();
+  const std::string stays = "/home/u/.local/share/kio/servicemenus/tb-rename.desktop";
+  desktop_.refused.insert(stays);
+  testing::RecordingRenderer renderer;
+  renderer.answerYes = true;
+  TApplication application(renderer);
+  bool ended = false;
+  RemoveRegistration(registry_, shell_, application, [&] { ended = true; });
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(desktop_.files.size(), 1u);
+  ASSERT_EQ(renderer.Notices().size(), 2u);
+  EXPECT_EQ(renderer.Notices()[0].text,
+            std::string(kDesktopFilesKept) + "\r\ncannot remove " + stays + ": Read-only");
+  EXPECT_EQ(renderer.Notices()[1].text, "Registry Entries Removed");
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ TEST_F(PerUserRegistryTest, TheVerbsAreTheUsersAndUninstallRemovesThemWithTheSet
   ASSERT_TRUE(Exists(HKEY_CURRENT_USER, kSettings));
 
   testing::RecordingRenderer renderer;
+  renderer.answerYes = true;
   TApplication application(renderer);
   bool ended = false;
   RemoveRegistration(registry_, *shell_, application, [&] { ended = true; });
@@ -109,8 +110,8 @@ TEST_F(PerUserRegistryTest, TheVerbsAreTheUsersAndUninstallRemovesThemWithTheSet
       Exists(HKEY_CURRENT_USER, L"Software\\Classes\\tbrename.test.mp3\\shell\\tB-rename"));
   EXPECT_FALSE(Exists(HKEY_CURRENT_USER,
                       L"Software\\Classes\\SystemFileAssociations\\.mp3\\shell\\tB-rename"));
-  ASSERT_EQ(renderer.messages.size(), 1u);
-  EXPECT_EQ(renderer.messages[0].text, kRegistryEntriesRemoved);
+  ASSERT_EQ(renderer.Notices().size(), 1u);
+  EXPECT_EQ(renderer.Notices()[0].text, kRegistryEntriesRemoved);
 }
 
 }  // namespace

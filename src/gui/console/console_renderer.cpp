@@ -56,7 +56,7 @@ void ConsoleRenderer::TitleChanged(const std::string&) {}
 bool ConsoleRenderer::ShowMessageBox(MessageKind kind, const std::string& caption,
                                      const std::string& text) {
   err_ << Shown(caption) << ": " << ShownMessage(text);
-  if (kind != MessageKind::Confirmation) {
+  if (!IsQuestion(kind)) {
     err_ << '\n' << std::flush;
     return true;
   }

@@ -180,6 +180,9 @@ bool QtRenderer::ShowMessageBox(MessageKind kind, const std::string& caption,
     case MessageKind::Confirmation:
       icon = QMessageBox::Question;
       break;
+    case MessageKind::ConfirmationNoByDefault:
+      icon = QMessageBox::Warning;
+      break;
     case MessageKind::Warning:
       icon = QMessageBox::Warning;
       break;
@@ -187,7 +190,7 @@ bool QtRenderer::ShowMessageBox(MessageKind kind, const std::string& caption,
       icon = QMessageBox::Critical;
       break;
   }
-  const bool question = kind == MessageKind::Confirmation;
+  const bool question = IsQuestion(kind);
   // Above a stay-on-top window that is already up, not behind it.
   QWidget* owner = nullptr;
   for (auto& [component, widget] : widgets_) {
@@ -195,6 +198,7 @@ bool QtRenderer::ShowMessageBox(MessageKind kind, const std::string& caption,
   }
   QMessageBox box(icon, ToQString(caption), ToQString(text),
                   question ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, owner);
+  if (kind == MessageKind::ConfirmationNoByDefault) box.setDefaultButton(QMessageBox::No);
   return box.exec() == (question ? QMessageBox::Yes : QMessageBox::Ok);
 }
 

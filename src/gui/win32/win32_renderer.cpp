@@ -50,6 +50,8 @@ UINT MessageBoxStyleOf(MessageKind kind) {
       return MB_OK | MB_ICONINFORMATION;
     case MessageKind::Confirmation:
       return MB_YESNO | MB_ICONQUESTION;
+    case MessageKind::ConfirmationNoByDefault:
+      return MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2;
     case MessageKind::Warning:
       return MB_OK | MB_ICONWARNING;
     case MessageKind::Error:

@@ -38,9 +38,7 @@ class Win32ShellIntegration : public ShellIntegration {
   }
   std::string FallbackFileType() override { return ""; }
   std::string AllMp3FilesKey() override { return "SystemFileAssociations\\.mp3"; }
-  std::optional<std::string> DesktopDefaultPlayer() override { return std::nullopt; }
-  void InstallLauncher() override {}
-  void RemoveLauncher() override {}
+  DesktopFiles* Desktop() override { return nullptr; }
 };
 
 }  // namespace
