@@ -53,7 +53,8 @@ class FormControls : public SettingControls {
 
 }  // namespace
 
-TForm2::TForm2(TApplication& application, TRegistryEnhanced& registry, ShellIntegration& shell)
+TForm2::TForm2(TApplication& application, TRegistryEnhanced& registry, ShellIntegration& shell,
+               JournalStore* undoJournal)
     : TForm(ParseLayout(EmbeddedResource("form2.dfm")), "TForm2"),
       PageControl1(Find<TPageControl>("PageControl1")),
       CheckBox1(Find<TCheckBox>("CheckBox1")),
@@ -100,7 +101,8 @@ TForm2::TForm2(TApplication& application, TRegistryEnhanced& registry, ShellInte
       Banner1(Find<TBanner>("Banner1")),
       application_(application),
       registry_(registry),
-      shell_(shell) {
+      shell_(shell),
+      undo_journal_(undoJournal) {
   Button1.OnClick = [this] { Button1Click(); };
   Button7.OnClick = [this] { Button7Click(); };
   Button2.OnClick = [this] { Button2Click(); };
@@ -159,7 +161,8 @@ void TForm2::Button7Click() {
 }
 
 void TForm2::Button2Click() {
-  RemoveRegistration(registry_, shell_, application_, [this] { application_.Terminate(); });
+  RemoveRegistration(registry_, shell_, undo_journal_, application_,
+                     [this] { application_.Terminate(); });
 }
 
 void TForm2::Button3Click() {

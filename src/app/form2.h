@@ -2,6 +2,7 @@
 
 #include "components/registry_enhanced.h"
 #include "config/dialog_settings.h"
+#include "core/journal_store.h"
 #include "core/shell_integration.h"
 #include "forms/application.h"
 #include "forms/banner.h"
@@ -17,8 +18,10 @@ namespace tb {
 // which ends the program. Built hidden at start-up; Open shows it.
 class TForm2 : public TForm {
  public:
-  // registry: the main window's registry component.
-  TForm2(TApplication& application, TRegistryEnhanced& registry, ShellIntegration& shell);
+  // registry: the main window's registry component; undoJournal, where
+  // there is one, goes with Uninstall.
+  TForm2(TApplication& application, TRegistryEnhanced& registry, ShellIntegration& shell,
+         JournalStore* undoJournal = nullptr);
 
   // Fills the dialog from the settings and shows it; the opening that the
   // main window's Configuration button runs once it has hidden itself.
@@ -88,6 +91,7 @@ class TForm2 : public TForm {
   TApplication& application_;
   TRegistryEnhanced& registry_;
   ShellIntegration& shell_;
+  JournalStore* undo_journal_;
 };
 
 }  // namespace tb

@@ -50,7 +50,7 @@ int RunProgram(Renderer& renderer, FileSystem& files, RegistryStore& registry,
     exitCode = 1;
   }
   form1.Show();
-  TForm2 form2(application, form1.RegistryEnhanced1, shell);
+  TForm2 form2(application, form1.RegistryEnhanced1, shell, undoJournal);
   form1.SetConfigurationDialog(form2);
   application.Run();
   return exitCode;

@@ -98,7 +98,8 @@ void RegisterShellVerb(TRegistryEnhanced& registry, ShellIntegration& shell,
   }
 }
 
-void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell, UserDialogs& dialogs,
+void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell,
+                        JournalStore* undoJournal, UserDialogs& dialogs,
                         const std::function<void()>& endProgram) {
   if (!dialogs.ConfirmNoByDefault(kUninstallQuestion)) return;
   // Straight from the store, which says what it could not delete; where each
@@ -123,6 +124,13 @@ void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell, Us
   }
   std::vector<std::string> filesKept;
   if (DesktopFiles* desktop = shell.Desktop()) filesKept = RemoveDesktopActions(*desktop);
+  if (undoJournal != nullptr) {
+    try {
+      undoJournal->Remove();
+    } catch (const std::exception& error) {
+      filesKept.emplace_back(error.what());
+    }
+  }
   // Not fatal: what the user's own keys held is gone all the same.
   const auto tell = [&](const char* heading, const std::vector<std::string>& failures) {
     if (failures.empty()) return;
@@ -131,7 +139,7 @@ void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell, Us
     dialogs.ShowMessage(message);
   };
   tell(kRegistryEntriesKept, kept);
-  tell(kDesktopFilesKept, filesKept);
+  tell(kFilesKept, filesKept);
   dialogs.ShowWarning(kRegistryEntriesRemoved);
   endProgram();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "components/registry_enhanced.h"
+#include "core/journal_store.h"
 #include "core/shell_integration.h"
 #include "core/user_dialogs.h"
 
@@ -14,7 +15,7 @@ namespace tb {
 inline constexpr char kMp3ExtensionKey[] = "SOFTWARE\\Classes\\.mp3";
 inline constexpr char kRegistryEntriesRemoved[] = "Registry Entries Removed";
 inline constexpr char kRegistryEntriesKept[] = "These registry entries could not be removed:";
-inline constexpr char kDesktopFilesKept[] = "These menu files could not be removed:";
+inline constexpr char kFilesKept[] = "These files could not be removed:";
 inline constexpr char kUninstallQuestion[] =
     "Remove tB-rename from the context menus and delete all its settings?";
 
@@ -37,11 +38,12 @@ void RegisterShellVerb(TRegistryEnhanced& registry, ShellIntegration& shell,
                        const std::function<void(const std::string&)>& logLine);
 
 // Asks first (No the default) and does nothing on No. Otherwise deletes the
-// settings key, the verbs and the desktop's action files, says so (and which
-// entries or files could not be deleted), and ends the program through
-// endProgram. In a store of the program's own (the shell has a fallback
-// type) the keys the verb leaves empty go too.
-void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell, UserDialogs& dialogs,
+// settings key, the verbs, the desktop's action files and the undo journal
+// (where there is one), says so (and which entries or files could not be
+// deleted), and ends the program through endProgram. In a store of the program's own (the shell has
+// a fallback type) the keys the verb leaves empty go too.
+void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell,
+                        JournalStore* undoJournal, UserDialogs& dialogs,
                         const std::function<void()>& endProgram);
 
 }  // namespace tb

@@ -30,6 +30,10 @@ class JournalStore {
 
   // The whole journal; nothing when there is none.
   virtual std::optional<std::string> Read() = 0;
+
+  // Deletes the journal (what it holds names the user's files); true when
+  // there was one. Its folder goes too where nothing else is left in it.
+  virtual bool Remove() = 0;
 };
 
 }  // namespace tb

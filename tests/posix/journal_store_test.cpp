@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "core/io_error.h"
@@ -23,6 +24,17 @@ TEST(PosixJournalStoreTest, AJournalIsReplacedExtendedAndReadBack) {
   EXPECT_EQ(store->Read(), "one\ntwo\n");
   store->Replace()->Append("three\n");
   EXPECT_EQ(store->Read(), "three\n");
+
+  // Removed with its folder when nothing else is in it; the settings keep theirs.
+  std::ofstream(tree / "config/tb-rename/registry.reg") << "";
+  EXPECT_TRUE(store->Remove());
+  EXPECT_FALSE(store->Read());
+  EXPECT_TRUE(fs::exists(tree / "config/tb-rename/registry.reg"));
+  fs::remove(tree / "config/tb-rename/registry.reg");
+  store->Replace()->Append("four\n");
+  EXPECT_TRUE(store->Remove());
+  EXPECT_FALSE(fs::exists(tree / "config/tb-rename"));
+  EXPECT_FALSE(store->Remove());
 }
 
 // Whatever else holds the journal's name is neither followed, nor waited

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/journal_store.h"
 
@@ -24,6 +25,7 @@ class MemoryJournalStore : public JournalStore {
   }
   std::unique_ptr<JournalAppender> Extend() override { return std::make_unique<Appender>(*this); }
   std::optional<std::string> Read() override { return text; }
+  bool Remove() override { return std::exchange(text, std::nullopt).has_value(); }
 
  private:
   class Appender : public JournalAppender {

@@ -8,6 +8,7 @@
 #include "config/shell_verb.h"
 #include "fake_shell_integration.h"
 #include "memory_desktop_files.h"
+#include "memory_journal_store.h"
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
 #include "registry_write_limit_store.h"
@@ -312,8 +313,10 @@ TEST_F(Form2Test, CancelAndUninstallEndTheProgramWithoutStoring) {
   testing::MemoryDesktopFiles desktop;
   desktop.files[desktop.folders.data[0] + "/nemo/actions/tb-rename.nemo_action"] = "[Nemo Action]";
   shell_.desktop = &desktop;
+  testing::MemoryJournalStore journal;
+  journal.text = "rename\t/music/a.mp3\t/music/A.mp3\n";
   TApplication second(renderer_);
-  TForm2 dialog(second, *registry_, shell_);
+  TForm2 dialog(second, *registry_, shell_, &journal);
   dialog.Open();
   dialog.Button2.Click();
   EXPECT_EQ(renderer_.messages.back().kind, MessageKind::ConfirmationNoByDefault);
@@ -322,6 +325,7 @@ TEST_F(Form2Test, CancelAndUninstallEndTheProgramWithoutStoring) {
   EXPECT_TRUE(dialog.Visible());
   EXPECT_NE(memory_->OpenKey(RootHive::LocalMachine, kSettingsKey, false), nullptr);
   EXPECT_EQ(desktop.files.size(), 1u);
+  EXPECT_TRUE(journal.text);
 
   renderer_.answerYes = true;
   dialog.Button2.Click();
@@ -330,6 +334,7 @@ TEST_F(Form2Test, CancelAndUninstallEndTheProgramWithoutStoring) {
   EXPECT_EQ(memory_->OpenKey(RootHive::LocalMachine, kSettingsKey, false), nullptr);
   EXPECT_EQ(renderer_.messages.back().text, "Registry Entries Removed");
   EXPECT_TRUE(desktop.files.empty());
+  EXPECT_FALSE(journal.text);
 }
 
 TEST_F(Form2Test, DefaultButtonsCheckTheirRowAndFillTheList) {

@@ -224,7 +224,7 @@ TEST_F(PerUserStoreTest, AStandardUserConfiguresThroughTheirOwnKeys) {
   EXPECT_TRUE(renderer.messages.empty());
 
   bool ended = false;
-  RemoveRegistration(registry, shell, application, [&] { ended = true; });
+  RemoveRegistration(registry, shell, nullptr, application, [&] { ended = true; });
   EXPECT_TRUE(ended);
   EXPECT_FALSE(memory_->OpenKey(RootHive::CurrentUser, kSettingsKey, false));
   EXPECT_FALSE(memory_->OpenKey(RootHive::CurrentUser,

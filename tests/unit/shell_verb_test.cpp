@@ -161,7 +161,7 @@ TEST_F(ShellVerbTest, UninstallInTheProgramsOwnStoreLeavesNoKeyItMade) {
     const RegistryTree before = backing_->tree;
     Register();
     backing_->Edited();
-    RemoveRegistration(registry_, shell_, application, [] {});
+    RemoveRegistration(registry_, shell_, nullptr, application, [] {});
     RegistryTree expected = before;
     expected.Delete(RootHive::LocalMachine, {u"Software", u"tarnBrooklet", u"tB-rename"});
     EXPECT_TRUE(backing_->tree == expected);
@@ -182,7 +182,7 @@ TEST_F(ShellVerbTest, UninstallRemovesSettingsAndVerbOfTheCurrentTypeOnly) {
   TApplication application(renderer);
   bool ended = false;
   backing_->Edited();
-  RemoveRegistration(registry_, shell_, application, [&] { ended = true; });
+  RemoveRegistration(registry_, shell_, nullptr, application, [&] { ended = true; });
 
   EXPECT_TRUE(ended);
   EXPECT_EQ(store_.OpenKey(RootHive::LocalMachine, kSettingsKey, false), nullptr);
@@ -204,7 +204,7 @@ TEST_F(ShellVerbTest, UninstallWithNothingRegisteredStillSaysSoAndEnds) {
   renderer.answerYes = true;
   TApplication application(renderer);
   bool ended = false;
-  RemoveRegistration(registry_, shell_, application, [&] { ended = true; });
+  RemoveRegistration(registry_, shell_, nullptr, application, [&] { ended = true; });
   EXPECT_TRUE(ended);
   ASSERT_EQ(renderer.Notices().size(), 1u);
   EXPECT_EQ(renderer.Notices()[0].text, "Registry Entries Removed");
@@ -220,12 +220,12 @@ TEST_F(ShellVerbTest, UninstallNamesTheMenuFilesThatStay) {
   renderer.answerYes = true;
   TApplication application(renderer);
   bool ended = false;
-  RemoveRegistration(registry_, shell_, application, [&] { ended = true; });
+  RemoveRegistration(registry_, shell_, nullptr, application, [&] { ended = true; });
   EXPECT_TRUE(ended);
   EXPECT_EQ(desktop_.files.size(), 1u);
   ASSERT_EQ(renderer.Notices().size(), 2u);
   EXPECT_EQ(renderer.Notices()[0].text,
-            std::string(kDesktopFilesKept) + "\r\ncannot remove " + stays + ": Read-only");
+            std::string(kFilesKept) + "\r\ncannot remove " + stays + ": Read-only");
   EXPECT_EQ(renderer.Notices()[1].text, "Registry Entries Removed");
 }
 

@@ -102,7 +102,7 @@ TEST_F(PerUserRegistryTest, TheVerbsAreTheUsersAndUninstallRemovesThemWithTheSet
   renderer.answerYes = true;
   TApplication application(renderer);
   bool ended = false;
-  RemoveRegistration(registry_, *shell_, application, [&] { ended = true; });
+  RemoveRegistration(registry_, *shell_, nullptr, application, [&] { ended = true; });
   EXPECT_TRUE(ended);
   EXPECT_FALSE(Exists(HKEY_CURRENT_USER, kSettings));
   EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, kSettings)) << "Wine lets every process write it";

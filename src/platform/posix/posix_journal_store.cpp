@@ -94,6 +94,15 @@ class FileJournalStore : public JournalStore {
     }
   }
 
+  bool Remove() override {
+    if (::unlink(path_.c_str()) != 0) {
+      if (errno == ENOENT) return false;
+      Fail(errno, "cannot remove the undo journal ");
+    }
+    ::rmdir(ParentFolderOf(path_).c_str());
+    return true;
+  }
+
  private:
   [[noreturn]] void Fail(int code, const std::string& what) const {
     ThrowIoError(code, what + CoreTextOfUtf8(path_));
