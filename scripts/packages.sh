@@ -1,6 +1,12 @@
 # Debian packages each part of the build needs; sourced by the scripts.
-# GoogleTest prebuilt (its CMake package wants the GoogleMock libraries too).
-NATIVE_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libgl-dev)
+# What the Linux program and its Debian package are built with, as README's
+# Install steps install them (scripts/test-package checks that their apt-get
+# line names each): configuring the tree wants GoogleTest prebuilt (its CMake
+# package wants the GoogleMock libraries too) and Google Benchmark; cpack
+# finds the program's libraries with file and dpkg-shlibdeps (dpkg-dev).
+PACKAGE_BUILD_PACKAGES=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+  libgl-dev file dpkg-dev)
+NATIVE_PACKAGES=("${PACKAGE_BUILD_PACKAGES[@]}")
 # The judges of the real-MP3 tests: encoders that make the files, and tag
 # readers that are not ours.
 NATIVE_PACKAGES+=(lame sox id3v2 python3 python3-mutagen)
@@ -15,6 +21,9 @@ NATIVE_PACKAGES+=(libtag1-dev pkg-config)
 NATIVE_PACKAGES+=(fonts-wine fonts-liberation2)
 # The desktop tests check the menu entries the way desktops read them.
 NATIVE_PACKAGES+=(desktop-file-utils libglib2.0-bin)
+# scripts/test-package (the native part, as root) judges the package by
+# lintian and finds its manual page with man.
+NATIVE_PACKAGES+=(lintian man-db)
 # The Windows cross build (GoogleTest from its source) and its tests under
 # Wine on a virtual display.
 WINDOWS_PACKAGES=(cmake make mingw-w64 wine wine64 xvfb googletest)
