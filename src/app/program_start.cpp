@@ -1,5 +1,8 @@
 #include "app/program_start.h"
 
+#include <exception>
+#include <ostream>
+
 #include "app/preview_command.h"
 #include "app/program.h"
 #include "app/undo_command.h"
@@ -7,18 +10,31 @@
 
 namespace tb {
 
-int RunStart(const CommandLine& commandLine, StartServices& services, FrontEnd& frontEnd) {
+namespace {
+
+// What a console answer printed reaches standard output, or the exit code
+// says it did not: a script must not take a plan or a version it never got.
+int Written(int exitCode, FrontEnd& frontEnd, const char* what) {
+  if (frontEnd.out.flush() || exitCode != 0) return exitCode;
+  frontEnd.errors << "tb-rename: the " << what << " could not be written to standard output"
+                  << std::endl;
+  return 1;
+}
+
+int Start(const CommandLine& commandLine, StartServices& services, FrontEnd& frontEnd) {
   const std::vector<std::string>& arguments = commandLine.arguments;
   switch (commandLine.command) {
     case Command::Help:
     case Command::Version:
     case Command::WrongOption:
       frontEnd.useConsoleOutput();
-      return *AnswerAtOnce(commandLine, frontEnd.out, frontEnd.errors);
+      return Written(*AnswerAtOnce(commandLine, frontEnd.out, frontEnd.errors), frontEnd, "answer");
     case Command::Preview:
       frontEnd.useConsoleOutput();
-      return RunPreviewCommand(arguments, services.files, services.registry, services.instance,
-                               {frontEnd.out, frontEnd.errors, frontEnd.outputTakesColour()});
+      return Written(
+          RunPreviewCommand(arguments, services.files, services.registry, services.instance,
+                            {frontEnd.out, frontEnd.errors, frontEnd.outputTakesColour()}),
+          frontEnd, "plan");
     case Command::Undo:
       frontEnd.useConsoleOutput();
       return RunUndoCommand(
@@ -37,6 +53,18 @@ int RunStart(const CommandLine& commandLine, StartServices& services, FrontEnd& 
   if (frontEnd.out.flush()) return exitCode;
   frontEnd.errors << "tb-rename: the log could not be written to standard output" << std::endl;
   return 1;
+}
+
+}  // namespace
+
+int RunStart(const CommandLine& commandLine, StartServices& services, FrontEnd& frontEnd) {
+  // No start ends by an error nobody caught: it is said, with exit code 1.
+  try {
+    return Start(commandLine, services, frontEnd);
+  } catch (const std::exception& error) {
+    frontEnd.errors << "tb-rename: " << error.what() << std::endl;
+    return 1;
+  }
 }
 
 }  // namespace tb

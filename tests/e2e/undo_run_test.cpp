@@ -228,6 +228,26 @@ TEST_F(UndoRunTest, OutputThatCannotBeWrittenFailsTheRunButNotItsWork) {
   EXPECT_EQ(undo.exitCode, 1);
   EXPECT_EQ(undo.err, "tb-rename: the report could not be written to standard output\n");
   EXPECT_EQ(testing::FolderTree(music), before);
+
+  // An answer or a plan that never arrived is no success either.
+  const std::string folder = "'" + music.string() + "'";
+  const struct {
+    std::string arguments;
+    const char* what;
+  } answers[] = {
+      {"--help", "answer"},
+      {"--version", "answer"},
+      {"--preview " + folder, "plan"},
+      {"--preview --json " + folder, "plan"},
+  };
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(answer.arguments);
+    const auto run = toFullDisk(answer.arguments);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, std::string("tb-rename: the ") + answer.what +
+                           " could not be written to standard output\n");
+  }
+  EXPECT_EQ(testing::FolderTree(music), before);
 }
 
 }  // namespace
