@@ -25,7 +25,9 @@ class JournalStore {
 
   // An empty journal in place of the last one.
   virtual std::unique_ptr<JournalAppender> Replace() = 0;
-  // The last journal, to append to.
+  // The last journal, to append to. A last line cut short (a batch or an
+  // undo stopped mid-line by a full disk or a kill) is cut off first, so that
+  // what is appended starts a line of its own.
   virtual std::unique_ptr<JournalAppender> Extend() = 0;
 
   // The whole journal; nothing when there is none.

@@ -25,6 +25,22 @@ TEST(PosixJournalStoreTest, AJournalIsReplacedExtendedAndReadBack) {
   store->Replace()->Append("three\n");
   EXPECT_EQ(store->Read(), "three\n");
 
+  // What follows a line cut short (a full disk, a kill) starts a line of its own.
+  const std::string longLine(10000, 'x');
+  const std::pair<std::string, std::string> cases[] = {
+      {"part", "one\ntwo\nundone\n"},
+      {longLine, "one\ntwo\nundone\n"},
+      {"done\n" + longLine, "one\ntwo\ndone\nundone\n"},
+  };
+  for (const auto& [cutShort, expected] : cases) {
+    store->Replace()->Append("one\ntwo\n" + cutShort);
+    store->Extend()->Append("undone\n");
+    EXPECT_EQ(store->Read(), expected) << cutShort.size();
+  }
+  store->Replace()->Append("no line end");
+  store->Extend()->Append("undone\n");
+  EXPECT_EQ(store->Read(), "undone\n");
+
   // Removed with its folder when nothing else is in it; the settings keep theirs.
   std::ofstream(tree / "config/tb-rename/registry.reg") << "";
   EXPECT_TRUE(store->Remove());

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <string_view>
 
 #include "core/path_escape.h"
 #include "platform/platform.h"
@@ -72,8 +74,9 @@ class FileJournalStore : public JournalStore {
   }
 
   std::unique_ptr<JournalAppender> Extend() override {
-    return std::make_unique<FileJournalAppender>(
-        Open(O_WRONLY | O_APPEND, "cannot open the undo journal "), path_);
+    UniqueFd fd = Open(O_RDWR | O_APPEND, "cannot open the undo journal ");
+    CutToLastWholeLine(fd.Get());
+    return std::make_unique<FileJournalAppender>(std::move(fd), path_);
   }
 
   std::optional<std::string> Read() override {
@@ -104,6 +107,26 @@ class FileJournalStore : public JournalStore {
   }
 
  private:
+  void CutToLastWholeLine(int fd) const {
+    constexpr char what[] = "cannot write the undo journal ";
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) Fail(errno, what);
+    off_t end = info.st_size;
+    char buffer[4096];
+    while (end > 0) {
+      const off_t start = std::max<off_t>(end - off_t{sizeof buffer}, 0);
+      const auto wanted = static_cast<std::size_t>(end - start);
+      if (::pread(fd, buffer, wanted, start) != static_cast<ssize_t>(wanted)) Fail(errno, what);
+      const std::size_t lineEnd = std::string_view(buffer, wanted).rfind('\n');
+      if (lineEnd != std::string_view::npos) {
+        end = start + static_cast<off_t>(lineEnd) + 1;
+        break;
+      }
+      end = start;
+    }
+    if (end < info.st_size && ::ftruncate(fd, end) != 0) Fail(errno, what);
+  }
+
   [[noreturn]] void Fail(int code, const std::string& what) const {
     ThrowIoError(code, what + CoreTextOfUtf8(path_));
   }

@@ -2,6 +2,9 @@
 // After windows.h, which it needs.
 #include <shlobj.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/path_escape.h"
 #include "platform/platform.h"
 #include "platform/win32/unique_handle.h"
@@ -67,8 +70,10 @@ class FileJournalStore : public JournalStore {
   }
 
   std::unique_ptr<JournalAppender> Extend() override {
-    return std::make_unique<FileJournalAppender>(
-        Open(FILE_APPEND_DATA, OPEN_EXISTING, "cannot open the undo journal "), Shown());
+    UniqueFile file =
+        Open(GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, "cannot open the undo journal ");
+    CutToLastWholeLine(file.Get());
+    return std::make_unique<FileJournalAppender>(std::move(file), Shown());
   }
 
   std::optional<std::string> Read() override {
@@ -107,6 +112,38 @@ class FileJournalStore : public JournalStore {
   }
 
  private:
+  // Leaves the file position at the new end, where appending goes on.
+  void CutToLastWholeLine(HANDLE file) const {
+    const std::string what = "cannot write the undo journal " + Shown();
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size)) ThrowLastError(what);
+    LONGLONG end = size.QuadPart;
+    char buffer[4096];
+    while (end > 0) {
+      const LONGLONG start = std::max<LONGLONG>(end - LONGLONG{sizeof buffer}, 0);
+      const auto wanted = static_cast<DWORD>(end - start);
+      LARGE_INTEGER at{};
+      at.QuadPart = start;
+      DWORD got = 0;
+      if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) ||
+          !ReadFile(file, buffer, wanted, &got, nullptr) || got != wanted) {
+        ThrowLastError(what);
+      }
+      const std::size_t lineEnd = std::string_view(buffer, wanted).rfind('\n');
+      if (lineEnd != std::string_view::npos) {
+        end = start + static_cast<LONGLONG>(lineEnd) + 1;
+        break;
+      }
+      end = start;
+    }
+    LARGE_INTEGER cut{};
+    cut.QuadPart = end;
+    if (!SetFilePointerEx(file, cut, nullptr, FILE_BEGIN) ||
+        (end < size.QuadPart && !SetEndOfFile(file))) {
+      ThrowLastError(what);
+    }
+  }
+
   void RequireBase() const {
     if (base_.empty()) ThrowError(ERROR_PATH_NOT_FOUND, "cannot find the application data folder");
   }
