@@ -228,41 +228,67 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingKey{"EnterOnCancelIsCancel", "&Cancel", Qt::Key_Return, false}),
     [](const ::testing::TestParamInfo<EndingKey>& info) { return info.param.name; });
 
+// A check box's state and whether it can be changed.
+struct BoxState {
+  bool checked;
+  bool enabled;
+  bool operator==(const BoxState&) const = default;
+};
+
+BoxState StateOf(const QCheckBox& box) {
+  return {box.isChecked(), box.isEnabled()};
+}
+
+void PrintTo(const BoxState& state, std::ostream* out) {
+  *out << (state.checked ? "checked" : "unchecked") << (state.enabled ? "" : ", greyed");
+}
+
 // What a screen reader does: the Toggle action of the check box's accessible
-// interface. The setting and the dialog's rules follow, as after a click.
-TEST_F(QtWindowTest, ACheckBoxToggledByAssistiveTechnologyRunsItsRuleAndIsStored) {
-  const auto toggle = [](QWidget* box) {
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
-    ASSERT_NE(accessible, nullptr);
-    QAccessibleActionInterface* actions = accessible->actionInterface();
-    ASSERT_NE(actions, nullptr);
-    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
-    actions->doAction(QAccessibleActionInterface::toggleAction());
+// interface. The setting and the dialog's rules follow, as after a click,
+// and the boxes a rule changes show it.
+TEST_F(QtWindowTest, CheckBoxesToggledByAssistiveTechnologyRunTheRulesAndAreStored) {
+  enum Box { kRecurse, kLowBitrate, kArtistFolder };
+  const char* const captions[] = {
+      "Recurse Subdirectories.",
+      "Move files with bitrate less than 128 to 'lowbitrate' directory.",
+      "After renaming, move files to 'Artist Subdirectory'",
+  };
+  // Recursion excludes both moves, the low-bitrate move excludes recursion.
+  const struct {
+    Box toggled;
+    BoxState recurse;
+    BoxState lowBitrate;
+    BoxState artistFolder;
+  } steps[] = {
+      {kArtistFolder, {false, true}, {false, true}, {true, true}},
+      {kRecurse, {true, true}, {false, false}, {false, false}},
+      {kRecurse, {false, true}, {false, true}, {false, true}},
+      {kLowBitrate, {false, false}, {true, true}, {false, true}},
   };
   bool inspected = false;
   QTimer::singleShot(500, [&] {
     QWidget* dialog = OpenDialog();
     ASSERT_NE(dialog, nullptr);
     dialog->findChild<QTabBar*>()->setCurrentIndex(1);
-    auto* recurse = qobject_cast<QCheckBox*>(Child(dialog, "Recurse Subdirectories."));
-    auto* lowBitrate = qobject_cast<QCheckBox*>(
-        Child(dialog, "Move files with bitrate less than 128 to 'lowbitrate' directory."));
-    ASSERT_NE(recurse, nullptr);
-    ASSERT_NE(lowBitrate, nullptr);
-    // The low-bitrate move excludes recursion: the rule greys the other box,
-    // and gives it back when the move is off again.
-    const struct {
-      bool checked;
-      bool recurseEnabled;
-    } toggles[] = {{true, false}, {false, true}, {true, false}};
-    for (const auto& expected : toggles) {
-      toggle(lowBitrate);
-      EXPECT_EQ(lowBitrate->isChecked(), expected.checked);
-      EXPECT_EQ(recurse->isEnabled(), expected.recurseEnabled);
-      EXPECT_FALSE(recurse->isChecked());
+    QCheckBox* boxes[3] = {};
+    for (int box = kRecurse; box <= kArtistFolder; ++box) {
+      boxes[box] = qobject_cast<QCheckBox*>(Child(dialog, captions[box]));
+      ASSERT_NE(boxes[box], nullptr) << captions[box];
+    }
+    for (const auto& step : steps) {
+      SCOPED_TRACE(captions[step.toggled]);
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(boxes[step.toggled]);
+      ASSERT_NE(accessible, nullptr);
+      QAccessibleActionInterface* actions = accessible->actionInterface();
+      ASSERT_NE(actions, nullptr);
+      ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+      actions->doAction(QAccessibleActionInterface::toggleAction());
+      EXPECT_EQ(StateOf(*boxes[kRecurse]), step.recurse);
+      EXPECT_EQ(StateOf(*boxes[kLowBitrate]), step.lowBitrate);
+      EXPECT_EQ(StateOf(*boxes[kArtistFolder]), step.artistFolder);
     }
     inspected = true;
-    QTest::keyClick(lowBitrate, Qt::Key_Return);
+    QTest::keyClick(boxes[kLowBitrate], Qt::Key_Return);
   });
   QTimer::singleShot(30000, [] { QCoreApplication::exit(0); });
   RunProgram(renderer_, *files_, *registry_, shell_, {});
@@ -274,6 +300,7 @@ TEST_F(QtWindowTest, ACheckBoxToggledByAssistiveTechnologyRunsItsRuleAndIsStored
   };
   EXPECT_EQ(stored("lessThan128"), 1);
   EXPECT_EQ(stored("recurseSub"), 0);
+  EXPECT_EQ(stored("moveToArtistDir"), 0);
 }
 
 }  // namespace
