@@ -179,6 +179,7 @@ struct EndingKey {
   const char* name;
   const char* focus;  // the caption of the control with the focus
   Qt::Key key;
+  Qt::KeyboardModifiers modifiers;
   bool stored;
 };
 
@@ -201,7 +202,7 @@ TEST_P(QtDialogEndingKeyTest, EndsTheDialog) {
     focus->setFocus();
     ASSERT_TRUE(focus->hasFocus());
     pressed = true;
-    QTest::keyClick(focus, ending.key);
+    QTest::keyClick(focus, ending.key, ending.modifiers);
   });
   QTimer::singleShot(30000, [&] {
     hung = true;
@@ -216,16 +217,18 @@ TEST_P(QtDialogEndingKeyTest, EndsTheDialog) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, QtDialogEndingKeyTest,
-    ::testing::Values(EndingKey{"EnterOnACheckBoxIsOk",
-                                "Change space to underscore (default is underscore to space).",
-                                Qt::Key_Return, true},
-                      EndingKey{"KeypadEnterOnACheckBoxIsOk", "Recurse Subdirectories.",
-                                Qt::Key_Enter, true},
-                      EndingKey{"EscapeOnACheckBoxIsCancel",
-                                "Change space to underscore (default is underscore to space).",
-                                Qt::Key_Escape, false},
-                      EndingKey{"EscapeOnOkIsCancel", "&OK", Qt::Key_Escape, false},
-                      EndingKey{"EnterOnCancelIsCancel", "&Cancel", Qt::Key_Return, false}),
+    ::testing::Values(
+        EndingKey{"EnterOnACheckBoxIsOk",
+                  "Change space to underscore (default is underscore to space).", Qt::Key_Return,
+                  Qt::NoModifier, true},
+        EndingKey{"KeypadEnterOnACheckBoxIsOk",
+                  "Add spaces before and after separators (default is to remove them).",
+                  Qt::Key_Enter, Qt::KeypadModifier, true},
+        EndingKey{"EscapeOnACheckBoxIsCancel",
+                  "Change space to underscore (default is underscore to space).", Qt::Key_Escape,
+                  Qt::NoModifier, false},
+        EndingKey{"EscapeOnOkIsCancel", "&OK", Qt::Key_Escape, Qt::NoModifier, false},
+        EndingKey{"EnterOnCancelIsCancel", "&Cancel", Qt::Key_Return, Qt::NoModifier, false}),
     [](const ::testing::TestParamInfo<EndingKey>& info) { return info.param.name; });
 
 // A check box's state and whether it can be changed.
