@@ -453,6 +453,7 @@ object Form2: TForm2
         Width = 75
         Height = 25
         Caption = '&Cancel'
+        Cancel = True
       end
       object Button1: TButton
         Left = 326
@@ -460,6 +461,7 @@ object Form2: TForm2
         Width = 75
         Height = 25
         Caption = '&OK'
+        Default = True
       end
     end
   end

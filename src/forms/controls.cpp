@@ -82,4 +82,14 @@ void TMemo::SetProperty(const std::string& property, const LayoutValue& value) {
   }
 }
 
+void TButton::SetProperty(const std::string& property, const LayoutValue& value) {
+  if (property == "Default") {
+    default_ = value.AsBool();
+  } else if (property == "Cancel") {
+    cancel_ = value.AsBool();
+  } else {
+    TControl::SetProperty(property, value);
+  }
+}
+
 }  // namespace tb

@@ -68,11 +68,22 @@ class TMemo : public TControl {
   TColor color_ = TColor::Default;
 };
 
-// Its caption may mark an accelerator key with "&" ("&OK").
+// Its caption may mark an accelerator key with "&" ("&OK"). Enter in its
+// window clicks the default button, Escape the cancel button, unless the
+// control with the focus uses the key itself.
 class TButton : public TControl {
  public:
   using TControl::TControl;
+
+  bool IsDefault() const { return default_; }
+  bool IsCancel() const { return cancel_; }
+
+  void SetProperty(const std::string& property, const LayoutValue& value) override;
   void Accept(ControlVisitor& visitor) override { visitor.Visit(*this); }
+
+ private:
+  bool default_ = false;
+  bool cancel_ = false;
 };
 
 }  // namespace tb

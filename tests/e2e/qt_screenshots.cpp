@@ -77,7 +77,7 @@ int main(int argc, char* argv[]) {
     QWidget* dialog = ShownWindow();
     auto* tabs = dialog != nullptr ? dialog->findChild<QTabBar*>() : nullptr;
     for (int tab = 0; tabs != nullptr && tab < tabs->count(); ++tab) {
-      emit tabs->tabBarClicked(tab);
+      tabs->setCurrentIndex(tab);
       Save(dialog, out + QString("/dialog-tab%1.png").arg(tab + 1));
     }
   });

@@ -2,15 +2,22 @@
 
 #include <unistd.h>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -20,45 +27,11 @@
 #include <set>
 
 #include "app/program.h"
-#include "fake_shell_integration.h"
-#include "gui/qt/qt_renderer.h"
-#include "platform/platform.h"
 #include "platform/posix/posix_instance.h"
-#include "registry/tree_registry_store.h"
-#include "tb_version.h"
+#include "qt_window_fixture.h"
 
 namespace tb {
 namespace {
-
-// The Qt front end with the message boxes answered at once (No to a
-// question), since nobody can click them here.
-class UnattendedQtRenderer : public QtRenderer {
- public:
-  using QtRenderer::QtRenderer;
-  bool ShowMessageBox(MessageKind kind, const std::string&, const std::string& text) override {
-    messages.push_back(text);
-    return kind != MessageKind::Confirmation;
-  }
-  std::vector<std::string> messages;
-};
-
-class QtWindowTest : public ::testing::Test {
- protected:
-  int argc_ = 1;
-  char name_[10] = "tb-rename";
-  char* argv_[2] = {name_, nullptr};
-  UnattendedQtRenderer renderer_{argc_, argv_};
-  std::unique_ptr<FileSystem> files_ = MakePlatformFileSystem();
-  std::unique_ptr<RegistryStore> registry_ = MakeMemoryRegistryStore();
-  testing::FakeShellIntegration shell_;
-};
-
-QWidget* MainWindow() {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (widget->windowTitle() == QString("tarnBrooklet - rename v") + kVersion) return widget;
-  }
-  return nullptr;
-}
 
 TEST_F(QtWindowTest, WithoutArgumentTheWindowStaysUpWithTheConfigurationButton) {
   bool inspected = false;
@@ -73,7 +46,7 @@ TEST_F(QtWindowTest, WithoutArgumentTheWindowStaysUpWithTheConfigurationButton) 
     EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(window->pos(), QPoint(0, 0));
+    EXPECT_FALSE(window->testAttribute(Qt::WA_Moved)) << "placed by the window manager";
     EXPECT_EQ(window->size(), QSize(330, 84));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
 
@@ -97,37 +70,20 @@ TEST_F(QtWindowTest, WithoutArgumentTheWindowStaysUpWithTheConfigurationButton) 
   EXPECT_TRUE(inspected);
 }
 
-QWidget* Child(QWidget* window, const char* caption) {
-  for (QWidget* widget : window->findChildren<QWidget*>()) {
-    if (auto* button = qobject_cast<QAbstractButton*>(widget);
-        button && button->text() == caption) {
-      return button;
-    }
-    if (auto* label = qobject_cast<QLabel*>(widget); label && label->text() == caption)
-      return label;
-  }
-  return nullptr;
-}
-
 // The Configuration button opens the dialog; clicks on its widgets drive the
 // dialog's handlers, and Cancel ends the program without storing anything.
 TEST_F(QtWindowTest, ConfigurationDialogIsBuiltFromItsLayoutAndDrivesTheHandlers) {
   bool inspected = false;
   QTimer::singleShot(500, [&] {
-    auto* configuration = qobject_cast<QPushButton*>(Child(MainWindow(), "Configuration"));
-    ASSERT_NE(configuration, nullptr);
-    configuration->click();
     // The main window is gone for good; the dialog is the one window shown.
-    QWidget* dialog = nullptr;
-    int shown = 0;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (widget->isVisible() && widget->windowTitle() == "tarnBrooklet - rename v0.91.2") {
-        dialog = widget;
-        ++shown;
-      }
-    }
-    ASSERT_EQ(shown, 1);
+    QWidget* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->size(), QSize(408, 321));
+    // Centred up to the frame the platform draws around it.
+    const QPoint offCentre = dialog->frameGeometry().center() -
+                             QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE(std::abs(offCentre.x()), 3);
+    EXPECT_LE(std::abs(offCentre.y()), 3);
     EXPECT_FALSE(dialog->windowFlags() & Qt::WindowSystemMenuHint);
 
     const struct {
@@ -162,7 +118,7 @@ TEST_F(QtWindowTest, ConfigurationDialogIsBuiltFromItsLayoutAndDrivesTheHandlers
         Child(dialog, "Move files with bitrate less than 128 to 'lowbitrate' directory.");
     ASSERT_NE(lowBitrate, nullptr);
     EXPECT_FALSE(lowBitrate->isVisible());  // on the second tab
-    emit pages->tabBarClicked(1);
+    QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(1).center());
     EXPECT_TRUE(lowBitrate->isVisible());
     qobject_cast<QAbstractButton*>(Child(dialog, "Recurse Subdirectories."))->click();
     EXPECT_FALSE(lowBitrate->isEnabled());
@@ -229,10 +185,59 @@ int Room(QWidget* widget) {
   return right - own.left();
 }
 
-// Every caption of both windows fits its room in the font it is drawn in.
-TEST_F(QtWindowTest, EveryCaptionFitsItsControl) {
+// The height in device pixels of a capital drawn in the window's font, as
+// the window draws it at its device pixel ratio.
+int CapitalHeight(const QWidget& window) {
+  const double ratio = window.devicePixelRatioF();
+  const int side = 4 * QFontMetrics(window.font()).height();
+  QImage image(QSize(side, side) * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setFont(window.font());
+  painter.setPen(Qt::black);
+  painter.drawText(QRect(0, 0, side, side), Qt::AlignCenter, "H");
+  painter.end();
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) {
+        ++inked;
+        break;
+      }
+    }
+  }
+  return inked;
+}
+
+// Qt scales the whole window by QT_SCALE_FACTOR, as by a display of that many
+// times 96 DPI; the test's QApplication is made after it is set.
+class ScaleFactorSetting {
+ public:
+  explicit ScaleFactorSetting(int dpi) {
+    setenv("QT_SCALE_FACTOR", std::to_string(dpi / 96.0).c_str(), 1);
+  }
+  ~ScaleFactorSetting() { unsetenv("QT_SCALE_FACTOR"); }
+  ScaleFactorSetting(const ScaleFactorSetting&) = delete;
+  ScaleFactorSetting& operator=(const ScaleFactorSetting&) = delete;
+};
+
+class QtScaledWindowTest : public ::testing::WithParamInterface<int>,
+                           private ScaleFactorSetting,
+                           public QtWindowTest {
+ protected:
+  QtScaledWindowTest() : ScaleFactorSetting(GetParam()) {}
+};
+
+// Every caption of both windows fits its room in the font it is drawn in,
+// and the letters grow with the display as the layout does: the layout's
+// 11-pixel faces draw capitals 8 or 9 pixels tall at 96 DPI.
+TEST_P(QtScaledWindowTest, EveryCaptionFitsItsControl) {
+  const double scale = GetParam() / 96.0;
   std::set<QWidget*> checked;
   const auto check = [&](QWidget* window) {
+    EXPECT_DOUBLE_EQ(window->devicePixelRatioF(), scale);
+    EXPECT_GE(CapitalHeight(*window), 7 * scale) << window->font().family().toStdString();
     for (QWidget* widget : window->findChildren<QWidget*>()) {
       const int needed = NeededWidth(widget);
       // A tab's page is laid out once it is shown.
@@ -253,7 +258,7 @@ TEST_F(QtWindowTest, EveryCaptionFitsItsControl) {
       auto* pages = window->findChild<QTabBar*>();
       ASSERT_NE(pages, nullptr);
       for (int page = 0; page < pages->count(); ++page) {
-        emit pages->tabBarClicked(page);
+        pages->setCurrentIndex(page);
         check(window);
       }
     }
@@ -263,6 +268,11 @@ TEST_F(QtWindowTest, EveryCaptionFitsItsControl) {
   RunProgram(renderer_, *files_, *registry_, shell_, {});
   EXPECT_GT(checked.size(), 40u) << "every page looked at";
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpi, QtScaledWindowTest, ::testing::Values(96, 144),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "At" + std::to_string(info.param) + "Dpi";
+                         });
 
 TEST_F(QtWindowTest, RunOnAFileEndsByItsTimer) {
   const auto folder = std::filesystem::temp_directory_path() / "tb_qt_run_on_a_file";

@@ -89,6 +89,7 @@ TEST(LayoutTest, BuildingAFormRejectsWhatTheModelDoesNotKnow) {
       {"object F: TF\n  object B: TButton\n    Colour = 3\n  end\nend\n", 3},
       {"object F: TF\n  object B: TButton\n    Visible = 3\n  end\nend\n", 3},
       {"object F: TF\n  object B: TButton\n    Align = alMiddle\n  end\nend\n", 3},
+      {"object F: TF\n  object B: TButton\n    Default = 1\n  end\nend\n", 3},
       {"object F: TF\n  object P: TPanel\n    BevelOuter = bvSpace\n  end\nend\n", 3},
       {"object F: TF\n  object P: TPanel\n    BorderStyle = bsDialog\n  end\nend\n", 3},
       {"object F: TF\n  object M: TMemo\n    ScrollBars = ssAuto\n  end\nend\n", 3},
@@ -145,6 +146,28 @@ TEST(LayoutTest, MainWindowLayout) {
   const auto& timer = form.Find<TTimer>("Timer1");
   EXPECT_FALSE(timer.Enabled());
   EXPECT_EQ(timer.Interval(), 2000);
+}
+
+// Enter answers OK and Escape Cancel; Uninstall takes neither key.
+TEST(LayoutTest, SettingsDialogNamesItsDefaultAndCancelButtons) {
+  const TForm form(ParseLayout(EmbeddedResource("form2.dfm")), "TForm2");
+  const struct {
+    const char* name;
+    const char* caption;
+    bool isDefault;
+    bool isCancel;
+  } buttons[] = {
+      {"Button1", "&OK", true, false},
+      {"Button7", "&Cancel", false, true},
+      {"Button2", "Un&install", false, false},
+  };
+  for (const auto& expected : buttons) {
+    SCOPED_TRACE(expected.name);
+    const auto& button = form.Find<TButton>(expected.name);
+    EXPECT_EQ(button.Caption(), expected.caption);
+    EXPECT_EQ(button.IsDefault(), expected.isDefault);
+    EXPECT_EQ(button.IsCancel(), expected.isCancel);
+  }
 }
 
 }  // namespace

@@ -56,7 +56,9 @@ RECT PlaceInParent(HWND window) {
 
 struct Inspection {
   bool done = false;
+  LONG_PTR mainStyle = 0;
   HWND dialog = nullptr;
+  RECT dialogFrame{};
   RECT cancel{};
   bool genreEnabled = true;
   bool lowBitrateEnabledAfterRecursion = true;
@@ -69,6 +71,7 @@ Inspection inspection;
 void CALLBACK Inspect(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   const HWND main = FindWindowW(Win32Renderer::kFormClass, L"tarnBrooklet - rename v0.91.2");
+  inspection.mainStyle = GetWindowLongPtrW(main, GWL_STYLE);
   SendMessageW(FindChild(main, L"Configuration"), BM_CLICK, 0, 0);
   HWND dialog = nullptr;
   for (HWND window = FindWindowW(Win32Renderer::kFormClass, nullptr); window != nullptr;
@@ -76,6 +79,7 @@ void CALLBACK Inspect(HWND, UINT, UINT_PTR id, DWORD) {
     if (IsWindowVisible(window)) dialog = window;
   }
   inspection.dialog = dialog;
+  GetWindowRect(dialog, &inspection.dialogFrame);
   inspection.cancel = PlaceInParent(FindChild(dialog, L"&Cancel"));
   // The tab control spans the page control: the page must lie above it, or
   // it is clipped away and the tab shows empty.
@@ -115,7 +119,14 @@ TEST(DialogWindowTest, ConfigurationButtonOpensTheDialogWhoseControlsDriveTheHan
   RunProgram(renderer, *files, *registry, shell, {});
 
   ASSERT_TRUE(inspection.done);
+  // The main window is an overlapped window, the kind the system places:
+  // a pop-up would stay at the corner.
+  EXPECT_EQ(inspection.mainStyle & WS_POPUP, 0);
   ASSERT_NE(inspection.dialog, nullptr);
+  // The dialog is centred on the screen.
+  const RECT& frame = inspection.dialogFrame;
+  EXPECT_LE(std::abs(frame.left + frame.right - GetSystemMetrics(SM_CXSCREEN)), 1);
+  EXPECT_LE(std::abs(frame.top + frame.bottom - GetSystemMetrics(SM_CYSCREEN)), 1);
   RECT client;
   GetClientRect(inspection.dialog, &client);
   EXPECT_EQ(static_cast<int>(GetDpiForWindow(inspection.dialog)), dpi);

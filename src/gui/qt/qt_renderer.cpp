@@ -16,6 +16,7 @@
 #include "embedded_resource.h"
 #include "forms/application.h"
 #include "forms/controls.h"
+#include "gui/qt/qt_dialog_keys.h"
 #include "gui/qt/qt_layout_font.h"
 #include "gui/qt/qt_text.h"
 #include "gui/qt/qt_widget_builder.h"
@@ -56,6 +57,14 @@ void Place(QWidget* widget, const TControl& control, double scale) {
   }
 }
 
+// The captions of the control's children and theirs, as Qt shows them.
+void CollectCaptions(const TControl& parent, QStringList& captions) {
+  for (const TControl* control : parent.Controls()) {
+    if (!control->Caption().empty()) captions.append(ToQString(control->Caption()));
+    CollectCaptions(*control, captions);
+  }
+}
+
 }  // namespace
 
 QtRenderer::QtRenderer(int& argc, char** argv) : qt_(std::make_unique<QApplication>(argc, argv)) {
@@ -79,16 +88,21 @@ void QtRenderer::BuildWindow(TForm& form) {
   QWidget* window =
       windows_.emplace_back(std::make_unique<QWidget>(nullptr, WindowFlagsOf(form))).get();
   widgets_[&form] = window;
-  const QFont font = LayoutFont(form.Font());
+  const QFont font = LayoutFont(form.Font(), window->devicePixelRatioF());
   window->setFont(font);
-  width_scales_[&form] = WidthScale(font);
+  QStringList captions;
+  CollectCaptions(form, captions);
+  width_scales_[&form] = WidthScale(font, form.Font(), captions);
   window->setWindowTitle(ToQString(form.Caption()));
   PlaceWindow(form);
-  BuildChildren(form, window);
+  auto* keys = new DialogKeys(*window);  // the window owns it
+  BuildChildren(form, window, *keys);
 }
 
-void QtRenderer::BuildChildren(TControl& parent, QWidget* parentWidget) {
-  QtWidgetBuilder builder(parentWidget, [this](const std::function<void()>& handler) {
+// Widgets are made in the layout's order, which reads top to bottom and left
+// to right: the order Tab moves the focus in.
+void QtRenderer::BuildChildren(TControl& parent, QWidget* parentWidget, DialogKeys& keys) {
+  QtWidgetBuilder builder(parentWidget, keys, [this](const std::function<void()>& handler) {
     if (application_ != nullptr) application_->HandleEvent(handler);
   });
   for (TControl* control : parent.Controls()) {
@@ -98,23 +112,23 @@ void QtRenderer::BuildChildren(TControl& parent, QWidget* parentWidget) {
     Place(built.widget, *control, WidthScaleOf(*control));
     built.widget->setEnabled(control->Enabled());
     built.widget->setVisible(control->Visible());
-    BuildChildren(*control, built.widget);
+    BuildChildren(*control, built.widget, keys);
   }
 }
 
+// Only a window asked to be centred is moved: any other is placed by the
+// window manager, as a window of the desktop is, not at the layout's corner.
 void QtRenderer::PlaceWindow(const TForm& form) {
   QWidget* window = widgets_.at(&form);
-  if (form.ScreenCentered() && QGuiApplication::primaryScreen() != nullptr) {
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    window->move(screen.center() - QPoint(form.ClientWidth() / 2, form.ClientHeight() / 2));
-  } else {
-    window->move(form.Left(), form.Top());
-  }
   const int width = ScaledX(form.ClientWidth(), WidthScaleOf(form));
   if (form.GetBorderStyle() == BorderStyle::Sizeable) {
     window->resize(width, form.ClientHeight());
   } else {
     window->setFixedSize(width, form.ClientHeight());
+  }
+  if (form.ScreenCentered() && QGuiApplication::primaryScreen() != nullptr) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window->move(screen.center() - QPoint(width / 2, form.ClientHeight() / 2));
   }
 }
 

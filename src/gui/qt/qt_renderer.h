@@ -17,6 +17,8 @@ class QWidget;
 
 namespace tb {
 
+class DialogKeys;
+
 // The Qt Widgets front end. It owns the QApplication, builds a form's widgets
 // when the form first becomes visible and places every widget at the pixels
 // the model computed.
@@ -51,7 +53,7 @@ class QtRenderer : public NativeRenderer {
   void ShowVisible(const TControl& control) override;
   void ShowCaption(const TForm& form) override;
   void UpdateControl(const TComponent& component, Property property) override;
-  void BuildChildren(TControl& parent, QWidget* parentWidget);
+  void BuildChildren(TControl& parent, QWidget* parentWidget, DialogKeys& keys);
   // The horizontal scale of the control's window (qt_layout_font.h).
   double WidthScaleOf(const TControl& control) const;
 

@@ -10,10 +10,12 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTextEdit>
 
+#include <initializer_list>
 #include <stdexcept>
 
 #include "embedded_resource.h"
@@ -22,6 +24,7 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 #include "forms/input_controls.h"
+#include "gui/qt/qt_dialog_keys.h"
 #include "gui/qt/qt_text.h"
 
 namespace tb {
@@ -72,6 +75,20 @@ class BannerWidget : public QWidget {
 // left edge; the style's box and its usual gap would take 20.
 const QString kCaptionBesideBox = "spacing: 3px";
 
+// Steps the current tab by step, round the row, on each of keys, as long as
+// the focus is in the page control.
+void StepTabsOn(QWidget& pageControl, QTabBar& tabs, int step,
+                std::initializer_list<QKeyCombination> keys) {
+  for (const QKeyCombination key : keys) {
+    auto* shortcut = new QShortcut(QKeySequence(key), &pageControl);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, [&tabs, step] {
+      const int count = tabs.count();
+      if (count > 0) tabs.setCurrentIndex((tabs.currentIndex() + step + count) % count);
+    });
+  }
+}
+
 }  // namespace
 
 QtWidget QtWidgetBuilder::Build(TControl& control) {
@@ -99,6 +116,8 @@ void QtWidgetBuilder::Visit(TMemo& memo) {
     // Only the rich text box centres its lines.
     auto* edit = new QTextEdit(parent_);
     edit->setReadOnly(memo.ReadOnly());
+    // Tab moves on to the next control, as in any dialog, not into the text.
+    edit->setTabChangesFocus(true);
     const auto fill = [edit, &memo] {
       edit->setPlainText(ToQString(memo.Text("\n")));
       QTextCursor cursor(edit->document());
@@ -114,6 +133,7 @@ void QtWidgetBuilder::Visit(TMemo& memo) {
   } else {
     auto* edit = new QPlainTextEdit(parent_);
     edit->setReadOnly(memo.ReadOnly());
+    edit->setTabChangesFocus(true);
     edit->setLineWrapMode(memo.WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     edit->setPlainText(ToQString(memo.Text("\n")));
     built_ = {edit, [edit, &memo](Property property) {
@@ -140,8 +160,10 @@ void QtWidgetBuilder::Visit(TMemo& memo) {
 
 void QtWidgetBuilder::Visit(TButton& button) {
   auto* widget = new QPushButton(ToQString(button.Caption()), parent_);
-  // No button answers Enter or Escape unless it has the focus.
-  widget->setAutoDefault(false);
+  // A focused button answers Enter itself: Enter on Cancel cancels.
+  widget->setAutoDefault(true);
+  if (button.IsDefault()) keys_.SetDefaultButton(*widget);
+  if (button.IsCancel()) keys_.SetCancelButton(*widget);
   QObject::connect(widget, &QPushButton::clicked,
                    [run = run_event_, &button] { run([&button] { button.Click(); }); });
   built_ = {widget, [widget, &button](Property property) {
@@ -160,8 +182,9 @@ void QtWidgetBuilder::Visit(TCheckBox& checkBox) {
   auto* widget = new QCheckBox(ToQString(checkBox.Caption()), parent_);
   widget->setStyleSheet(kCaptionBesideBox);
   widget->setChecked(checkBox.Checked());
-  // Only the user's clicks: the model's own changes come back as updates.
-  QObject::connect(widget, &QCheckBox::clicked, [run = run_event_, &checkBox](bool checked) {
+  // Every change the widget makes, by mouse, key or assistive technology;
+  // the model's own changes come back as updates, with the signals blocked.
+  QObject::connect(widget, &QCheckBox::toggled, [run = run_event_, &checkBox](bool checked) {
     run([&checkBox, checked] { checkBox.SetChecked(checked); });
   });
   built_ = {widget, [widget, &checkBox](Property property) {
@@ -229,9 +252,13 @@ void QtWidgetBuilder::Visit(TPageControl& pageControl) {
   frame->setFrameShape(QFrame::StyledPanel);
   const Bounds page = pageControl.ClientRect();
   frame->setGeometry(page.left - 2, page.top - 2, page.width + 4, page.height + 4);
-  QObject::connect(tabs, &QTabBar::tabBarClicked, [run = run_event_, &pageControl](int index) {
+  // Whatever made the tab current, a click, the arrows or the keys below.
+  QObject::connect(tabs, &QTabBar::currentChanged, [run = run_event_, &pageControl](int index) {
     run([&pageControl, index] { pageControl.SetActivePageIndex(index); });
   });
+  StepTabsOn(*widget, *tabs, 1, {Qt::CTRL | Qt::Key_Tab, Qt::CTRL | Qt::Key_PageDown});
+  StepTabsOn(*widget, *tabs, -1,
+             {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, Qt::CTRL | Qt::Key_PageUp});
   built_ = {widget, [tabs, &pageControl](Property property) {
               const QSignalBlocker quiet(tabs);
               if (property == Property::ActivePage) {

@@ -9,6 +9,8 @@ class QWidget;
 
 namespace tb {
 
+class DialogKeys;
+
 // A control's widget and how it follows the control's own properties; the
 // renderer handles place, size, enabled state and visibility for all.
 struct QtWidget {
@@ -19,9 +21,11 @@ struct QtWidget {
 // Builds the widget of one control: one Visit per control class.
 class QtWidgetBuilder : public ControlVisitor {
  public:
-  // runEvent runs a handler of the model the way the application runs events.
-  QtWidgetBuilder(QWidget* parent, std::function<void(std::function<void()>)> runEvent)
-      : parent_(parent), run_event_(std::move(runEvent)) {}
+  // keys: Enter and Escape of the parent's window. runEvent runs a handler
+  // of the model the way the application runs events.
+  QtWidgetBuilder(QWidget* parent, DialogKeys& keys,
+                  std::function<void(std::function<void()>)> runEvent)
+      : parent_(parent), keys_(keys), run_event_(std::move(runEvent)) {}
 
   QtWidget Build(TControl& control);
 
@@ -40,6 +44,7 @@ class QtWidgetBuilder : public ControlVisitor {
 
  private:
   QWidget* parent_;
+  DialogKeys& keys_;
   std::function<void(std::function<void()>)> run_event_;
   QtWidget built_;
 };

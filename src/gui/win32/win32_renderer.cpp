@@ -10,10 +10,13 @@ namespace {
 
 using win32::ToWidePath;
 
+// A window with a title bar is an overlapped window, the kind the system
+// finds a place for (CW_USEDEFAULT); one without is a pop-up.
 DWORD StyleOf(const TForm& form) {
-  DWORD style = WS_POPUP | WS_CLIPCHILDREN;
+  DWORD style = WS_CLIPCHILDREN;
   switch (form.GetBorderStyle()) {
     case BorderStyle::None:
+      style |= WS_POPUP;
       break;
     case BorderStyle::Single:
     case BorderStyle::Dialog:
@@ -269,7 +272,7 @@ HFONT Win32Renderer::FormFont(const TForm& form, HWND window) {
 void Win32Renderer::BuildWindow(TForm& form) {
   const HWND window = CreateWindowExW(
       ExtendedStyleOf(form), kFormClass, ToWidePath(form.Caption()).c_str(), StyleOf(form),
-      form.Left(), form.Top(), 0, 0, nullptr, nullptr, instance_, this);
+      CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, nullptr, nullptr, instance_, this);
   windows_[&form] = window;
   controls_[window] = &form;
   form_windows_.push_back(window);
@@ -337,6 +340,8 @@ void Win32Renderer::BuildChildren(TControl& parent, HWND parent_window, HFONT fo
   }
 }
 
+// Only a window asked to be centred is moved: any other stays where the
+// system put it, as a window of the desktop does, not at the layout's corner.
 void Win32Renderer::PlaceWindow(const TForm& form) {
   const HWND window = windows_.at(&form);
   RECT frame{0, 0, Scaled(window, form.ClientWidth()), Scaled(window, form.ClientHeight())};
@@ -345,13 +350,16 @@ void Win32Renderer::PlaceWindow(const TForm& form) {
                            GetDpiForWindow(window));
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
-  int left = form.Left();
-  int top = form.Top();
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  int left = 0;
+  int top = 0;
   if (form.ScreenCentered()) {
     left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
     top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  } else {
+    flags |= SWP_NOMOVE;
   }
-  SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window, nullptr, left, top, width, height, flags);
 }
 
 void Win32Renderer::PlaceControl(const TControl& control) {

@@ -86,12 +86,12 @@ TEST_F(ProgramRunTest, RunOnAFileRenamesEveryMpFileOfItsFolderShowsTheLogAndEnds
               L"default values?");
   }
 
-  // The window as it appeared: stay-on-top dialog frame without border icons, at the
-  // top-left corner, its client area 330 wide and 60 high plus one log line.
+  // The window as it appeared: stay-on-top dialog frame without border icons, an
+  // overlapped window placed by the system (a pop-up would stay at the layout's
+  // corner), its client area 330 wide and 60 high plus one log line.
   const std::string version = kVersion;
   EXPECT_EQ(run.caption, L"tarnBrooklet - rename v" + std::wstring(version.begin(), version.end()));
-  EXPECT_EQ(run.frame.left, 0);
-  EXPECT_EQ(run.frame.top, 0);
+  EXPECT_EQ(run.style & WS_POPUP, 0);
   EXPECT_EQ(run.client.right - run.client.left, 330);
   EXPECT_EQ(run.client.bottom - run.client.top, 68);
   EXPECT_NE(run.extendedStyle & WS_EX_TOPMOST, 0);

@@ -74,7 +74,6 @@ void Answer(HWND box, bool yes, ProgramRun& run) {
 void ReadMainWindow(HWND form, ProgramRun& run) {
   run.windowShown = true;
   run.caption = TextOf(form);
-  GetWindowRect(form, &run.frame);
   GetClientRect(form, &run.client);
   run.style = GetWindowLongPtrW(form, GWL_STYLE);
   run.extendedStyle = GetWindowLongPtrW(form, GWL_EXSTYLE);

@@ -16,8 +16,7 @@ struct ProgramRun {
   std::wstring caption;
   std::wstring log;  // the memo's text, lines separated by CR LF
   bool configurationVisible = false;
-  RECT frame{};   // the main window on the screen
-  RECT client{};  // its client area
+  RECT client{};  // the main window's client area
   LONG_PTR style = 0;
   LONG_PTR extendedStyle = 0;
   // A hidden top-level window of this process titled with the application title.
