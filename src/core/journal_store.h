@@ -12,6 +12,9 @@ class JournalAppender {
  public:
   virtual ~JournalAppender() = default;
   virtual void Append(const std::string& text) = 0;
+  // Makes a new journal (JournalStore::Replace) the journal, in place of the
+  // last one; nothing for a journal that already is.
+  virtual void TakeOver() = 0;
 };
 
 // Where the undo journal of the last batch is kept: one file beside the
@@ -23,7 +26,8 @@ class JournalStore {
   // The journal's place, for people to read.
   virtual std::string Location() const = 0;
 
-  // An empty journal in place of the last one.
+  // A new, empty journal, which takes the last one's place at TakeOver: a
+  // batch whose every change fails leaves the last batch undoable.
   virtual std::unique_ptr<JournalAppender> Replace() = 0;
   // The last journal, to append to. A last line cut short (a batch or an
   // undo stopped mid-line by a full disk or a kill) is cut off first, so that

@@ -69,6 +69,7 @@ class JournalingBinaryFile : public BinaryFile {
       files_.Append(JournalFailedLine());
       throw;
     }
+    files_.Done();
   }
 
   JournalingFileSystem& files_;
@@ -88,6 +89,12 @@ void JournalingFileSystem::Append(const std::string& lines) {
     return;
   }
   journal_->Append(lines);
+}
+
+void JournalingFileSystem::Done() {
+  if (taken_over_) return;
+  journal_->TakeOver();
+  taken_over_ = true;
 }
 
 bool JournalingFileSystem::IsTaken(const std::string& source, const std::string& target) {
@@ -153,10 +160,14 @@ bool JournalingFileSystem::RenameFile(const std::string& from, const std::string
   if (IsTaken(source, target)) {
     if (!below_.RenameFile(from, to)) return false;
     Append(line);
+    Done();
     return true;
   }
   Append(line);
-  if (below_.RenameFile(from, to)) return true;
+  if (below_.RenameFile(from, to)) {
+    Done();
+    return true;
+  }
   Append(JournalFailedLine());
   return false;
 }
@@ -184,8 +195,10 @@ void JournalingFileSystem::ForceDirectoryPath(const std::string& dir) {
     if (parent == folder) break;
     folder = parent;
   }
-  if (!lines.empty()) Append(lines);
+  if (lines.empty()) return below_.ForceDirectoryPath(dir);
+  Append(lines);
   below_.ForceDirectoryPath(dir);
+  Done();
 }
 
 bool JournalingFileSystem::RemoveEmptyDirectory(const std::string& dir) {

@@ -13,9 +13,10 @@ namespace tb {
 // the batch can be undone: renames and moves, the folders it creates, and
 // each write or cut of a file opened for writing with the bytes it replaces.
 // Each record is on the disk before its operation starts; an operation that
-// then fails is marked so. The journal of the last batch is replaced when
-// the first change is about to happen, so a batch that changes nothing
-// leaves the one before it undoable. A journal that cannot be written stops
+// then fails is marked so. A new journal is begun when the first change is
+// about to happen and replaces the last batch's once a change has been made,
+// so a batch that changes nothing, or whose every change fails, leaves the
+// one before it undoable. A journal that cannot be written stops
 // the operation with IoError. Reads go straight through. The journal names
 // startFolder, the folder the batch was started on, so that its undo
 // touches nothing outside it.
@@ -47,6 +48,8 @@ class JournalingFileSystem : public FileSystem {
  private:
   friend class JournalingBinaryFile;
   void Append(const std::string& lines);
+  // A journaled operation went through.
+  void Done();
   bool IsDirectory(const std::string& path);
   // Whether a rename from source would find target taken by another entry.
   bool IsTaken(const std::string& source, const std::string& target);
@@ -55,6 +58,7 @@ class JournalingFileSystem : public FileSystem {
   JournalStore& store_;
   const std::string start_folder_;
   std::unique_ptr<JournalAppender> journal_;
+  bool taken_over_ = false;
 };
 
 }  // namespace tb

@@ -15,15 +15,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A new journal, taken over as a batch does once its first change is made.
+void Replace(JournalStore& store, const std::string& text) {
+  const auto journal = store.Replace();
+  journal->Append(text);
+  journal->TakeOver();
+}
+
 TEST(PosixJournalStoreTest, AJournalIsReplacedExtendedAndReadBack) {
   testing::ScratchFolder tree;
   const auto store = MakeFileJournalStore(tree / "config/tb-rename/undo.journal");
   EXPECT_FALSE(store->Read());
-  store->Replace()->Append("one\n");
+  Replace(*store, "one\n");
   store->Extend()->Append("two\n");
   EXPECT_EQ(store->Read(), "one\ntwo\n");
-  store->Replace()->Append("three\n");
-  EXPECT_EQ(store->Read(), "three\n");
+  // Until the new journal takes over, the last one stays.
+  const auto next = store->Replace();
+  next->Append("three\n");
+  EXPECT_EQ(store->Read(), "one\ntwo\n");
+  next->TakeOver();
+  next->Append("four\n");
+  EXPECT_EQ(store->Read(), "three\nfour\n");
 
   // What follows a line cut short (a full disk, a kill) starts a line of its own.
   const std::string longLine(10000, 'x');
@@ -33,11 +45,11 @@ TEST(PosixJournalStoreTest, AJournalIsReplacedExtendedAndReadBack) {
       {"done\n" + longLine, "one\ntwo\ndone\nundone\n"},
   };
   for (const auto& [cutShort, expected] : cases) {
-    store->Replace()->Append("one\ntwo\n" + cutShort);
+    Replace(*store, "one\ntwo\n" + cutShort);
     store->Extend()->Append("undone\n");
     EXPECT_EQ(store->Read(), expected) << cutShort.size();
   }
-  store->Replace()->Append("no line end");
+  Replace(*store, "no line end");
   store->Extend()->Append("undone\n");
   EXPECT_EQ(store->Read(), "undone\n");
 
@@ -47,7 +59,8 @@ TEST(PosixJournalStoreTest, AJournalIsReplacedExtendedAndReadBack) {
   EXPECT_FALSE(store->Read());
   EXPECT_TRUE(fs::exists(tree / "config/tb-rename/registry.reg"));
   fs::remove(tree / "config/tb-rename/registry.reg");
-  store->Replace()->Append("four\n");
+  Replace(*store, "five\n");
+  store->Replace()->Append("a batch stopped before its first change\n");
   EXPECT_TRUE(store->Remove());
   EXPECT_FALSE(fs::exists(tree / "config/tb-rename"));
   EXPECT_FALSE(store->Remove());
@@ -63,19 +76,22 @@ TEST(PosixJournalStoreTest, OnlyARegularFileOfItsOwnIsAJournal) {
     const char* label;
     std::function<void()> plant;
     const char* reason;
-    bool replaceable;  // a regular file, too large to read, is still replaced
+    bool replaceable;  // the name is taken over by renaming a new file onto it
+    bool extendable;
   } cases[] = {
-      {"a link to a file", [&] { fs::create_symlink(victim, journal); }, "a symbolic link", false},
+      {"a link to a file", [&] { fs::create_symlink(victim, journal); }, "a symbolic link", true,
+       false},
       {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", journal); },
-       "a symbolic link", false},
-      {"a FIFO", [&] { ASSERT_EQ(mkfifo(journal.c_str(), 0600), 0); }, "not a regular file", false},
-      {"a folder", [&] { fs::create_directory(journal); }, "", false},
+       "a symbolic link", true, false},
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo(journal.c_str(), 0600), 0); }, "not a regular file", true,
+       false},
+      {"a folder", [&] { fs::create_directory(journal); }, "", false, false},
       {"a huge file",
        [&] {
          tree.WriteNative("undo.journal", "tb-rename undo journal 2\n");
          fs::resize_file(journal, std::uintmax_t{257} * 1024 * 1024);
        },
-       "larger than 256 MB", true},
+       "larger than 256 MB", true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -88,12 +104,14 @@ TEST(PosixJournalStoreTest, OnlyARegularFileOfItsOwnIsAJournal) {
     } catch (const IoError& error) {
       EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
     }
+    if (!c.extendable) {
+      EXPECT_THROW(store->Extend(), IoError);
+    }
     if (c.replaceable) {
-      store->Replace()->Append("new\n");
+      Replace(*store, "new\n");
       EXPECT_EQ(store->Read(), "new\n");
     } else {
-      EXPECT_THROW(store->Replace(), IoError);
-      EXPECT_THROW(store->Extend(), IoError);
+      EXPECT_THROW(Replace(*store, "new\n"), IoError);
     }
     EXPECT_EQ(tree.ReadNative("victim.txt"), "precious");
   }

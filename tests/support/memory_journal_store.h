@@ -16,28 +16,41 @@ namespace tb::testing {
 class MemoryJournalStore : public JournalStore {
  public:
   std::optional<std::string> text;
+  // A new journal not taken over yet.
+  std::optional<std::string> pending;
   std::function<void(const std::string&)> afterAppend;
 
   std::string Location() const override { return "memory"; }
   std::unique_ptr<JournalAppender> Replace() override {
-    text = "";
-    return std::make_unique<Appender>(*this);
+    pending = "";
+    return std::make_unique<Appender>(*this, true);
   }
-  std::unique_ptr<JournalAppender> Extend() override { return std::make_unique<Appender>(*this); }
+  std::unique_ptr<JournalAppender> Extend() override {
+    return std::make_unique<Appender>(*this, false);
+  }
   std::optional<std::string> Read() override { return text; }
-  bool Remove() override { return std::exchange(text, std::nullopt).has_value(); }
+  bool Remove() override {
+    pending.reset();
+    return std::exchange(text, std::nullopt).has_value();
+  }
 
  private:
   class Appender : public JournalAppender {
    public:
-    explicit Appender(MemoryJournalStore& store) : store_(store) {}
+    Appender(MemoryJournalStore& store, bool pending) : store_(store), pending_(pending) {}
     void Append(const std::string& lines) override {
-      *store_.text += lines;
+      *(pending_ ? store_.pending : store_.text) += lines;
       if (store_.afterAppend) store_.afterAppend(lines);
+    }
+    void TakeOver() override {
+      if (!pending_) return;
+      store_.text = std::exchange(store_.pending, std::nullopt);
+      pending_ = false;
     }
 
    private:
     MemoryJournalStore& store_;
+    bool pending_;
   };
 };
 

@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/undo_journal.h"
 #include "fake_shell_integration.h"
+#include "faulty_file_system.h"
 #include "folder_listing.h"
 #include "memory_journal_store.h"
 #include "mixed_folder.h"
@@ -235,6 +236,29 @@ TEST_F(UndoTest, ABatchThatChangesNothingKeepsTheJournalOfTheOneBefore) {
   RunBatch();
   ASSERT_EQ(testing::FolderTree(folder_.Native()), done);
   EXPECT_EQ(*journal_.text, journal);
+}
+
+// As on a read-only mount: the journal of the batch before stays the one
+// that undo takes back.
+TEST_F(UndoTest, ABatchWhoseEveryChangeFailsKeepsTheJournalOfTheOneBefore) {
+  Fresh(kPasses[0]);
+  const Tree before = testing::FolderTree(folder_.Native());
+  RunBatch();
+  const std::string journal = *journal_.text;
+  folder_.WriteNative("another_song.mp3", "x");
+
+  testing::FaultyFileSystem faulty(folder_.Files());
+  faulty.failRename = true;
+  testing::RecordingRenderer renderer;
+  testing::FakeShellIntegration shell;
+  RunProgram(renderer, faulty, *registry_, shell, {folder_.Dir() + "another_song.mp3"},
+             LonePreviousInstance(), &journal_);
+  fs::current_path(folder_.Native().parent_path());
+  EXPECT_EQ(journal_.text, journal);
+
+  fs::remove(folder_.Native() / "another_song.mp3");
+  EXPECT_EQ(Undo().notReverted, std::vector<std::string>());
+  EXPECT_EQ(testing::FolderTree(folder_.Native()), before);
 }
 
 TEST_F(UndoTest, CommandsSetTheJournalAndUndoTheLastBatchOnce) {

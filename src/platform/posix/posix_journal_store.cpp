@@ -28,9 +28,24 @@ std::string ParentFolderOf(const std::string& path) {
   return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The file a new journal is written to until it takes the journal's place.
+std::string PendingPathOf(const std::string& path) {
+  return path + ".new";
+}
+
+void SyncFolderOf(const std::string& path) {
+  const UniqueFd folder(::open(ParentFolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!folder || ::fsync(folder.Get()) != 0) {
+    ThrowIoError(errno, "cannot write the undo journal " + CoreTextOfUtf8(path));
+  }
+}
+
+// Appends to the journal at path, or to a new one at its pending path until
+// TakeOver renames it over the journal.
 class FileJournalAppender : public JournalAppender {
  public:
-  FileJournalAppender(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
+  FileJournalAppender(UniqueFd fd, std::string path, bool pending)
+      : fd_(std::move(fd)), path_(std::move(path)), pending_(pending) {}
 
   void Append(const std::string& text) override {
     for (std::size_t done = 0; done < text.size();) {
@@ -42,6 +57,13 @@ class FileJournalAppender : public JournalAppender {
     if (::fsync(fd_.Get()) != 0) Fail();
   }
 
+  void TakeOver() override {
+    if (!pending_) return;
+    if (::rename(PendingPathOf(path_).c_str(), path_.c_str()) != 0) Fail();
+    SyncFolderOf(path_);
+    pending_ = false;
+  }
+
  private:
   [[noreturn]] void Fail() const {
     ThrowIoError(errno, "cannot write the undo journal " + CoreTextOfUtf8(path_));
@@ -49,6 +71,7 @@ class FileJournalAppender : public JournalAppender {
 
   UniqueFd fd_;
   std::string path_;
+  bool pending_;
 };
 
 class FileJournalStore : public JournalStore {
@@ -65,23 +88,22 @@ class FileJournalStore : public JournalStore {
       ::mkdir(folder.substr(0, slash).c_str(), 0700);
     }
     ::mkdir(folder.c_str(), 0700);
-    UniqueFd fd = Open(O_WRONLY | O_CREAT, "cannot open the undo journal ");
+    UniqueFd fd = Open(PendingPathOf(path_), O_WRONLY | O_CREAT, "cannot open the undo journal ");
     // Emptied only once it is known to be a file of its own.
     if (::ftruncate(fd.Get(), 0) != 0) Fail(errno, "cannot write the undo journal ");
-    const UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory || ::fsync(directory.Get()) != 0) Fail(errno, "cannot write the undo journal ");
-    return std::make_unique<FileJournalAppender>(std::move(fd), path_);
+    SyncFolderOf(path_);
+    return std::make_unique<FileJournalAppender>(std::move(fd), path_, true);
   }
 
   std::unique_ptr<JournalAppender> Extend() override {
-    UniqueFd fd = Open(O_RDWR | O_APPEND, "cannot open the undo journal ");
+    UniqueFd fd = Open(path_, O_RDWR | O_APPEND, "cannot open the undo journal ");
     CutToLastWholeLine(fd.Get());
-    return std::make_unique<FileJournalAppender>(std::move(fd), path_);
+    return std::make_unique<FileJournalAppender>(std::move(fd), path_, false);
   }
 
   std::optional<std::string> Read() override {
     constexpr char what[] = "cannot read the undo journal ";
-    const UniqueFd fd = Open(O_RDONLY, what, true);
+    const UniqueFd fd = Open(path_, O_RDONLY, what, true);
     if (!fd) return std::nullopt;
     std::string text;
     char buffer[65536];
@@ -98,6 +120,7 @@ class FileJournalStore : public JournalStore {
   }
 
   bool Remove() override {
+    ::unlink(PendingPathOf(path_).c_str());
     if (::unlink(path_.c_str()) != 0) {
       if (errno == ENOENT) return false;
       Fail(errno, "cannot remove the undo journal ");
@@ -138,9 +161,9 @@ class FileJournalStore : public JournalStore {
   // journal grows: a FIFO or device there would hang the program or fill
   // the memory.
   // Without optional, a missing journal raises too; with it, it is no file.
-  UniqueFd Open(int flags, const std::string& what, bool optional = false) const {
-    UniqueFd fd(
-        ::open(path_.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
+  UniqueFd Open(const std::string& path, int flags, const std::string& what,
+                bool optional = false) const {
+    UniqueFd fd(::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600));
     if (!fd && optional && errno == ENOENT) return fd;
     if (!fd && errno == ELOOP) Fail(errno, what, "it is a symbolic link");
     if (!fd && errno == ENXIO) Fail(errno, what, "it is not a regular file");

@@ -31,22 +31,39 @@ std::wstring ApplicationDataFolder() {
   return folder;
 }
 
+// The file a new journal is written to until it takes the journal's place.
+std::wstring PendingPathOf(const std::wstring& path) {
+  return path + L".new";
+}
+
+// Appends to the journal at path, or to a new one at its pending path until
+// TakeOver moves it over the journal.
 class FileJournalAppender : public JournalAppender {
  public:
-  FileJournalAppender(UniqueFile file, std::string path)
-      : file_(std::move(file)), path_(std::move(path)) {}
+  FileJournalAppender(UniqueFile file, std::wstring path, bool pending)
+      : file_(std::move(file)), path_(std::move(path)), pending_(pending) {}
 
   void Append(const std::string& text) override {
     DWORD written = 0;
     if (!WriteFile(file_.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
         written != text.size() || !FlushFileBuffers(file_.Get())) {
-      ThrowLastError("cannot write the undo journal " + path_);
+      ThrowLastError("cannot write the undo journal " + FromWidePath(path_));
     }
+  }
+
+  void TakeOver() override {
+    if (!pending_) return;
+    if (!MoveFileExW(PendingPathOf(path_).c_str(), path_.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      ThrowLastError("cannot write the undo journal " + FromWidePath(path_));
+    }
+    pending_ = false;
   }
 
  private:
   UniqueFile file_;
-  std::string path_;
+  std::wstring path_;
+  bool pending_;
 };
 
 class FileJournalStore : public JournalStore {
@@ -63,23 +80,25 @@ class FileJournalStore : public JournalStore {
       CreateDirectoryW(folder_.substr(0, end).c_str(), nullptr);
     }
     CreateDirectoryW(folder_.c_str(), nullptr);
-    UniqueFile file = Open(GENERIC_WRITE, OPEN_ALWAYS, "cannot open the undo journal ");
+    UniqueFile file =
+        Open(PendingPathOf(path_), GENERIC_WRITE, OPEN_ALWAYS, "cannot open the undo journal ");
     // Emptied only once it is known to be a file of its own.
     if (!SetEndOfFile(file.Get())) ThrowLastError("cannot write the undo journal " + Shown());
-    return std::make_unique<FileJournalAppender>(std::move(file), Shown());
+    return std::make_unique<FileJournalAppender>(std::move(file), path_, true);
   }
 
   std::unique_ptr<JournalAppender> Extend() override {
     UniqueFile file =
-        Open(GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, "cannot open the undo journal ");
+        Open(path_, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, "cannot open the undo journal ");
     CutToLastWholeLine(file.Get());
-    return std::make_unique<FileJournalAppender>(std::move(file), Shown());
+    return std::make_unique<FileJournalAppender>(std::move(file), path_, false);
   }
 
   std::optional<std::string> Read() override {
     RequireBase();
     const std::string what = "cannot read the undo journal " + Shown();
-    UniqueFile file = Open(GENERIC_READ, OPEN_EXISTING, "cannot read the undo journal ", true);
+    UniqueFile file =
+        Open(path_, GENERIC_READ, OPEN_EXISTING, "cannot read the undo journal ", true);
     if (!file) return std::nullopt;
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.Get(), &size)) ThrowLastError(what);
@@ -100,6 +119,7 @@ class FileJournalStore : public JournalStore {
 
   bool Remove() override {
     if (base_.empty()) return false;
+    DeleteFileW(PendingPathOf(path_).c_str());
     if (!DeleteFileW(path_.c_str())) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
@@ -153,10 +173,12 @@ class FileJournalStore : public JournalStore {
   // The journal itself, never what a link or junction in its place points
   // to, and only a file on a disk. With optional, a missing journal gives
   // no file instead of raising.
-  UniqueFile Open(DWORD access, DWORD disposition, const std::string& what,
-                  bool optional = false) const {
-    UniqueFile file(CreateFileW(path_.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  // A new journal's file may be moved while it is open (FILE_SHARE_DELETE).
+  UniqueFile Open(const std::wstring& path, DWORD access, DWORD disposition,
+                  const std::string& what, bool optional = false) const {
+    UniqueFile file(CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                nullptr));
     const DWORD error = GetLastError();
     if (!file && optional && (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)) {
       return file;
