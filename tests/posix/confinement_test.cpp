@@ -19,6 +19,7 @@
 #include "app/program.h"
 #include "config/settings.h"
 #include "core/io_error.h"
+#include "enter_hook_file_system.h"
 #include "fake_shell_integration.h"
 #include "forms/application.h"
 #include "platform/posix/posix_file_system.h"
@@ -223,6 +224,76 @@ TEST_F(ConfinementTest, AnArtistStartingWithADotStaysPut) {
 
   EXPECT_TRUE(fs::is_regular_file(start_ / " .hid - X.mp3"));
   EXPECT_FALSE(fs::exists(start_ / ".hid"));
+}
+
+// A sub-folder swapped for a link to a folder outside while the first,
+// recursive search runs (just before it enters an earlier sibling, as
+// another process could): the batch never enters the link, never climbs to
+// where it points, and changes nothing outside, whatever the passes.
+TEST(ConfinedSearchTest, AFolderSwappedForALinkDuringTheSearchLeadsNowhere) {
+  testing::ScratchFolder folder;
+  const fs::path start = folder.Native("s");
+  const fs::path victim = folder.Native("victim");
+  folder.WriteNative("victim/music/Victim-Song.mp3", kLowAudio + kVictim);
+  folder.WriteNative("victim/Above-Song.mp3", kLowAudio + kVictim);
+  const auto victimBefore = Snapshot(victim);
+  for (const char* sub : {"a1", "a2", "zz"}) {
+    folder.WriteNative(std::string("s/") + sub + "/Artist-" + sub + ".mp3", kLowAudio);
+  }
+  auto registry = MakeMemoryRegistryStore();
+  auto settings = registry->OpenKey(RootHive::LocalMachine, kSettingsKey, true);
+  for (const char* flag : {"recurseSub", "renameFromID3", "BatchID3Tag", "lessThan128",
+                           "addBitrateInfo", "moveToArtistDir", "addspace"}) {
+    settings->WriteDword(flag, 1);
+  }
+  settings->WriteString("bitDisplay", "[bitrate,stereo]");
+  testing::EnterHookFileSystem files(folder.Files());
+  int swaps = 0;
+  files.beforeEnter = [&](const std::string& dir) {
+    if (swaps > 0 || !dir.ends_with("a2")) return;
+    ++swaps;
+    fs::remove_all(start / "zz");
+    fs::create_symlink("../victim/music", start / "zz");
+  };
+  RecordingRenderer renderer;
+  testing::FakeShellIntegration shell;
+
+  RunProgram(renderer, files, *registry, shell, {start.string()});
+
+  EXPECT_EQ(swaps, 1);
+  EXPECT_EQ(Snapshot(victim), victimBefore);
+  EXPECT_EQ(fs::read_symlink(start / "zz"), "../victim/music");
+  // The folders searched before the swap had their files worked on.
+  EXPECT_FALSE(fs::exists(start / "a1/Artist-a1.mp3"));
+}
+
+// Leaving a folder goes back to the folder it was entered from, even when
+// the folder left was moved out of the start folder meanwhile.
+TEST(ConfinedSearchTest, LeavingAFolderMovedOutsideReturnsToItsFormerParent) {
+  testing::ScratchFolder folder;
+  folder.WriteNative("s/in.mp3");
+  folder.WriteNative("s/sub/deeper/x.mp3");
+  folder.WriteNative("outside.mp3");
+  posix::PosixFileSystem files;
+  const std::string start = folder.Path() + "/s";
+  files.ConfineTo(start);
+  files.SetCurrentDirectory(start);
+  files.SetCurrentDirectory("sub");
+  files.SetCurrentDirectory("deeper");
+  fs::rename(folder.Native("s/sub"), folder.Native("moved"));
+
+  files.SetCurrentDirectory("..");
+  files.SetCurrentDirectory("..");
+
+  EXPECT_EQ(files.CurrentDirectory(), start);
+  EXPECT_EQ(files.FindFiles("*.mp3"), std::vector<std::string>{"in.mp3"});
+  EXPECT_THROW(files.SetCurrentDirectory(".."), IoError);
+  EXPECT_THROW(files.SetCurrentDirectory(folder.Path()), IoError);
+  fs::create_symlink(folder.Native("moved"), folder.Native("s/link"));
+  EXPECT_THROW(files.SetCurrentDirectory("link"), IoError);
+  EXPECT_THROW(files.SetCurrentDirectory(start + "/link/deeper"), IoError);
+  EXPECT_EQ(files.CurrentDirectory(), start);
+  files.ConfineTo("");
 }
 
 // A file swapped for a FIFO while a batch runs: refused at once with a

@@ -161,6 +161,24 @@ TEST_F(FileFindPosixTest, AChainOfFoldersPastThePathLimitIsSearchedAndItsFilesRe
   EXPECT_NE(::fstatat(chain.Bottom(), "a_b.mp3", &info, 0), 0);
 }
 
+// Confined, the search holds a handle of only some of the folders it stands
+// in and opens the others again on its way back, by name from the start.
+TEST_F(FileFindPosixTest, AConfinedSearchOfAChainPastThePathLimitFindsItsFiles) {
+  const DeepChain chain(1000);
+  ASSERT_GE(chain.Bottom(), 0);
+  ::close(::openat(chain.Bottom(), "a_b.mp3", O_WRONLY | O_CREAT, 0644));
+  const std::string top = chain.Root() + "/top.mp3";
+  std::ofstream(top).close();
+
+  file_system_.ConfineTo(chain.Root());
+  finder_.SetStartDir(chain.Root());
+  finder_.SetFilePattern("*.mp3");
+  finder_.Execute();
+  EXPECT_EQ(Sorted(finder_.FilesFound()), Sorted({top, chain.BottomPath() + "/a_b.mp3"}));
+  EXPECT_EQ(file_system_.CurrentDirectory(), chain.Root());
+  file_system_.ConfineTo("");
+}
+
 // A file layer whose text files cannot be opened for want of handles.
 class OutOfHandles : public PosixFileSystem {
  public:

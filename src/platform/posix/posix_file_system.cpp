@@ -296,10 +296,12 @@ void PosixFileSystem::ConfineTo(const std::string& folder) {
   rename_folder_.Release();
   start_folder_ = folder == "/" ? folder : TrimTrailingBackslash(folder, Separator());
   start_handle_ = DirectoryHandle();
+  search_trail_.Reset(-1);
   if (start_folder_.empty()) return;
   // A folder that cannot be opened leaves every path refused.
   const OsPath os_folder(start_folder_);
   if (os_folder) start_handle_ = OpenDirectory(*os_folder, AT_FDCWD);
+  if (start_handle_) search_trail_.Reset(start_handle_.Get());
 }
 
 PathKind PosixFileSystem::KindOf(const std::string& path) {
@@ -401,7 +403,60 @@ std::string PosixFileSystem::CurrentDirectory() {
 
 void PosixFileSystem::SetCurrentDirectory(const std::string& dir) {
   const std::string what = "cannot enter directory " + dir;
+  if (!start_folder_.empty()) {
+    if (const int code = EnterConfined(dir)) ThrowPlaceError(code, what);
+    return;
+  }
   if (const int code = ChangeWorkingDirectory(RequireOsPath(dir, what))) ThrowIoError(code, what);
+}
+
+int PosixFileSystem::EnterConfined(const std::string& dir) {
+  if (dir.find('\0') != std::string::npos) return EINVAL;
+  if (!start_handle_) return EACCES;
+  // The folders below the start that dir names, ".." taken off the trail.
+  std::vector<std::string> target;
+  std::string relative;
+  if (dir.starts_with('/')) {
+    relative = RelativeToStart(dir == "/" ? dir : TrimTrailingBackslash(dir, Separator()));
+    if (relative.empty()) return EXDEV;
+  } else {
+    for (std::size_t level = 0; level < search_trail_.Depth(); ++level) {
+      target.push_back(search_trail_.NameAt(level));
+    }
+    relative = Utf8OfCoreText(dir);
+  }
+  for (std::size_t start = 0; start <= relative.size();) {
+    std::size_t end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    std::string piece = relative.substr(start, end - start);
+    start = end + 1;
+    if (piece.empty() || piece == ".") continue;
+    if (piece != "..") {
+      target.push_back(std::move(piece));
+    } else if (target.empty()) {
+      return EACCES;
+    } else {
+      target.pop_back();
+    }
+  }
+  std::size_t shared = 0;
+  while (shared < target.size() && shared < search_trail_.Depth() &&
+         search_trail_.NameAt(shared) == target[shared]) {
+    ++shared;
+  }
+  int code = 0;
+  while (code == 0 && search_trail_.Depth() > shared) code = search_trail_.Leave();
+  for (std::size_t level = shared; code == 0 && level < target.size(); ++level) {
+    code = search_trail_.Enter(target[level]);
+  }
+  // Where the trail stopped, so that the current directory and the trail
+  // agree on a failure too.
+  std::string path = *OsPath(start_folder_);
+  for (std::size_t level = 0; level < search_trail_.Depth(); ++level) {
+    path += (path == "/" ? "" : "/") + search_trail_.NameAt(level);
+  }
+  const int entered = EnterDirectoryHandle(search_trail_.Current(), path);
+  return code != 0 ? code : entered;
 }
 
 bool PosixFileSystem::IgnoresCase(const std::string& dir) {

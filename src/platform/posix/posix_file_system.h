@@ -5,6 +5,7 @@
 #include "core/file_system.h"
 #include "platform/posix/posix_directory.h"
 #include "platform/posix/posix_file_rename.h"
+#include "platform/posix/posix_folder_trail.h"
 
 namespace tb::posix {
 
@@ -47,6 +48,9 @@ class PosixFileSystem : public FileSystem {
   bool RemoveEmptyDirectory(const std::string& dir) override;
 
   std::string CurrentDirectory() override;
+  // Confined, a folder below the start folder is entered one folder at a
+  // time from the start without following a link, and ".." goes back to the
+  // folder entered from (FolderTrail); a path outside is refused.
   void SetCurrentDirectory(const std::string& dir) override;
 
   // Probed by looking up an entry with its letters' case swapped.
@@ -79,10 +83,14 @@ class PosixFileSystem : public FileSystem {
   // at the open into size when asked.
   UniqueFd OpenRegular(const std::string& path, int flags, const std::string& what,
                        std::int64_t* size = nullptr) const;
+  // Moves the search trail to dir and enters it: 0, or why not (as Locate).
+  int EnterConfined(const std::string& dir);
 
   // The start folder of the batch while confined ("" when not), and its handle.
   std::string start_folder_;
   DirectoryHandle start_handle_;
+  // Where a confined search stands.
+  FolderTrail search_trail_;
   // What each file system refuses of the ways to rename, learnt once.
   RenameWaysTable rename_ways_;
   // The folder a run of renames holds locked; a search lets it go, since

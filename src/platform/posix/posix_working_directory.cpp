@@ -85,4 +85,10 @@ int ChangeWorkingDirectory(const std::string& dir) {
   return 0;
 }
 
+int EnterDirectoryHandle(int directory_fd, const std::string& path) {
+  if (::fchdir(directory_fd) != 0) return errno;
+  Remember(path, directory_fd);
+  return 0;
+}
+
 }  // namespace tb::posix

@@ -15,4 +15,8 @@ int ReadWorkingDirectory(std::string& directory);
 // ".." costs no path walk at any depth.
 int ChangeWorkingDirectory(const std::string& dir);
 
+// Makes the open directory directory_fd the current directory, known by
+// path from then on; 0 or the errno of the failure.
+int EnterDirectoryHandle(int directory_fd, const std::string& path);
+
 }  // namespace tb::posix
