@@ -72,12 +72,13 @@ std::string RemoveForbiddenCharacters(std::string stem) {
 
 // The tag's and then the description's name replace the file's name only
 // when they are longer; the description is looked up under the tag's name.
+// A file without a tag, or with a blank one, gives no name.
 std::string TakeNameFromSources(std::string name, const NameContext& context) {
   if (context.options.renameFromID3) {
     const TagChoice choice =
         context.options.renameFromID3v2 ? TagChoice::Id3v2First : TagChoice::Id3v1;
-    std::string candidate = NameFromTag(context.fileSystem, context.CurrentFileDir, name, choice);
-    if (candidate.size() > name.size()) name = std::move(candidate);
+    auto candidate = NameFromTag(context.fileSystem, context.CurrentFileDir, name, choice);
+    if (candidate && candidate->size() > name.size()) name = std::move(*candidate);
   }
   if (context.options.renameFrom4DOS) {
     std::string candidate = NameFromDescription(name, context) + ExtensionWithDot(name);

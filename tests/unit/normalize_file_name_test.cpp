@@ -119,9 +119,9 @@ TEST_F(NormalizeWithSourcesTest, FirstRunOptions) {
       {"a&b.mp3", kUntagged, "Aandb.mp3"},
       {"\xE5ke - \xF6l.mp3", kUntagged, "\xC5ke - \xD6l.mp3"},
       {"SONG.MP3", kUntagged, "Song.mp3"},
-      // Shorter than the untagged " - .mp3": the tag's name wins.
-      {"01.mp3", kUntagged, "-.mp3"},
-      {"x.mpeg", kUntagged, "-mpeg"},
+      // No tag gives no name, however short the file's own.
+      {"01.mp3", kUntagged, "01.mp3"},
+      {"01.mp3", kUntagged + testing::ArtistTitleTag(" ", ""), "01.mp3"},
       {"track01.mp3", kUntagged + testing::ArtistTitleTag("the cure", "a forest"),
        "Cure, the - A Forest.mp3"},
       {"track02.mp3", kUntagged + testing::ArtistTitleTag("AC/DC", "what? <live>"),
