@@ -22,12 +22,25 @@ std::string StartPath(FileSystem& files, const std::string& argument) {
   }
 }
 
+// Both tag passes, and then the files they left untagged, also when an
+// I/O error ends the batch in between.
+void RunTagPasses(BatchContext& batch) {
+  const RunOptions& options = batch.options;
+  try {
+    if (options.BatchID3Comment || options.BatchID3Tag) TagPass(batch);
+    if (options.I_HATE_ID3) StripTagsPass(batch);
+  } catch (const IoError&) {
+    TellFilesLeftUntagged(batch);
+    throw;
+  }
+  TellFilesLeftUntagged(batch);
+}
+
 // Each pass searches afresh, so it sees the names the passes before it left.
 // An I/O error of one ends the batch: no later pass runs.
 void RunPasses(BatchContext& batch) {
   const RunOptions& options = batch.options;
-  if (options.BatchID3Comment || options.BatchID3Tag) TagPass(batch);
-  if (options.I_HATE_ID3) StripTagsPass(batch);
+  RunTagPasses(batch);
   if (options.lessThan128 || options.addBitrateInfo) LowBitratePass(batch);
   if (options.moveToArtistDir) ArtistDirPass(batch);
 }
