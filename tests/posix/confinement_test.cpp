@@ -9,11 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <future>
+#include <iostream>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "app/form1.h"
 #include "app/program.h"
@@ -293,6 +297,52 @@ TEST(ConfinedSearchTest, LeavingAFolderMovedOutsideReturnsToItsFormerParent) {
   EXPECT_THROW(files.SetCurrentDirectory("link"), IoError);
   EXPECT_THROW(files.SetCurrentDirectory(start + "/link/deeper"), IoError);
   EXPECT_EQ(files.CurrentDirectory(), start);
+  files.ConfineTo("");
+}
+
+// A file swapped again and again with a relative link beside it while it is
+// moved into a sub-folder: whatever lands there is the file, never the
+// link, which would point elsewhere from there. Bounded by attempts.
+TEST(ConfinedFileLayerTest, AMoveIntoAFolderNeverTakesALinkSwappedIn) {
+  testing::ScratchFolder folder;
+  folder.WriteNative("out/victim.mp3", kVictim);
+  folder.WriteNative("s/Abc - Song.mp3", kLowAudio);
+  folder.MakeDir("s/Abc");
+  fs::create_symlink("../out/victim.mp3", folder.Native("s/zlink"));
+  const auto outsideBefore = Snapshot(folder.Native("out"));
+  const std::string start = folder.Path() + "/s";
+  const std::string from = start + "/Abc - Song.mp3";
+  const std::string to = start + "/Abc/Abc - Song.mp3";
+  posix::PosixFileSystem files;
+  files.ConfineTo(start);
+
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    const int dir = ::open(start.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (!stop) ::renameat2(dir, "Abc - Song.mp3", dir, "zlink", RENAME_EXCHANGE);
+    ::close(dir);
+  });
+  constexpr int kAttempts = 3000;
+  int moved = 0;
+  int refused = 0;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (!files.RenameFile(from, to)) {
+      ++refused;
+      continue;
+    }
+    ++moved;
+    struct stat info {};
+    ASSERT_EQ(::lstat(to.c_str(), &info), 0);
+    ASSERT_TRUE(S_ISREG(info.st_mode)) << "a link was moved at attempt " << attempt;
+    ASSERT_EQ(::rename(to.c_str(), from.c_str()), 0);
+  }
+  stop = true;
+  swapper.join();
+  std::cout << kAttempts << " attempts: " << moved << " moves, " << refused << " refused\n";
+
+  EXPECT_TRUE(fs::is_empty(folder.Native("s/Abc")));
+  EXPECT_EQ(Snapshot(folder.Native("out")), outsideBefore);
+  EXPECT_EQ(LinksOf(folder.Native("s")).size(), 1u);
   files.ConfineTo("");
 }
 

@@ -328,19 +328,40 @@ bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to)
   if (from == to) return FileExists(from);
   // A name starting with "." would hide the file from listings and every later search.
   if (IsHiddenName(std::string_view(to).substr(FileNameStart(to, Separator())))) return false;
-  // A link moved into another folder would point elsewhere if it is relative.
-  if (DirectoryPart(from, Separator()) != DirectoryPart(to, Separator()) &&
-      KindOf(from) != PathKind::kFile) {
-    return false;
-  }
+  // A link moved into another folder would point elsewhere if it is relative:
+  // only the regular file checked here is moved.
+  const bool moves = DirectoryPart(from, Separator()) != DirectoryPart(to, Separator());
+  struct stat checked {};
+  if (moves && (!LookAt(from, checked) || !S_ISREG(checked.st_mode))) return false;
   HeldFolder for_this_rename(rename_ways_);
   HeldFolder& held = in_rename_run_ ? rename_folder_ : for_this_rename;
   const bool case_only = EqualsIgnoreCase(from, to);
-  if (start_folder_.empty()) return RenameNoReplace(*os_from, *os_to, case_only, held) == 0;
-  const std::string relative_from = RelativeToStart(from);
-  const std::string relative_to = RelativeToStart(to);
-  if (relative_from.empty() || relative_to.empty() || !start_handle_) return false;
-  return RenameNoReplace(relative_from, relative_to, case_only, held, start_handle_.Get()) == 0;
+  std::string system_from = *os_from;
+  std::string system_to = *os_to;
+  int base = AT_FDCWD;
+  if (!start_folder_.empty()) {
+    system_from = RelativeToStart(from);
+    system_to = RelativeToStart(to);
+    if (system_from.empty() || system_to.empty() || !start_handle_) return false;
+    base = start_handle_.Get();
+  }
+  if (RenameNoReplace(system_from, system_to, case_only, held, base) != 0) return false;
+  // Something swapped in between the check and the move (a link, say) goes
+  // back where it was, and the file counts as not moved.
+  struct stat moved {};
+  if (moves &&
+      (!LookAt(to, moved) || moved.st_dev != checked.st_dev || moved.st_ino != checked.st_ino)) {
+    HeldFolder back(rename_ways_);
+    RenameNoReplace(system_to, system_from, false, back, base);
+    return false;
+  }
+  return true;
+}
+
+bool PosixFileSystem::LookAt(const std::string& path, struct stat& info) const {
+  Place place;
+  return LocateToLook(path, place) == 0 &&
+         ::fstatat(place.at, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool PosixFileSystem::IsSameFile(const std::string& a, const std::string& b) {

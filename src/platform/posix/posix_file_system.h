@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include "core/file_system.h"
 #include "platform/posix/posix_directory.h"
@@ -39,6 +40,8 @@ class PosixFileSystem : public FileSystem {
   PathKind KindOf(const std::string& path) override;
   bool IsValidFolderName(const std::string& name) const override;
   bool RenameFile(const std::string& from, const std::string& to) override;
+  // A move into another folder moves only the regular file it checked: an
+  // entry swapped in meanwhile is moved back, and the move fails.
   // Some FUSE file systems give each spelling of a name its own inode
   // number: there b counts as a as long as no entry is spelled exactly b.
   bool IsSameFile(const std::string& a, const std::string& b) override;
@@ -83,6 +86,9 @@ class PosixFileSystem : public FileSystem {
   // at the open into size when asked.
   UniqueFd OpenRegular(const std::string& path, int flags, const std::string& what,
                        std::int64_t* size = nullptr) const;
+  // What path is, without following a link at its end; false when it
+  // cannot be looked at.
+  bool LookAt(const std::string& path, struct stat& info) const;
   // Moves the search trail to dir and enters it: 0, or why not (as Locate).
   int EnterConfined(const std::string& dir);
 
