@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "components/file_find.h"
 #include "core/io_error.h"
 #include "core/path_escape.h"
+#include "enter_hook_file_system.h"
 #include "platform/posix/posix_file_errors.h"
 #include "platform/posix/posix_file_system.h"
 #include "scratch_folder.h"
@@ -98,6 +100,36 @@ TEST_F(FileFindPosixTest, ALockedSubdirectoryStopsTheSearchWithTheIoError) {
     }
     return false;
   }));
+}
+
+// A listed folder swapped for a link before the search enters it is passed
+// over, confined or not: the search neither enters the link nor climbs to
+// the parent of where it points.
+TEST_F(FileFindPosixTest, AFolderSwappedForALinkBeforeItIsEnteredIsPassedOver) {
+  for (const bool confined : {false, true}) {
+    SCOPED_TRACE(confined ? "confined" : "not confined");
+    testing::ScratchFolder tree;
+    const std::string first = tree.WriteNative("s/a1/first.mp3");
+    tree.WriteNative("s/a2/second.mp3");
+    tree.WriteNative("s/zz/inside.mp3");
+    tree.WriteNative("victim/music/outside.mp3");
+    tree.WriteNative("victim/above.mp3");
+    const std::string start = tree.Root() + "/s";
+    testing::EnterHookFileSystem files(file_system_);
+    files.beforeEnter = [&](const std::string& dir) {
+      if (dir != "a2") return;
+      std::filesystem::remove_all(tree.Native("s/zz"));
+      std::filesystem::create_symlink("../victim/music", tree.Native("s/zz"));
+    };
+    if (confined) file_system_.ConfineTo(start);
+    TFileFind finder(files);
+    finder.SetStartDir(start);
+    finder.SetFilePattern("*.mp3");
+    finder.Execute();
+    file_system_.ConfineTo("");
+    EXPECT_EQ(Sorted(finder.FilesFound()), Sorted({first, start + "/a2/second.mp3"}));
+    EXPECT_EQ(file_system_.CurrentDirectory(), start);
+  }
 }
 
 // A chain of "d" folders far past PATH_MAX, built and read through handles
