@@ -5,8 +5,8 @@
 #include <map>
 
 #include "app/form1.h"
-#include "config/settings.h"
 #include "app/program.h"
+#include "config/settings.h"
 #include "core/io_error.h"
 #include "enter_hook_file_system.h"
 #include "fake_shell_integration.h"
@@ -86,7 +86,8 @@ std::map<std::wstring, std::string> EntriesBelow(const fs::path& root) {
 // batch never enters it and changes nothing outside.
 TEST(ConfinementWin32Test, AFolderSwappedForALinkDuringTheSearchLeadsNowhere) {
   testing::ScratchFolder folder;
-  const std::string victimSong = "\xFF\xFB\x70" + std::string(300, 'a') + "TAG" + std::string(125, 'v');
+  const std::string victimSong =
+      "\xFF\xFB\x70" + std::string(300, 'a') + "TAG" + std::string(125, 'v');
   folder.WriteNative("victim/music/Victim-Song.mp3", victimSong);
   folder.WriteNative("victim/Above-Song.mp3", victimSong);
   const auto victimBefore = EntriesBelow(folder.Native("victim"));
