@@ -31,7 +31,8 @@ TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& regi
              .files = files_,
              .registry = RegistryEnhanced1,
              .dialogs = application_,
-             .logLine = [this](const std::string& text) { LogLine(text); }} {
+             .logLine = [this](const std::string& text) { LogLine(text); },
+             .fileLine = [this](const std::string& path) { Memo1.AddLine("      " + path); }} {
   SetUpFinder(FileFind1);
   RegistryEnhanced1.SetRootKey(TRootKey::hkLocalMachine);
   Timer1.OnTimer = [this] { Timer1Timer(); };

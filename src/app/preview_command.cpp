@@ -72,7 +72,11 @@ std::optional<PlanNotes> PreviewBatch(OverlayFileSystem& overlay, RegistryStore&
       .registry = settings,
       .dialogs = dialogs,
       .logLine = [](const std::string&) {},
-      .stayNote = [&notes](const std::string& note) { notes.messages.push_back(note); }};
+      .stayNote = [&notes](const std::string& note) { notes.messages.push_back(note); },
+      .fileLine =
+          [&notes](const std::string& path) {
+            notes.messages.push_back("Left untagged: " + path);
+          }};
   try {
     CheckSettingsStore(settings);
     notes.settingsStored = registry.OpenKey(RootHive::LocalMachine, kSettingsKey, false) != nullptr;

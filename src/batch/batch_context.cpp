@@ -27,4 +27,18 @@ void TellFilesStay(BatchContext& batch, const std::string& folder, const std::st
   if (batch.stayNote) batch.stayNote(note);
 }
 
+void TellFilesLeftUntagged(BatchContext& batch) {
+  const std::size_t count = batch.untaggedLinked.size();
+  if (count == 0) return;
+  const std::string note =
+      count == 1
+          ? "1 file left untagged: other hard links share its contents"
+          : std::to_string(count) + " files left untagged: other hard links share their contents";
+  batch.logLine("   " + note);
+  if (batch.stayNote) batch.stayNote(note);
+  if (batch.fileLine) {
+    for (const std::string& path : batch.untaggedLinked) batch.fileLine(path);
+  }
+}
+
 }  // namespace tb

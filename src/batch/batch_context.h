@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
@@ -26,6 +27,13 @@ struct BatchContext {
   // Also told each log line saying why files stay where a pass would have
   // moved them (TellFilesStay); a preview keeps them as notes of its plan.
   std::function<void(const std::string&)> stayNote{};
+  // Told each file a log line before it stands for, one at a time: the
+  // window's log keeps them without growing for them, a preview keeps them
+  // as notes of its plan.
+  std::function<void(const std::string&)> fileLine{};
+  // Files a tag pass left alone because they have other hard links, told
+  // once per batch (TellFilesLeftUntagged).
+  std::vector<std::string> untaggedLinked{};
   // Filled from the settings by RunFileWork (recurseSub before it, by the owner).
   RunOptions options{};
   // Directory of the file being renamed, with its trailing separator.
@@ -40,6 +48,11 @@ void SearchFiles(BatchContext& batch);
 // stay out of folder, and why: on the log, and to stayNote.
 void TellFilesStay(BatchContext& batch, const std::string& folder, const std::string& why,
                    std::set<std::string>& told);
+
+// Says how many files the tag passes left untagged because other hard links
+// share their contents, on the log and to stayNote, then names each to
+// fileLine; nothing when there are none.
+void TellFilesLeftUntagged(BatchContext& batch);
 
 // Why a folder named after a file is not made.
 inline constexpr char kNotAFolderName[] = "it is no valid folder name here";

@@ -22,23 +22,42 @@ std::string StartPath(FileSystem& files, const std::string& argument) {
   }
 }
 
+// Both tag passes, and then the files they left untagged, also when an
+// I/O error ends the batch in between.
+void RunTagPasses(BatchContext& batch) {
+  const RunOptions& options = batch.options;
+  try {
+    if (options.BatchID3Comment || options.BatchID3Tag) TagPass(batch);
+    if (options.I_HATE_ID3) StripTagsPass(batch);
+  } catch (const IoError&) {
+    TellFilesLeftUntagged(batch);
+    throw;
+  }
+  TellFilesLeftUntagged(batch);
+}
+
 // Each pass searches afresh, so it sees the names the passes before it left.
 // An I/O error of one ends the batch: no later pass runs.
 void RunPasses(BatchContext& batch) {
   const RunOptions& options = batch.options;
-  if (options.BatchID3Comment || options.BatchID3Tag) TagPass(batch);
-  if (options.I_HATE_ID3) StripTagsPass(batch);
+  RunTagPasses(batch);
   if (options.lessThan128 || options.addBitrateInfo) LowBitratePass(batch);
   if (options.moveToArtistDir) ArtistDirPass(batch);
 }
 
-// The folder the search entered, as the layer spells the paths it found
-// there; "" when the batch has no start folder.
-std::string EnteredStartFolder(BatchContext& batch) {
+// Enters the start folder (through the links the user chose) and points the
+// search at it as the layer spells the folder it entered, so that the batch
+// is confined to it before its first search; "" when the batch has no start
+// folder. One that cannot be entered stays as given: the confinement then
+// refuses every path, and the search fails as it would.
+std::string EnterStartFolder(BatchContext& batch) {
   const std::string start = batch.finder.StartDir();
   if (start.empty()) return "";
   try {
-    return batch.files.CurrentDirectory();
+    batch.files.SetCurrentDirectory(start);
+    const std::string entered = batch.files.CurrentDirectory();
+    batch.finder.SetStartDir(entered);
+    return entered;
   } catch (const IoError&) {
     return start;
   }
@@ -83,8 +102,8 @@ std::string StartAtArgument(BatchContext& batch, const std::string& argument) {
 }
 
 void RunFileWork(BatchContext& batch) {
+  const Confinement confined(batch.files, EnterStartFolder(batch));
   SearchFiles(batch);
-  const Confinement confined(batch.files, EnteredStartFolder(batch));
   if (!batch.finder.FilesFound().empty()) {
     LoadRunOptions(batch.registry, batch.options);
     RenameFoundFiles(batch);

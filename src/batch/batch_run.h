@@ -31,8 +31,9 @@ std::string StartFolderOf(FileSystem& files, const std::string& argument);
 std::string StartAtArgument(BatchContext& batch, const std::string& argument);
 
 // The file work: the search, the renaming with the stored options (loaded
-// into batch.options) and the passes they select, all confined to the folder
-// the search entered (FileSystem::ConfineTo).
+// into batch.options) and the passes they select, all confined to the start
+// folder from before the first search on (FileSystem::ConfineTo); the
+// finder's start folder becomes that folder as the file layer spells it.
 void RunFileWork(BatchContext& batch);
 
 }  // namespace tb

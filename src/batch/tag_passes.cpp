@@ -1,5 +1,7 @@
 #include "batch/tag_passes.h"
 
+#include <algorithm>
+
 #include "batch/writable_while_open.h"
 #include "components/variant.h"
 #include "core/io_error.h"
@@ -24,11 +26,27 @@ void RemoveEvery(std::string& text, const std::string& piece) {
   }
 }
 
+// Whether the file has other names: a tag written through this one would
+// change what they hold too (a download client seeding from one, say).
+bool HasOtherNames(FileSystem& files, const std::string& path) {
+  const auto file = files.OpenBinary(path, OpenMode::ReadOnly);
+  const bool linked = file->LinkCount() > 1;
+  file->Close();
+  return linked;
+}
+
 // Opens path for writing with its read-only bit cleared meanwhile, runs work
-// on it and closes it; a failure names the file and what was being done.
+// on it and closes it; a failure names the file and what was being done. A
+// file with other names is left alone and noted in the batch, once.
 template <typename Work>
-void WithTagOf(FileSystem& files, const std::string& path, const std::string& doing, Work work) {
+void WithTagOf(BatchContext& batch, const std::string& path, const std::string& doing, Work work) {
+  FileSystem& files = batch.files;
   try {
+    if (HasOtherNames(files, path)) {
+      auto& noted = batch.untaggedLinked;
+      if (std::find(noted.begin(), noted.end(), path) == noted.end()) noted.push_back(path);
+      return;
+    }
     WritableWhileOpen writable(files, path);
     Id3v1File file(files, path, OpenMode::ReadWrite);
     work(file);
@@ -65,7 +83,7 @@ void TagPass(BatchContext& batch) {
   SearchFiles(batch);
   const char separator = batch.files.Separator();
   for (const std::string& path : batch.finder.FilesFound()) {
-    WithTagOf(batch.files, path, "tag", [&](Id3v1File& file) {
+    WithTagOf(batch, path, "tag", [&](Id3v1File& file) {
       Id3v1Record record = file.HasTag() ? file.LastRecord() : Id3v1Record();
       if (options.BatchID3Comment) record.SetField(Id3v1Record::kComment, comment);
       if (options.BatchID3Tag) {
@@ -82,7 +100,7 @@ void StripTagsPass(BatchContext& batch) {
   batch.logLine("   Batch Removing All ID3TAGS..");
   SearchFiles(batch);
   for (const std::string& path : batch.finder.FilesFound()) {
-    WithTagOf(batch.files, path, "remove the tag of", [](Id3v1File& file) { file.CutTag(); });
+    WithTagOf(batch, path, "remove the tag of", [](Id3v1File& file) { file.CutTag(); });
   }
 }
 

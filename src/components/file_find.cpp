@@ -85,9 +85,23 @@ void TFileFind::SearchDirectory(const std::string& mask) {
       if (!pending.empty()) file_system_.SetCurrentDirectory("..");
       continue;
     }
-    file_system_.SetCurrentDirectory(top.names[top.next++]);
+    if (!EnterSubdirectory(top.names[top.next++])) continue;
     AddFilesOfCurrentDirectory(mask);
     pending.push_back({file_system_.FindSubdirectories()});
+  }
+}
+
+bool TFileFind::EnterSubdirectory(const std::string& name) {
+  try {
+    file_system_.SetCurrentDirectory(name);
+    return true;
+  } catch (const IoError&) {
+    // Swapped for a link or a file since it was listed: no folder of the
+    // search any more.
+    std::string path = file_system_.CurrentDirectory();
+    if (path.empty() || path.back() != file_system_.Separator()) path += file_system_.Separator();
+    if (file_system_.KindOf(path + name) != PathKind::kFolder) return false;
+    throw;
   }
 }
 

@@ -64,6 +64,10 @@ class TFileFind {
 
  private:
   void SearchDirectory(const std::string& mask);
+  // Enters a sub-folder of the current directory; false, the current
+  // directory unchanged, when it is no longer a folder (a link or a file in
+  // its place).
+  bool EnterSubdirectory(const std::string& name);
   void AddFilesOfCurrentDirectory(const std::string& mask);
   void AddFound(std::string path);
 

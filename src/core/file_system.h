@@ -28,6 +28,9 @@ class BinaryFile {
   // Cuts the file at the position.
   virtual void Truncate() = 0;
   virtual void Close() = 0;
+  // How many names (hard links) the open file has; 1 where the layer cannot
+  // tell. A write through one name changes what every other name holds.
+  virtual std::int64_t LinkCount() { return 1; }
 };
 
 // A text file read line by line: CR ends a line (an LF right after it belongs

@@ -46,6 +46,7 @@ class JournalingBinaryFile : public BinaryFile {
   }
 
   void Close() override { below_->Close(); }
+  std::int64_t LinkCount() override { return below_->LinkCount(); }
 
  private:
   static std::int64_t Length(const std::string& bytes) {

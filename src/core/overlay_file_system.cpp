@@ -94,6 +94,7 @@ class OverlayBinaryFile : public BinaryFile {
   }
 
   void Close() override { below_.reset(); }
+  std::int64_t LinkCount() override { return Below().LinkCount(); }
 
  private:
   const OverlayFileSystem::Contents* Contents() const {

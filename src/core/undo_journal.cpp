@@ -57,9 +57,15 @@ bool Unescape(const std::string& text, std::string& bytes) {
   return true;
 }
 
+// No file comes near 2^62 bytes; up to it, an offset plus the length of any
+// text held in memory stays within std::int64_t.
+constexpr std::int64_t kLargestOffset = std::int64_t{1} << 62;
+
+// An offset or size: digits only, 0 to kLargestOffset.
 bool Number(const std::string& text, std::int64_t& number) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  return error == std::errc() && end == text.data() + text.size() && number >= 0;
+  return error == std::errc() && end == text.data() + text.size() && number >= 0 &&
+         number <= kLargestOffset;
 }
 
 std::vector<std::string> Fields(const std::string& line) {

@@ -20,7 +20,8 @@ bool Id3v1Record::HasMarker() const {
 }
 
 std::string Id3v1Record::Field(Id3v1Field field) const {
-  return Trim(bytes_.substr(field.offset, field.width));
+  const std::string text = bytes_.substr(field.offset, field.width);
+  return Trim(text.substr(0, text.find('\0')));
 }
 
 void Id3v1Record::SetField(Id3v1Field field, const std::string& text) {

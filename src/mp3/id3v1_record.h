@@ -31,8 +31,8 @@ class Id3v1Record {
 
   // Exactly "TAG" at the start: the only test of whether a file has a tag.
   bool HasMarker() const;
-  // The field without leading and trailing bytes 0 to 32 (space and zero
-  // padding alike); inner bytes stay as they are.
+  // The field up to its first zero byte (what follows it is padding),
+  // without leading and trailing bytes 0 to 32; inner bytes stay as they are.
   std::string Field(Id3v1Field field) const;
   // Writes text cut to the field's width and padded with spaces.
   void SetField(Id3v1Field field, const std::string& text);

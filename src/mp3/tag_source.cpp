@@ -10,7 +10,9 @@ namespace tb {
 
 namespace {
 
-std::string TagName(const std::string& artist, const std::string& title, const std::string& name) {
+std::optional<std::string> TagName(const std::string& artist, const std::string& title,
+                                   const std::string& name) {
+  if (artist.empty() && title.empty()) return std::nullopt;
   return artist + " - " + title + ExtensionWithDot(name);
 }
 
@@ -28,12 +30,12 @@ std::optional<Id3v2Names> Id3v2NamesOf(FileSystem& files, const std::string& pat
 
 }  // namespace
 
-std::string NameFromTag(FileSystem& files, const std::string& folder, const std::string& name,
-                        TagChoice choice) {
+std::optional<std::string> NameFromTag(FileSystem& files, const std::string& folder,
+                                       const std::string& name, TagChoice choice) {
   const std::string path = folder + name;
   if (choice == TagChoice::Id3v2First) {
     if (const auto names = Id3v2NamesOf(files, path)) {
-      return TagName(Trim(names->artist), Trim(names->title), name);
+      if (auto tagged = TagName(Trim(names->artist), Trim(names->title), name)) return tagged;
     }
   }
   std::string artist;

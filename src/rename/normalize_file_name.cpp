@@ -60,11 +60,18 @@ std::string RebuildSeparators(const std::string& stem, bool spaced) {
   return rebuilt;
 }
 
+// A control character, or a byte Windows-1252 leaves unassigned, which
+// shows as a C1 control once the name is Unicode: either could steer a
+// terminal that shows the name.
+bool IsControlOrUnassigned(unsigned char c) {
+  return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
 // Characters no file name may hold, which a tag or description can bring in;
 // control characters included, since some tools end description lines with them.
 std::string RemoveForbiddenCharacters(std::string stem) {
   std::erase_if(stem, [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 ||
+    return IsControlOrUnassigned(static_cast<unsigned char>(c)) ||
            std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
   });
   return stem;
@@ -72,12 +79,13 @@ std::string RemoveForbiddenCharacters(std::string stem) {
 
 // The tag's and then the description's name replace the file's name only
 // when they are longer; the description is looked up under the tag's name.
+// A file without a tag, or with a blank one, gives no name.
 std::string TakeNameFromSources(std::string name, const NameContext& context) {
   if (context.options.renameFromID3) {
     const TagChoice choice =
         context.options.renameFromID3v2 ? TagChoice::Id3v2First : TagChoice::Id3v1;
-    std::string candidate = NameFromTag(context.fileSystem, context.CurrentFileDir, name, choice);
-    if (candidate.size() > name.size()) name = std::move(candidate);
+    auto candidate = NameFromTag(context.fileSystem, context.CurrentFileDir, name, choice);
+    if (candidate && candidate->size() > name.size()) name = std::move(*candidate);
   }
   if (context.options.renameFrom4DOS) {
     std::string candidate = NameFromDescription(name, context) + ExtensionWithDot(name);

@@ -9,16 +9,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <future>
+#include <iostream>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "app/form1.h"
 #include "app/program.h"
 #include "config/settings.h"
 #include "core/io_error.h"
+#include "enter_hook_file_system.h"
 #include "fake_shell_integration.h"
 #include "forms/application.h"
 #include "platform/posix/posix_file_system.h"
@@ -223,6 +228,122 @@ TEST_F(ConfinementTest, AnArtistStartingWithADotStaysPut) {
 
   EXPECT_TRUE(fs::is_regular_file(start_ / " .hid - X.mp3"));
   EXPECT_FALSE(fs::exists(start_ / ".hid"));
+}
+
+// A sub-folder swapped for a link to a folder outside while the first,
+// recursive search runs (just before it enters an earlier sibling, as
+// another process could): the batch never enters the link, never climbs to
+// where it points, and changes nothing outside, whatever the passes.
+TEST(ConfinedSearchTest, AFolderSwappedForALinkDuringTheSearchLeadsNowhere) {
+  testing::ScratchFolder folder;
+  const fs::path start = folder.Native("s");
+  const fs::path victim = folder.Native("victim");
+  folder.WriteNative("victim/music/Victim-Song.mp3", kLowAudio + kVictim);
+  folder.WriteNative("victim/Above-Song.mp3", kLowAudio + kVictim);
+  const auto victimBefore = Snapshot(victim);
+  for (const char* sub : {"a1", "a2", "zz"}) {
+    folder.WriteNative(std::string("s/") + sub + "/Artist-" + sub + ".mp3", kLowAudio);
+  }
+  auto registry = MakeMemoryRegistryStore();
+  auto settings = registry->OpenKey(RootHive::LocalMachine, kSettingsKey, true);
+  for (const char* flag : {"recurseSub", "renameFromID3", "BatchID3Tag", "lessThan128",
+                           "addBitrateInfo", "moveToArtistDir", "addspace"}) {
+    settings->WriteDword(flag, 1);
+  }
+  settings->WriteString("bitDisplay", "[bitrate,stereo]");
+  testing::EnterHookFileSystem files(folder.Files());
+  int swaps = 0;
+  files.beforeEnter = [&](const std::string& dir) {
+    if (swaps > 0 || !dir.ends_with("a2")) return;
+    ++swaps;
+    fs::remove_all(start / "zz");
+    fs::create_symlink("../victim/music", start / "zz");
+  };
+  RecordingRenderer renderer;
+  testing::FakeShellIntegration shell;
+
+  RunProgram(renderer, files, *registry, shell, {start.string()});
+
+  EXPECT_EQ(swaps, 1);
+  EXPECT_EQ(Snapshot(victim), victimBefore);
+  EXPECT_EQ(fs::read_symlink(start / "zz"), "../victim/music");
+  // The folders searched before the swap had their files worked on.
+  EXPECT_FALSE(fs::exists(start / "a1/Artist-a1.mp3"));
+}
+
+// Leaving a folder goes back to the folder it was entered from, even when
+// the folder left was moved out of the start folder meanwhile.
+TEST(ConfinedSearchTest, LeavingAFolderMovedOutsideReturnsToItsFormerParent) {
+  testing::ScratchFolder folder;
+  folder.WriteNative("s/in.mp3");
+  folder.WriteNative("s/sub/deeper/x.mp3");
+  folder.WriteNative("outside.mp3");
+  posix::PosixFileSystem files;
+  const std::string start = folder.Path() + "/s";
+  files.ConfineTo(start);
+  files.SetCurrentDirectory(start);
+  files.SetCurrentDirectory("sub");
+  files.SetCurrentDirectory("deeper");
+  fs::rename(folder.Native("s/sub"), folder.Native("moved"));
+
+  files.SetCurrentDirectory("..");
+  files.SetCurrentDirectory("..");
+
+  EXPECT_EQ(files.CurrentDirectory(), start);
+  EXPECT_EQ(files.FindFiles("*.mp3"), std::vector<std::string>{"in.mp3"});
+  EXPECT_THROW(files.SetCurrentDirectory(".."), IoError);
+  EXPECT_THROW(files.SetCurrentDirectory(folder.Path()), IoError);
+  fs::create_symlink(folder.Native("moved"), folder.Native("s/link"));
+  EXPECT_THROW(files.SetCurrentDirectory("link"), IoError);
+  EXPECT_THROW(files.SetCurrentDirectory(start + "/link/deeper"), IoError);
+  EXPECT_EQ(files.CurrentDirectory(), start);
+  files.ConfineTo("");
+}
+
+// A file swapped again and again with a relative link beside it while it is
+// moved into a sub-folder: whatever lands there is the file, never the
+// link, which would point elsewhere from there. Bounded by attempts.
+TEST(ConfinedFileLayerTest, AMoveIntoAFolderNeverTakesALinkSwappedIn) {
+  testing::ScratchFolder folder;
+  folder.WriteNative("out/victim.mp3", kVictim);
+  folder.WriteNative("s/Abc - Song.mp3", kLowAudio);
+  folder.MakeDir("s/Abc");
+  fs::create_symlink("../out/victim.mp3", folder.Native("s/zlink"));
+  const auto outsideBefore = Snapshot(folder.Native("out"));
+  const std::string start = folder.Path() + "/s";
+  const std::string from = start + "/Abc - Song.mp3";
+  const std::string to = start + "/Abc/Abc - Song.mp3";
+  posix::PosixFileSystem files;
+  files.ConfineTo(start);
+
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    const int dir = ::open(start.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (!stop) ::renameat2(dir, "Abc - Song.mp3", dir, "zlink", RENAME_EXCHANGE);
+    ::close(dir);
+  });
+  constexpr int kAttempts = 3000;
+  int moved = 0;
+  int refused = 0;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (!files.RenameFile(from, to)) {
+      ++refused;
+      continue;
+    }
+    ++moved;
+    struct stat info {};
+    ASSERT_EQ(::lstat(to.c_str(), &info), 0);
+    ASSERT_TRUE(S_ISREG(info.st_mode)) << "a link was moved at attempt " << attempt;
+    ASSERT_EQ(::rename(to.c_str(), from.c_str()), 0);
+  }
+  stop = true;
+  swapper.join();
+  std::cout << kAttempts << " attempts: " << moved << " moves, " << refused << " refused\n";
+
+  EXPECT_TRUE(fs::is_empty(folder.Native("s/Abc")));
+  EXPECT_EQ(Snapshot(folder.Native("out")), outsideBefore);
+  EXPECT_EQ(LinksOf(folder.Native("s")).size(), 1u);
+  files.ConfineTo("");
 }
 
 // A file swapped for a FIFO while a batch runs: refused at once with a

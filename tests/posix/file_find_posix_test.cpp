@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "components/file_find.h"
 #include "core/io_error.h"
 #include "core/path_escape.h"
+#include "enter_hook_file_system.h"
 #include "platform/posix/posix_file_errors.h"
 #include "platform/posix/posix_file_system.h"
 #include "scratch_folder.h"
@@ -100,6 +102,36 @@ TEST_F(FileFindPosixTest, ALockedSubdirectoryStopsTheSearchWithTheIoError) {
   }));
 }
 
+// A listed folder swapped for a link before the search enters it is passed
+// over, confined or not: the search neither enters the link nor climbs to
+// the parent of where it points.
+TEST_F(FileFindPosixTest, AFolderSwappedForALinkBeforeItIsEnteredIsPassedOver) {
+  for (const bool confined : {false, true}) {
+    SCOPED_TRACE(confined ? "confined" : "not confined");
+    testing::ScratchFolder tree;
+    const std::string first = tree.WriteNative("s/a1/first.mp3");
+    tree.WriteNative("s/a2/second.mp3");
+    tree.WriteNative("s/zz/inside.mp3");
+    tree.WriteNative("victim/music/outside.mp3");
+    tree.WriteNative("victim/above.mp3");
+    const std::string start = tree.Root() + "/s";
+    testing::EnterHookFileSystem files(file_system_);
+    files.beforeEnter = [&](const std::string& dir) {
+      if (dir != "a2") return;
+      std::filesystem::remove_all(tree.Native("s/zz"));
+      std::filesystem::create_symlink("../victim/music", tree.Native("s/zz"));
+    };
+    if (confined) file_system_.ConfineTo(start);
+    TFileFind finder(files);
+    finder.SetStartDir(start);
+    finder.SetFilePattern("*.mp3");
+    finder.Execute();
+    file_system_.ConfineTo("");
+    EXPECT_EQ(Sorted(finder.FilesFound()), Sorted({first, start + "/a2/second.mp3"}));
+    EXPECT_EQ(file_system_.CurrentDirectory(), start);
+  }
+}
+
 // A chain of "d" folders far past PATH_MAX, built and read through handles
 // because no path reaches its bottom; rm removes it the same way. In memory
 // where it can be: thousands of folders are slow to remove from a disk.
@@ -159,6 +191,24 @@ TEST_F(FileFindPosixTest, AChainOfFoldersPastThePathLimitIsSearchedAndItsFilesRe
   struct stat info {};
   EXPECT_EQ(::fstatat(chain.Bottom(), "a b.mp3", &info, 0), 0);
   EXPECT_NE(::fstatat(chain.Bottom(), "a_b.mp3", &info, 0), 0);
+}
+
+// Confined, the search holds a handle of only some of the folders it stands
+// in and opens the others again on its way back, by name from the start.
+TEST_F(FileFindPosixTest, AConfinedSearchOfAChainPastThePathLimitFindsItsFiles) {
+  const DeepChain chain(1000);
+  ASSERT_GE(chain.Bottom(), 0);
+  ::close(::openat(chain.Bottom(), "a_b.mp3", O_WRONLY | O_CREAT, 0644));
+  const std::string top = chain.Root() + "/top.mp3";
+  std::ofstream(top).close();
+
+  file_system_.ConfineTo(chain.Root());
+  finder_.SetStartDir(chain.Root());
+  finder_.SetFilePattern("*.mp3");
+  finder_.Execute();
+  EXPECT_EQ(Sorted(finder_.FilesFound()), Sorted({top, chain.BottomPath() + "/a_b.mp3"}));
+  EXPECT_EQ(file_system_.CurrentDirectory(), chain.Root());
+  file_system_.ConfineTo("");
 }
 
 // A file layer whose text files cannot be opened for want of handles.

@@ -25,7 +25,8 @@ inline constexpr AwkwardName kAwkwardNames[] = {
     {"rock%27n%27roll - live%20at%20the club.mp3", "Rock 'n 'roll - Live At the Club.mp3"},
     {"x - the best of the rest.mp2", "X - The Best of the Rest.mp2"},
     {"club!!s - mix.mp3", "Club - Mix.mp3"},
-    {"01.mp3", "-.mp3"},
+    // No tag: the name stays the file's own.
+    {"01.mp3", "01.mp3"},
     // Both want "The End.mp3", which the file of that name keeps.
     {"the_end.mp3", "the_end.mp3"},
     {"The End.mp3", "The End.mp3"},

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace tb {
 namespace {
 
@@ -12,13 +15,23 @@ TEST(Id3v1Record, NewTagIsMarkerAndSpaces) {
   EXPECT_EQ(tag.Field(Id3v1Record::kTitle), "");
 }
 
-TEST(Id3v1Record, FieldsAreTrimmedOfZeroAndSpacePadding) {
-  std::string bytes = "TAG" + std::string(125, '\0');
-  bytes.replace(33, 13, std::string("  Cure,\0the\0", 12) + "\x01");
-  bytes.replace(3, 30, std::string(30, ' '));
-  const Id3v1Record tag(bytes);
-  EXPECT_EQ(tag.Field(Id3v1Record::kArtist), std::string("Cure,\0the", 9));
-  EXPECT_EQ(tag.Field(Id3v1Record::kTitle), "");
+// A field ends at its first zero byte: what follows is padding, whatever it
+// holds.
+TEST(Id3v1Record, FieldsEndAtTheirFirstZeroByteAndAreTrimmed) {
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(30, ' '), ""},
+      {std::string(30, '\0'), ""},
+      {"  Cure, the \x01", "Cure, the"},
+      {std::string("  Cure,\0the\0\x01", 14), "Cure,"},
+      {std::string("V1 Title\0garbage/../x", 22), "V1 Title"},
+      {std::string("\0hidden", 7), ""},
+      {std::string(30, 'x'), std::string(30, 'x')},
+  };
+  for (const auto& [field, expected] : cases) {
+    std::string bytes = "TAG" + std::string(125, '\0');
+    bytes.replace(33, field.size(), field);
+    EXPECT_EQ(Id3v1Record(bytes).Field(Id3v1Record::kArtist), expected) << field;
+  }
 }
 
 TEST(Id3v1Record, MarkerIsExactlyUpperCaseTag) {

@@ -119,9 +119,9 @@ TEST_F(NormalizeWithSourcesTest, FirstRunOptions) {
       {"a&b.mp3", kUntagged, "Aandb.mp3"},
       {"\xE5ke - \xF6l.mp3", kUntagged, "\xC5ke - \xD6l.mp3"},
       {"SONG.MP3", kUntagged, "Song.mp3"},
-      // Shorter than the untagged " - .mp3": the tag's name wins.
-      {"01.mp3", kUntagged, "-.mp3"},
-      {"x.mpeg", kUntagged, "-mpeg"},
+      // No tag gives no name, however short the file's own.
+      {"01.mp3", kUntagged, "01.mp3"},
+      {"01.mp3", kUntagged + testing::ArtistTitleTag(" ", ""), "01.mp3"},
       {"track01.mp3", kUntagged + testing::ArtistTitleTag("the cure", "a forest"),
        "Cure, the - A Forest.mp3"},
       {"track02.mp3", kUntagged + testing::ArtistTitleTag("AC/DC", "what? <live>"),
@@ -193,6 +193,39 @@ TEST_F(NormalizeWithSourcesTest, DescriptionSource) {
       {"track04.mp3", "Thecure - X.mp3"},  // control characters go too
   };
   for (const auto& [name, expected] : cases) EXPECT_EQ(Normalize(name, kUntagged), expected);
+}
+
+// DEL and the five bytes Windows-1252 leaves unassigned (C1 controls once
+// the name is Unicode) go from a tag's text of either version and from a
+// description, as the control characters below 0x20 do.
+TEST_F(NormalizeWithSourcesTest, ControlAndUnassignedBytesFromTagsAndDescriptionsGo) {
+  options_ = RunOptions();
+  options_.renameFromID3 = true;
+  options_.renameFrom4DOS = true;
+  options_.addspace = true;
+  const std::string v2 = testing::Id3v2Tag({.artist = "Del\x7F"
+                                                      "artist",
+                                            .title = "Song"});
+  folder_.Write("descript.ion",
+                "d.mp3 De\x81sc\x8Dri\x8F"
+                "be\x90"
+                "d - X\x9D\x1B\r\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {"a.mp3", testing::ArtistTitleTag("Art\x90ist",
+                                        "Title\x7F\x9D"
+                                        "x\x07y")},
+      {"b.mp3", kUntagged + testing::ArtistTitleTag("A\x81\x8D\x8F\x90\x9D\x7F"
+                                                    "b",
+                                                    "Song")},
+      {"c.mp3", v2 + kUntagged},
+      {"d.mp3", kUntagged},
+  };
+  const std::string expected[] = {"Artist - Titlexy.mp3", "Ab - Song.mp3", "Delartist - Song.mp3",
+                                  "Described - X.mp3"};
+  options_.renameFromID3v2 = true;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(Normalize(cases[i].first, cases[i].second), expected[i]) << cases[i].first;
+  }
 }
 
 TEST_F(NormalizeWithSourcesTest, DescriptionIsLookedUpUnderTheTagsName) {

@@ -239,6 +239,46 @@ TEST_F(PreviewTest, NotesSayWhyFilesStayAsTheRunsLogDoes) {
   EXPECT_EQ(logged.size(), folder.Files().Separator() == '\\' ? 2u : 1u);
 }
 
+// A file with another hard link (a download client seeding from it, say)
+// is renamed but neither tagged nor cut, so what the other name holds stays;
+// the run's log counts such files once and names each, and the plan's notes
+// say the same.
+TEST_F(PreviewTest, FilesWithOtherHardLinksAreRenamedButLeftUntagged) {
+  testing::ScratchFolder folder;
+  const std::string audio(300, '\xFF');
+  const std::string tagged = audio + "TAG" + std::string(125, 'o');
+  folder.WriteNative("music/x - linked.mp3", tagged);
+  folder.WriteNative("music/y - alone.mp3", audio);
+  fs::create_hard_link(folder.Native("music/x - linked.mp3"), folder.Native("seed.mp3"));
+  const std::string music = folder.Dir("music");
+  testing::StoreMixedSettings(*registry_, {"BatchID3Tag", "BatchID3Comment", "I_HATE_ID3"});
+
+  OverlayFileSystem overlay(folder.Files());
+  const auto notes = PreviewBatch(overlay, *registry_, LoneInstanceServices(), music, {});
+  ASSERT_TRUE(notes);
+  const std::vector<PlannedChange> plan = overlay.Plan();
+  testing::RecordingRenderer renderer;
+  TApplication application(renderer);
+  testing::FakeShellIntegration shell;
+  TForm1 run(application, folder.Files(), *registry_, shell, {music});
+  run.FormCreate();
+
+  const std::string linked = music + "X-Linked.mp3";
+  const std::string note = "1 file left untagged: other hard links share its contents";
+  EXPECT_EQ(notes->messages, (std::vector<std::string>{note, "Left untagged: " + linked}));
+  const std::vector<std::string> lines = run.Memo1.Lines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "   " + note), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "      " + linked), 1);
+  EXPECT_EQ(testing::FileBytes(folder.Native("seed.mp3")), tagged);
+  EXPECT_EQ(folder.ReadNative("music/X-Linked.mp3"), tagged);
+  // Tagged, then the tag cut again: back to the bare audio.
+  EXPECT_EQ(folder.ReadNative("music/Y-Alone.mp3"), audio);
+  for (const PlannedChange& change : plan) {
+    EXPECT_EQ(change.contents, "") << change.from;
+  }
+  EXPECT_EQ(plan.size(), 2u);
+}
+
 TEST(PlanTextTest, ColumnsAlignByCharactersAndControlCharactersAreEscaped) {
   const std::vector<PlannedChange> plan = {
       {PlannedChange::Kind::File, "/m/Bj\xF6rk \xE9t\xE9.mp3", "/m/Bj\xF6rk \xC9t\xE9.mp3", ""},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "core/io_error.h"
@@ -19,36 +20,40 @@ std::string Audio(std::size_t size) {
 
 class NameFromTagTest : public ::testing::Test {
  protected:
-  std::string NameOf(const std::string& name, TagChoice choice = TagChoice::Id3v1) {
+  std::optional<std::string> NameOf(const std::string& name, TagChoice choice = TagChoice::Id3v1) {
     return NameFromTag(folder_.Files(), folder_.Dir(), name, choice);
   }
 
   testing::ScratchFolder folder_;
 };
 
+// A file without a tag, or with a blank one, gives no name: it keeps its own.
 TEST_F(NameFromTagTest, ArtistAndTitleOfTheLast128Bytes) {
+  const std::optional<std::string> none;
   struct Case {
     std::string name;
     std::string bytes;
-    std::string expected;
+    std::optional<std::string> expected;
   };
   const Case cases[] = {
       {"x.mp3", Audio(300) + testing::ArtistTitleTag("Cure, the", "A Forest"),
        "Cure, the - A Forest.mp3"},
       {"x.mp3", testing::ArtistTitleTag("A", "B"), "A - B.mp3"},  // exactly 128 bytes
       {"x.mp3", Audio(300) + testing::ArtistTitleTag("  Cure, the", "", '\0'), "Cure, the - .mp3"},
-      {"x.mp3", Audio(300) + testing::ArtistTitleTag("", "", '\0'), " - .mp3"},
-      {"x.mp3", Audio(300) + testing::ArtistTitleTag("", ""), " - .mp3"},
-      {"x.mp3", Audio(300), " - .mp3"},
-      {"x.mp3", Audio(300) + "tag" + testing::ArtistTitleTag("A", "B").substr(3), " - .mp3"},
+      {"x.mp3", Audio(300) + testing::ArtistTitleTag("", "A Forest", '\0'), " - A Forest.mp3"},
+      {"x.mp3", Audio(300) + testing::ArtistTitleTag("", "", '\0'), none},
+      {"x.mp3", Audio(300) + testing::ArtistTitleTag("", ""), none},
+      {"x.mp3", Audio(300) + testing::ArtistTitleTag("  ", " \t "), none},
+      {"x.mp3", Audio(300), none},
+      {"x.mp3", Audio(300) + "tag" + testing::ArtistTitleTag("A", "B").substr(3), none},
       {"x.mp3", Audio(300) + testing::ArtistTitleTag("A", "B") + "!",
-       " - .mp3"},  // "TAG" one byte too early
+       none},  // "TAG" one byte too early
       {"track", Audio(10) + testing::ArtistTitleTag("A", "B"), "A - B"},
       {"x.y.mpeg", Audio(10) + testing::ArtistTitleTag("A", "B"), "A - B.mpeg"},
   };
   for (const auto& c : cases) {
     folder_.Write(c.name, c.bytes);
-    EXPECT_EQ(NameOf(c.name), c.expected) << c.expected;
+    EXPECT_EQ(NameOf(c.name), c.expected) << c.expected.value_or("(none)");
   }
 }
 
@@ -59,7 +64,7 @@ TEST_F(NameFromTagTest, Id3v2FirstTakesAUsableId3v2TagElseTheId3v1Tag) {
   const std::string cyrillic = "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE";
   struct Case {
     std::string bytes;
-    std::string id3v2_first;
+    std::optional<std::string> id3v2_first;
   };
   const Case cases[] = {
       {Id3v2Tag({.artist = "Cure, the", .title = long_title}) + Audio(300) + v1,
@@ -73,6 +78,7 @@ TEST_F(NameFromTagTest, Id3v2FirstTakesAUsableId3v2TagElseTheId3v1Tag) {
       {Id3v2Tag({.artist = " ", .title = "", .encoding = '\0'}) + Audio(300) + v1,
        "V1 artist - V1 title.mp3"},
       {Audio(300) + v1, "V1 artist - V1 title.mp3"},
+      {Id3v2Tag({.artist = " ", .title = "", .encoding = '\0'}) + Audio(300), std::nullopt},
       {Id3v2Tag({.artist = "A", .title = "B"}), "A - B.mp3"},  // shorter than an ID3v1 tag
   };
   for (const auto& c : cases) {

@@ -67,6 +67,18 @@ TEST(UndoJournalTest, RecordsReadBackAsWrittenAndATornLastLineIsLeftOut) {
       ParseJournal(withoutFolder.substr(0, withoutFolder.find('\n') + 1) + JournalLine(records[0])),
       JournalFormatError);
   EXPECT_THROW(ParseJournal(text + "rename\t/m/%4\t/m/b\n"), JournalFormatError);
+  // Offsets and sizes past 2^62, where an end reckoned from them could
+  // overflow, are unreadable lines like any other.
+  for (const char* line : {"write\t/m/a.mp3\t9223372036854775807\t0\t\tAB\n",
+                           "write\t/m/a.mp3\t0\t9223372036854775807\t\tAB\n",
+                           "write\t/m/a.mp3\t4611686018427387905\t0\t\tAB\n",
+                           "cut\t/m/a.mp3\t99999999999999999999\t0\t\n", "cut\t/m/a.mp3\t-1\t0\t\n",
+                           "cut\t/m/a.mp3\t+1\t0\t\n"}) {
+    EXPECT_THROW(ParseJournal(text + line), JournalFormatError) << line;
+  }
+  const ParsedJournal largest =
+      ParseJournal(text + "write\t/m/a.mp3\t4611686018427387904\t0\t\tAB\n");
+  EXPECT_EQ(largest.records.back().SizeAfter(), 4611686018427387906);
   EXPECT_THROW(ParseJournal("tb-rename undo journal 9\n"), JournalFormatError);
 }
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "app/form1.h"
+#include "app/program.h"
 #include "config/settings.h"
 #include "core/io_error.h"
+#include "enter_hook_file_system.h"
 #include "fake_shell_integration.h"
 #include "links_and_drives.h"
 #include "platform/win32/win32_file_system.h"
@@ -62,6 +65,58 @@ TEST(ConfinementWin32Test, LinkedTargetFoldersAreNotUsed) {
     const std::string line = "   Files stay out of " + music + link + ": it is a link";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
   }
+}
+
+// Every entry below root with its bytes and time of last write, by name.
+std::map<std::wstring, std::string> EntriesBelow(const fs::path& root) {
+  std::map<std::wstring, std::string> entries;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::end(it); ++it) {
+    std::string what = "folder";
+    if (it->is_regular_file()) {
+      what = testing::FileBytes(it->path()) + " at " +
+             std::to_string(fs::last_write_time(it->path()).time_since_epoch().count());
+    }
+    entries[fs::relative(it->path(), root).wstring()] = what;
+  }
+  return entries;
+}
+
+// A sub-folder swapped for a link to a folder outside while the first,
+// recursive search runs (just before it enters an earlier sibling): the
+// batch never enters it and changes nothing outside.
+TEST(ConfinementWin32Test, AFolderSwappedForALinkDuringTheSearchLeadsNowhere) {
+  testing::ScratchFolder folder;
+  const std::string victimSong =
+      "\xFF\xFB\x70" + std::string(300, 'a') + "TAG" + std::string(125, 'v');
+  folder.WriteNative("victim/music/Victim-Song.mp3", victimSong);
+  folder.WriteNative("victim/Above-Song.mp3", victimSong);
+  const auto victimBefore = EntriesBelow(folder.Native("victim"));
+  for (const char* sub : {"a1", "a2", "zz"}) {
+    folder.WriteNative(std::string("s/") + sub + "/Artist-" + sub + ".mp3", kLowAudio);
+  }
+  auto registry = MakeMemoryRegistryStore();
+  auto settings = registry->OpenKey(RootHive::LocalMachine, kSettingsKey, true);
+  for (const char* flag : {"recurseSub", "renameFromID3", "BatchID3Tag", "lessThan128",
+                           "addBitrateInfo", "moveToArtistDir", "addspace"}) {
+    settings->WriteDword(flag, 1);
+  }
+  settings->WriteString("bitDisplay", "[bitrate,stereo]");
+  testing::EnterHookFileSystem files(folder.Files());
+  int swaps = 0;
+  files.beforeEnter = [&](const std::string& dir) {
+    if (swaps > 0 || !dir.ends_with("a2")) return;
+    ++swaps;
+    testing::RemoveTree(folder.Native("s/zz"));
+    testing::MakeDirectoryJunction(folder.Wide(L"s\\zz"), folder.Wide(L"victim\\music"));
+  };
+  testing::RecordingRenderer renderer;
+  testing::FakeShellIntegration shell;
+
+  RunProgram(renderer, files, *registry, shell, {folder.Path() + "\\s"});
+
+  EXPECT_EQ(swaps, 1);
+  EXPECT_EQ(EntriesBelow(folder.Native("victim")), victimBefore);
+  EXPECT_FALSE(fs::exists(folder.Native("s/a1/Artist-a1.mp3")));
 }
 
 // The file layer itself while confined: a path outside the start folder, or

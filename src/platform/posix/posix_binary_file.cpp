@@ -22,6 +22,13 @@ std::int64_t PosixBinaryFile::Size() {
   return info.st_size;
 }
 
+std::int64_t PosixBinaryFile::LinkCount() {
+  RequireOpen("count the names of");
+  struct stat info {};
+  if (::fstat(fd_.Get(), &info) != 0) ThrowIoError(errno, "cannot count the names of " + path_);
+  return static_cast<std::int64_t>(info.st_nlink);
+}
+
 void PosixBinaryFile::Seek(std::int64_t offset) {
   RequireOpen("seek in");
   if (offset < 0) {

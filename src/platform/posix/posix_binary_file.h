@@ -24,6 +24,7 @@ class PosixBinaryFile : public BinaryFile {
   void WriteBytes(const std::string& bytes) override;
   void Truncate() override;
   void Close() override;
+  std::int64_t LinkCount() override;
 
  private:
   void RequireOpen(const std::string& what) const;

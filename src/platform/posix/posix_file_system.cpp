@@ -296,10 +296,12 @@ void PosixFileSystem::ConfineTo(const std::string& folder) {
   rename_folder_.Release();
   start_folder_ = folder == "/" ? folder : TrimTrailingBackslash(folder, Separator());
   start_handle_ = DirectoryHandle();
+  search_trail_.Reset(-1);
   if (start_folder_.empty()) return;
   // A folder that cannot be opened leaves every path refused.
   const OsPath os_folder(start_folder_);
   if (os_folder) start_handle_ = OpenDirectory(*os_folder, AT_FDCWD);
+  if (start_handle_) search_trail_.Reset(start_handle_.Get());
 }
 
 PathKind PosixFileSystem::KindOf(const std::string& path) {
@@ -326,19 +328,40 @@ bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to)
   if (from == to) return FileExists(from);
   // A name starting with "." would hide the file from listings and every later search.
   if (IsHiddenName(std::string_view(to).substr(FileNameStart(to, Separator())))) return false;
-  // A link moved into another folder would point elsewhere if it is relative.
-  if (DirectoryPart(from, Separator()) != DirectoryPart(to, Separator()) &&
-      KindOf(from) != PathKind::kFile) {
-    return false;
-  }
+  // A link moved into another folder would point elsewhere if it is relative:
+  // only the regular file checked here is moved.
+  const bool moves = DirectoryPart(from, Separator()) != DirectoryPart(to, Separator());
+  struct stat checked {};
+  if (moves && (!LookAt(from, checked) || !S_ISREG(checked.st_mode))) return false;
   HeldFolder for_this_rename(rename_ways_);
   HeldFolder& held = in_rename_run_ ? rename_folder_ : for_this_rename;
   const bool case_only = EqualsIgnoreCase(from, to);
-  if (start_folder_.empty()) return RenameNoReplace(*os_from, *os_to, case_only, held) == 0;
-  const std::string relative_from = RelativeToStart(from);
-  const std::string relative_to = RelativeToStart(to);
-  if (relative_from.empty() || relative_to.empty() || !start_handle_) return false;
-  return RenameNoReplace(relative_from, relative_to, case_only, held, start_handle_.Get()) == 0;
+  std::string system_from = *os_from;
+  std::string system_to = *os_to;
+  int base = AT_FDCWD;
+  if (!start_folder_.empty()) {
+    system_from = RelativeToStart(from);
+    system_to = RelativeToStart(to);
+    if (system_from.empty() || system_to.empty() || !start_handle_) return false;
+    base = start_handle_.Get();
+  }
+  if (RenameNoReplace(system_from, system_to, case_only, held, base) != 0) return false;
+  // Something swapped in between the check and the move (a link, say) goes
+  // back where it was, and the file counts as not moved.
+  struct stat moved {};
+  if (moves &&
+      (!LookAt(to, moved) || moved.st_dev != checked.st_dev || moved.st_ino != checked.st_ino)) {
+    HeldFolder back(rename_ways_);
+    RenameNoReplace(system_to, system_from, false, back, base);
+    return false;
+  }
+  return true;
+}
+
+bool PosixFileSystem::LookAt(const std::string& path, struct stat& info) const {
+  Place place;
+  return LocateToLook(path, place) == 0 &&
+         ::fstatat(place.at, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool PosixFileSystem::IsSameFile(const std::string& a, const std::string& b) {
@@ -401,7 +424,60 @@ std::string PosixFileSystem::CurrentDirectory() {
 
 void PosixFileSystem::SetCurrentDirectory(const std::string& dir) {
   const std::string what = "cannot enter directory " + dir;
+  if (!start_folder_.empty()) {
+    if (const int code = EnterConfined(dir)) ThrowPlaceError(code, what);
+    return;
+  }
   if (const int code = ChangeWorkingDirectory(RequireOsPath(dir, what))) ThrowIoError(code, what);
+}
+
+int PosixFileSystem::EnterConfined(const std::string& dir) {
+  if (dir.find('\0') != std::string::npos) return EINVAL;
+  if (!start_handle_) return EACCES;
+  // The folders below the start that dir names, ".." taken off the trail.
+  std::vector<std::string> target;
+  std::string relative;
+  if (dir.starts_with('/')) {
+    relative = RelativeToStart(dir == "/" ? dir : TrimTrailingBackslash(dir, Separator()));
+    if (relative.empty()) return EXDEV;
+  } else {
+    for (std::size_t level = 0; level < search_trail_.Depth(); ++level) {
+      target.push_back(search_trail_.NameAt(level));
+    }
+    relative = Utf8OfCoreText(dir);
+  }
+  for (std::size_t start = 0; start <= relative.size();) {
+    std::size_t end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    std::string piece = relative.substr(start, end - start);
+    start = end + 1;
+    if (piece.empty() || piece == ".") continue;
+    if (piece != "..") {
+      target.push_back(std::move(piece));
+    } else if (target.empty()) {
+      return EACCES;
+    } else {
+      target.pop_back();
+    }
+  }
+  std::size_t shared = 0;
+  while (shared < target.size() && shared < search_trail_.Depth() &&
+         search_trail_.NameAt(shared) == target[shared]) {
+    ++shared;
+  }
+  int code = 0;
+  while (code == 0 && search_trail_.Depth() > shared) code = search_trail_.Leave();
+  for (std::size_t level = shared; code == 0 && level < target.size(); ++level) {
+    code = search_trail_.Enter(target[level]);
+  }
+  // Where the trail stopped, so that the current directory and the trail
+  // agree on a failure too.
+  std::string path = *OsPath(start_folder_);
+  for (std::size_t level = 0; level < search_trail_.Depth(); ++level) {
+    path += (path == "/" ? "" : "/") + search_trail_.NameAt(level);
+  }
+  const int entered = EnterDirectoryHandle(search_trail_.Current(), path);
+  return code != 0 ? code : entered;
 }
 
 bool PosixFileSystem::IgnoresCase(const std::string& dir) {

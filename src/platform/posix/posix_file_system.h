@@ -1,10 +1,12 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include "core/file_system.h"
 #include "platform/posix/posix_directory.h"
 #include "platform/posix/posix_file_rename.h"
+#include "platform/posix/posix_folder_trail.h"
 
 namespace tb::posix {
 
@@ -38,6 +40,8 @@ class PosixFileSystem : public FileSystem {
   PathKind KindOf(const std::string& path) override;
   bool IsValidFolderName(const std::string& name) const override;
   bool RenameFile(const std::string& from, const std::string& to) override;
+  // A move into another folder moves only the regular file it checked: an
+  // entry swapped in meanwhile is moved back, and the move fails.
   // Some FUSE file systems give each spelling of a name its own inode
   // number: there b counts as a as long as no entry is spelled exactly b.
   bool IsSameFile(const std::string& a, const std::string& b) override;
@@ -47,6 +51,9 @@ class PosixFileSystem : public FileSystem {
   bool RemoveEmptyDirectory(const std::string& dir) override;
 
   std::string CurrentDirectory() override;
+  // Confined, a folder below the start folder is entered one folder at a
+  // time from the start without following a link, and ".." goes back to the
+  // folder entered from (FolderTrail); a path outside is refused.
   void SetCurrentDirectory(const std::string& dir) override;
 
   // Probed by looking up an entry with its letters' case swapped.
@@ -79,10 +86,17 @@ class PosixFileSystem : public FileSystem {
   // at the open into size when asked.
   UniqueFd OpenRegular(const std::string& path, int flags, const std::string& what,
                        std::int64_t* size = nullptr) const;
+  // What path is, without following a link at its end; false when it
+  // cannot be looked at.
+  bool LookAt(const std::string& path, struct stat& info) const;
+  // Moves the search trail to dir and enters it: 0, or why not (as Locate).
+  int EnterConfined(const std::string& dir);
 
   // The start folder of the batch while confined ("" when not), and its handle.
   std::string start_folder_;
   DirectoryHandle start_handle_;
+  // Where a confined search stands.
+  FolderTrail search_trail_;
   // What each file system refuses of the ways to rename, learnt once.
   RenameWaysTable rename_ways_;
   // The folder a run of renames holds locked; a search lets it go, since

@@ -63,16 +63,18 @@ int ReadWorkingDirectory(std::string& directory) {
 
 int ChangeWorkingDirectory(const std::string& dir) {
   const bool was_known = IsStillCurrent(known);
-  // A sub-directory that is no link keeps the path physical, as getcwd gives it.
+  // A sub-directory is entered by name only when it is no link, which keeps
+  // the path physical, as getcwd gives it.
   DirectoryHandle target;
-  bool extends_path = false;
-  if (was_known && IsPlainName(dir)) {
+  const bool plain_name = IsPlainName(dir);
+  if (plain_name) {
     target = DirectoryHandle(
         ::openat(AT_FDCWD, dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    extends_path = static_cast<bool>(target);
+  } else {
+    target = OpenDirectory(dir, AT_FDCWD);
   }
-  if (!target) target = OpenDirectory(dir, AT_FDCWD);
   if (!target) return errno;
+  const bool extends_path = was_known && plain_name;
   if (::fchdir(target.Get()) != 0) return errno;
   if (extends_path) {
     Remember(known.path + (known.path == "/" ? "" : "/") + dir, target.Get());
@@ -82,6 +84,12 @@ int ChangeWorkingDirectory(const std::string& dir) {
   } else {
     known.path.clear();
   }
+  return 0;
+}
+
+int EnterDirectoryHandle(int directory_fd, const std::string& path) {
+  if (::fchdir(directory_fd) != 0) return errno;
+  Remember(path, directory_fd);
   return 0;
 }
 

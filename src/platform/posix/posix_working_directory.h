@@ -11,8 +11,13 @@ namespace tb::posix {
 int ReadWorkingDirectory(std::string& directory);
 
 // Makes dir the current directory (relative to the current one); 0 or the
-// errno of the failure. Entering a sub-directory by name or leaving it by
-// ".." costs no path walk at any depth.
+// errno of the failure. A sub-directory given by its name alone is never
+// entered through a link (ELOOP or ENOTDIR). Entering a sub-directory by
+// name or leaving it by ".." costs no path walk at any depth.
 int ChangeWorkingDirectory(const std::string& dir);
+
+// Makes the open directory directory_fd the current directory, known by
+// path from then on; 0 or the errno of the failure.
+int EnterDirectoryHandle(int directory_fd, const std::string& path);
 
 }  // namespace tb::posix

@@ -67,6 +67,14 @@ class Win32BinaryFile : public BinaryFile {
       ThrowLastError("cannot cut " + path_ + " at offset " + std::to_string(position_));
   }
 
+  std::int64_t LinkCount() override {
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(Handle(), &information)) {
+      ThrowLastError("cannot count the names of " + path_);
+    }
+    return information.nNumberOfLinks;
+  }
+
   void Close() override {
     Handle();  // raises for a file closed before
     if (!CloseHandle(file_.Release())) ThrowLastError("cannot close " + path_);

@@ -404,8 +404,17 @@ std::string Win32FileSystem::CurrentDirectory() {
 }
 
 void Win32FileSystem::SetCurrentDirectory(const std::string& dir) {
-  if (!SetCurrentDirectoryW(ToWidePath(dir).c_str()))
-    ThrowLastError("cannot enter directory " + dir);
+  const std::string what = "cannot enter directory " + dir;
+  // Confined, the folder and those on its way are held as themselves while
+  // it is entered: a link or junction in their place is refused, and none
+  // can become one in between. ".." is taken by name, not by the system.
+  FolderChain chain;
+  std::string target = dir;
+  if (!start_folder_.empty()) {
+    target = TrimTrailingBackslash(AbsolutePath(dir), Separator());
+    if (const char* why = Locate(WithSeparator(target) + "x", chain)) ThrowPlaceError(why, what);
+  }
+  if (!SetCurrentDirectoryW(ToWidePath(target).c_str())) ThrowLastError(what);
 }
 
 bool Win32FileSystem::IgnoresCase(const std::string& dir) {

@@ -32,6 +32,8 @@ class Win32FileSystem : public FileSystem {
   bool RemoveEmptyDirectory(const std::string& dir) override;
 
   std::string CurrentDirectory() override;
+  // Confined, a folder outside the start folder, or one reached through a
+  // link or junction, is refused.
   void SetCurrentDirectory(const std::string& dir) override;
   // A folder ignores case unless it holds two names that differ only in
   // letter case (a Linux folder seen through Wine, an NTFS folder with case

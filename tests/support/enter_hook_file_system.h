@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/file_system.h"
+
+namespace tb::testing {
+
+// The real file layer, every call passed on, with beforeEnter(dir) called
+// just before each folder is entered: a test's way to change the tree at a
+// chosen moment of a search, as another process could.
+class EnterHookFileSystem : public FileSystem {
+ public:
+  explicit EnterHookFileSystem(FileSystem& real) : real_(real) {}
+
+  std::function<void(const std::string& dir)> beforeEnter;
+
+  char Separator() const override { return real_.Separator(); }
+  std::unique_ptr<BinaryFile> OpenBinary(const std::string& path, OpenMode mode) override {
+    return real_.OpenBinary(path, mode);
+  }
+  std::unique_ptr<TextFile> OpenText(const std::string& path) override {
+    return real_.OpenText(path);
+  }
+  std::int64_t GetAttributes(const std::string& path) override { return real_.GetAttributes(path); }
+  bool SetAttributes(const std::string& path, std::uint32_t attributes) override {
+    return real_.SetAttributes(path, attributes);
+  }
+  bool FileExists(const std::string& path) override { return real_.FileExists(path); }
+  void ConfineTo(const std::string& folder) override { real_.ConfineTo(folder); }
+  PathKind KindOf(const std::string& path) override { return real_.KindOf(path); }
+  bool IsValidFolderName(const std::string& name) const override {
+    return real_.IsValidFolderName(name);
+  }
+  bool RenameFile(const std::string& from, const std::string& to) override {
+    return real_.RenameFile(from, to);
+  }
+  bool IsSameFile(const std::string& a, const std::string& b) override {
+    return real_.IsSameFile(a, b);
+  }
+  void BeginRenames() override { real_.BeginRenames(); }
+  void EndRenames() override { real_.EndRenames(); }
+  void ForceDirectoryPath(const std::string& dir) override { real_.ForceDirectoryPath(dir); }
+  bool RemoveEmptyDirectory(const std::string& dir) override {
+    return real_.RemoveEmptyDirectory(dir);
+  }
+  std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
+  void SetCurrentDirectory(const std::string& dir) override {
+    if (beforeEnter) beforeEnter(dir);
+    real_.SetCurrentDirectory(dir);
+  }
+  bool IgnoresCase(const std::string& dir) override { return real_.IgnoresCase(dir); }
+  std::vector<std::string> FindFiles(const std::string& mask) override {
+    return real_.FindFiles(mask);
+  }
+  std::vector<std::string> FindSubdirectories() override { return real_.FindSubdirectories(); }
+  std::string AbsolutePath(const std::string& path) override { return real_.AbsolutePath(path); }
+
+ private:
+  FileSystem& real_;
+};
+
+}  // namespace tb::testing
