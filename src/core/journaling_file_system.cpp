@@ -139,6 +139,9 @@ bool JournalingFileSystem::FileExists(const std::string& path) {
 
 void JournalingFileSystem::ConfineTo(const std::string& folder) {
   below_.ConfineTo(folder);
+  if (folder.empty() || journal_) return;
+  const char separator = below_.Separator();
+  start_folder_ = folder.ends_with(separator) ? folder : folder + separator;
 }
 
 PathKind JournalingFileSystem::KindOf(const std::string& path) {

@@ -18,8 +18,10 @@ namespace tb {
 // so a batch that changes nothing, or whose every change fails, leaves the
 // one before it undoable. A journal that cannot be written stops
 // the operation with IoError. Reads go straight through. The journal names
-// startFolder, the folder the batch was started on, so that its undo
-// touches nothing outside it.
+// the folder the batch was started on, so that its undo touches nothing
+// outside it: the folder it is confined to, as the layer below spells it
+// and so as the records spell their paths, however the user typed it;
+// startFolder where the batch is not confined.
 class JournalingFileSystem : public FileSystem {
  public:
   JournalingFileSystem(FileSystem& below, JournalStore& journal, std::string startFolder);
@@ -56,7 +58,7 @@ class JournalingFileSystem : public FileSystem {
 
   FileSystem& below_;
   JournalStore& store_;
-  const std::string start_folder_;
+  std::string start_folder_;
   std::unique_ptr<JournalAppender> journal_;
   bool taken_over_ = false;
 };

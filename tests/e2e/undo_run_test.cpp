@@ -117,6 +117,31 @@ class UndoRunTest : public ::testing::Test {
   testing::ScratchFolder folder_;
 };
 
+// However the start is spelt, undo finds every path inside the folder of the
+// batch: the journal names it as its records do.
+TEST_F(UndoRunTest, AStartFolderSpeltAnyWayIsTakenBack) {
+  const fs::path music = FreshMusic(0);
+  fs::create_directories(folder_.Native("other"));
+  fs::create_directory_symlink(music, folder_.Native("link"));
+  const std::string spellings[] = {"./music0",
+                                   "music0/.",
+                                   "other/../music0",
+                                   folder_.Native("").string() + "//music0//",
+                                   "link",
+                                   "link/track2.mp3",
+                                   "./link/./track2.mp3"};
+  for (const std::string& start : spellings) {
+    SCOPED_TRACE(start);
+    const Tree before = testing::FolderTree(music);
+    const auto batch = Program({start});
+    ASSERT_EQ(batch.exitCode, 0) << batch.err;
+    ASSERT_TRUE(testing::FolderTree(music) != before) << batch.out << batch.err;
+    const auto undo = Program({"--undo"});
+    EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
+    EXPECT_EQ(testing::FolderTree(music), before) << undo.out;
+  }
+}
+
 TEST_F(UndoRunTest, EveryPassIsTakenBackByteForByteAndOnlyOnce) {
   const fs::path music = FreshMusic(0);
   const Tree before = testing::FolderTree(music);
