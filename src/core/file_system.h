@@ -24,6 +24,8 @@ class BinaryFile {
   // Reads count bytes at the position and advances; reading past the end fails.
   virtual std::string ReadBytes(std::size_t count) = 0;
   // Writes at the position and advances; writing at the end extends the file.
+  // The platforms' files take a write that fails back first (see
+  // RestoringBinaryFile).
   virtual void WriteBytes(const std::string& bytes) = 0;
   // Cuts the file at the position.
   virtual void Truncate() = 0;

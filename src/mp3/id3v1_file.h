@@ -10,9 +10,10 @@
 namespace tb {
 
 // One open file as far as its ID3v1 record goes: the last 128 bytes are read
-// on opening; a record is written with one write of all 128 bytes, so an
-// interrupted run leaves either the old bytes or the new ones. Every failure
-// raises IoError, also a file shorter than a tag.
+// on opening; a record is written with one write of all 128 bytes, which the
+// file layer takes back when it fails (a full disk), so a failed write
+// leaves the old bytes. Every failure raises IoError, also a file shorter
+// than a tag.
 class Id3v1File {
  public:
   Id3v1File(FileSystem& files, const std::string& path, OpenMode mode);

@@ -1,9 +1,12 @@
 #include "platform/posix/posix_file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <functional>
 
 #include "core/io_error.h"
@@ -45,6 +48,46 @@ TEST_F(PosixFileSystemTest, BinaryFileReadsWritesExtendsAndCutsAtAbsolutePositio
   file->Close();
   EXPECT_EQ(tree_.ReadNative("x.mp3"), "0123");
   EXPECT_THROW(file->Size(), IoError);
+}
+
+// A small disk of its own, mounted for the test's lifetime.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const std::string& folder) : folder_(folder) {
+    ::mkdir(folder.c_str(), 0700);
+    mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=200k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool Mounted() const { return mounted_; }
+
+ private:
+  std::string folder_;
+  bool mounted_ = false;
+};
+
+// A tag written to a full disk puts down what fits, then fails: the file
+// gets its old size and bytes back before the error passes on.
+TEST_F(PosixFileSystemTest, AWriteThatFailsOnAFullDiskLeavesTheFileAsItWas) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+  const SmallDisk disk(tree_ / "disk");
+  ASSERT_TRUE(disk.Mounted()) << SystemErrorText(errno);
+  const std::string before(4000, 'a');
+  const std::string path = tree_.WriteNative("disk/Song0.mp3", before);
+  {
+    std::ofstream filler(tree_ / "disk/filler", std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())).flush()) {
+    }
+  }
+  auto file = file_system_.OpenBinary(path, OpenMode::ReadWrite);
+  file->Seek(4000);
+  EXPECT_THROW(file->WriteBytes("TAG" + std::string(125, 't')), IoError);
+  file->Close();
+  EXPECT_EQ(tree_.ReadNative("disk/Song0.mp3"), before);
 }
 
 TEST_F(PosixFileSystemTest, ReadOnlyFileRefusesWrites) {

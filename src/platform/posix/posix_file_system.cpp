@@ -14,6 +14,7 @@
 #include "core/listing_order.h"
 #include "core/path_escape.h"
 #include "core/paths.h"
+#include "core/restoring_binary_file.h"
 #include "core/windows1252.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_binary_file.h"
@@ -232,7 +233,9 @@ std::unique_ptr<BinaryFile> PosixFileSystem::OpenBinary(const std::string& path,
   const std::string what = "cannot open " + path + (read_only ? " for reading" : " for writing");
   std::int64_t size = 0;
   UniqueFd fd = OpenRegular(path, read_only ? O_RDONLY : O_RDWR, what, &size);
-  return std::make_unique<PosixBinaryFile>(path, std::move(fd), size);
+  auto file = std::make_unique<PosixBinaryFile>(path, std::move(fd), size);
+  if (read_only) return file;
+  return std::make_unique<RestoringBinaryFile>(std::move(file));
 }
 
 std::unique_ptr<TextFile> PosixFileSystem::OpenText(const std::string& path) {

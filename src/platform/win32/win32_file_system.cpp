@@ -12,6 +12,7 @@
 
 #include "core/path_escape.h"
 #include "core/paths.h"
+#include "core/restoring_binary_file.h"
 #include "core/temporary_name.h"
 #include "core/windows1252.h"
 #include "platform/win32/unique_handle.h"
@@ -236,7 +237,8 @@ std::unique_ptr<BinaryFile> Win32FileSystem::OpenBinary(const std::string& path,
     const bool write = mode == OpenMode::ReadWrite;
     ThrowPlaceError(why, "cannot open " + path + (write ? " for writing" : " for reading"));
   }
-  return OpenBinaryFile(path, mode);
+  if (mode == OpenMode::ReadOnly) return OpenBinaryFile(path, mode);
+  return std::make_unique<RestoringBinaryFile>(OpenBinaryFile(path, mode));
 }
 
 std::unique_ptr<TextFile> Win32FileSystem::OpenText(const std::string& path) {
