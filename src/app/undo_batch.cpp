@@ -49,6 +49,8 @@ class Undo {
     if (!records.empty() && !outside_.back() && NeverTookEffect(records.back())) {
       records.pop_back();
     }
+    // As a batch is: nothing outside the folder, no link followed on the way.
+    const Confinement confined(files_, journal.startFolder);
     const std::vector<std::size_t> fileOf = FollowFiles(records);
     CheckWhereTheBatchLeftThem();
     for (std::size_t i = records.size(); i-- > 0;) {

@@ -142,6 +142,30 @@ TEST_F(UndoRunTest, AStartFolderSpeltAnyWayIsTakenBack) {
   }
 }
 
+// Undo keeps to the folder of its batch as the batch does: an artist folder
+// swapped for a link to a folder outside is not followed, and what lies
+// there stays.
+TEST_F(UndoRunTest, AFolderSwappedForALinkIsNotFollowed) {
+  const fs::path music = FreshMusic(0);
+  ASSERT_EQ(Program({(music / "track2.mp3").string()}).exitCode, 0);
+  fs::path artist;
+  for (const auto& entry : fs::directory_iterator(music)) {
+    if (entry.is_directory() && entry.path().filename() != "lowbitrate") artist = entry.path();
+  }
+  ASSERT_FALSE(artist.empty());
+  const fs::path victim = folder_.Native("victim");
+  fs::rename(artist, victim);
+  fs::create_directory_symlink(victim, artist);
+  const Tree outside = testing::FolderTree(victim);
+  ASSERT_FALSE(outside.empty());
+
+  const auto undo = Program({"--undo"});
+  EXPECT_EQ(undo.exitCode, 1) << undo.out << undo.err;
+  EXPECT_NE(undo.out.find("Not reverted:\n  " + artist.string()), std::string::npos) << undo.out;
+  EXPECT_EQ(testing::FolderTree(victim), outside);
+  EXPECT_TRUE(fs::is_symlink(artist));
+}
+
 TEST_F(UndoRunTest, EveryPassIsTakenBackByteForByteAndOnlyOnce) {
   const fs::path music = FreshMusic(0);
   const Tree before = testing::FolderTree(music);
