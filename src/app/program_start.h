@@ -40,10 +40,9 @@ struct FrontEnd {
   std::function<std::unique_ptr<Renderer>()> makeRenderer;
 };
 
-// Answers help, version and a wrong option at once; runs a preview or an
-// undo without a window, the guard only waiting for other copies' file
-// work; otherwise detects a previous copy and runs the program. Returns the
-// process exit code.
+// Answers help, version and a wrong option at once; runs a preview, an
+// undo, a registration or its removal without a window, the guard only waiting for other copies'
+// file work; otherwise detects a previous copy and runs the program. Returns the process exit code.
 int RunStart(const CommandLine& commandLine, StartServices& services, FrontEnd& frontEnd);
 
 }  // namespace tb
