@@ -140,7 +140,9 @@ TEST_F(PerUserRegistryTest, TheVerbsAreTheUsersAndUninstallRemovesThemWithTheSet
   }
   EXPECT_FALSE(journal->Read());
   EXPECT_FALSE(std::filesystem::exists(journalFolder));
-  if (!vendorFolderExisted) EXPECT_FALSE(std::filesystem::exists(journalFolder.parent_path()));
+  if (!vendorFolderExisted) {
+    EXPECT_FALSE(std::filesystem::exists(journalFolder.parent_path()));
+  }
   ASSERT_EQ(renderer.Notices().size(), 1u);
   EXPECT_EQ(renderer.Notices()[0].text, kRegistryEntriesRemoved);
 }
