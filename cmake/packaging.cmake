@@ -4,8 +4,10 @@
 # share/doc/tb-rename/; "cpack -G DEB" packs them, the program stripped, with
 # the Qt libraries the program links (dpkg-shlibdeps) and the faces its
 # windows are drawn in, and writes the program's debug symbols beside the
-# package (tb-rename_VERSION_ARCH.debug). Windows: "cpack -G ZIP" packs the
-# program and README into a portable folder.
+# package (tb-rename_VERSION_ARCH.debug). Windows: the default target makes
+# the installer (cmake/windows_installer.cmake); "cpack -G ZIP" packs the
+# program stripped, its icon and a short README for users into a portable
+# folder, for those who want no installer.
 set(CPACK_PACKAGE_NAME tb-rename)
 set(CPACK_PACKAGE_VENDOR tarnBrooklet)
 set(CPACK_PACKAGE_CONTACT "tarnBrooklet <tb-rename@tarnbrooklet.invalid>")
@@ -24,8 +26,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "without changing anything. Started without a file, it offers its settings.")
 
 if(WIN32)
-  install(TARGETS tb-rename RUNTIME DESTINATION .)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows_installer.cmake)
+  install(PROGRAMS ${TB_STRIPPED_PROGRAM} DESTINATION .)
+  install(FILES ${TB_ICON_FILE} ${TB_WINDOWS_README} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME tb-rename-${PROJECT_VERSION}-windows)
 else()

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the program icon (a note on a blue tile) and writes tb-rename.ico,
-the PNG icons tb-rename-SIZE.png for the Linux icon theme (16 to 256 pixels)
+"""Draws the program icon (a note on a blue tile) and writes tb-rename.ico
+(the sizes Windows asks for at every display scale, 16 to 256 pixels), the
+PNG icons tb-rename-SIZE.png for the Linux icon theme (16 to 256 pixels)
 and tb-rename.svg, the same picture as a scalable icon.
 
 Run by hand when the picture changes; what it writes is committed.
@@ -29,7 +30,8 @@ FLAG_SLOPE = 0.9  # how far the flag's lower edge reaches right a unit down
 FLAG_DROP = 0.35  # how far its upper edge falls a unit right
 FLAG_TOP, FLAG_BOTTOM = 6, 12  # where it meets the stem
 
-ICO_SIZES = [16, 32]  # the .ico's mask rows are one 32-bit word: sizes <= 32
+ICO_SIZES = [16, 20, 24, 32, 40, 48, 64, 256]
+ICO_PNG_SIZES = [256]  # kept as PNG inside the .ico: uncompressed it would be 256 KB
 CRISP_SIZES = [16, 32]
 PNG_SIZES = [16, 32, 48, 64, 128, 256]
 SAMPLES = 4  # a side, for the sizes not in CRISP_SIZES
@@ -109,11 +111,14 @@ def bitmap(size):
     for y in reversed(range(size)):  # bottom-up
         colours = [pixel(x, y, size) for x in range(size)]
         rows.append(b"".join(struct.pack("4B", b, g, r, a) for (r, g, b, a) in colours))
+        # The AND mask: a bit a pixel, set where it is clear, each row padded
+        # to whole 32-bit words.
+        words = (size + 31) // 32
         bits = 0
         for x, rgba in enumerate(colours):
             if rgba[3] == 0:
-                bits |= 1 << (31 - x)  # one 32-bit word per row: sizes stay <= 32
-        mask_rows.append(struct.pack(">I", bits))
+                bits |= 1 << (words * 32 - 1 - x)
+        mask_rows.append(bits.to_bytes(words * 4, "big"))
     header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
     return header + b"".join(rows) + b"".join(mask_rows)
 
@@ -131,11 +136,12 @@ def png(size):
 
 
 def main():
-    images = [bitmap(size) for size in ICO_SIZES]
+    images = [png(size) if size in ICO_PNG_SIZES else bitmap(size) for size in ICO_SIZES]
     offset = 6 + 16 * len(ICO_SIZES)
     directory = b""
     for size, image in zip(ICO_SIZES, images):
-        directory += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(image), offset)
+        side = size % 256  # the directory writes 256 as 0
+        directory += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(image), offset)
         offset += len(image)
     data = struct.pack("<HHH", 0, 1, len(ICO_SIZES)) + directory + b"".join(images)
     Path(__file__).with_name("tb-rename.ico").write_bytes(data)

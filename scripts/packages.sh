@@ -30,6 +30,8 @@ WINDOWS_PACKAGES=(cmake make mingw-w64 wine wine64 xvfb googletest)
 # Wine's own fonts, among them the "MS Sans Serif" the layouts were made
 # for, and a window manager, which minimizing and activation need.
 WINDOWS_PACKAGES+=(fonts-wine openbox)
+# The installer, made by makensis.
+WINDOWS_PACKAGES+=(nsis)
 # bench/compare: the peers measured beside the batch and TagPass.
 BENCH_PACKAGES=(rename python3-mutagen)
 # bench/compare's rows over a network share: sshd on the loopback address and

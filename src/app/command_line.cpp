@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/preview_command.h"
+#include "app/registration_command.h"
 #include "app/undo_command.h"
 #include "core/path_escape.h"
 #include "embedded_resource.h"
@@ -25,6 +26,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, FileSyste
   if (first == "--version") return {Command::Version, arguments};
   if (IsPreviewCommand(arguments)) return {Command::Preview, arguments};
   if (IsUndoCommand(arguments)) return {Command::Undo, arguments};
+  if (first == kRegisterOption) return {Command::Register, arguments};
+  if (first == kUnregisterOption) return {Command::Unregister, arguments};
   if (first.starts_with(kEndOfOptions) && files.GetAttributes(first) < 0) {
     return {Command::WrongOption, arguments};
   }
@@ -54,6 +57,8 @@ std::optional<int> AnswerAtOnce(const CommandLine& commandLine, std::ostream& ou
     case Command::Batch:
     case Command::Preview:
     case Command::Undo:
+    case Command::Register:
+    case Command::Unregister:
       break;
   }
   return std::nullopt;

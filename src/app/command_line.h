@@ -13,6 +13,8 @@ enum class Command {
   Batch,        // a run on a path, or the settings mode without one
   Preview,      // "--preview ..." (app/preview_command.h)
   Undo,         // "--undo" or "--undo-journal ..." (app/undo_command.h)
+  Register,     // "--register" (app/registration_command.h)
+  Unregister,   // "--unregister" (app/registration_command.h)
   Help,         // "--help" or "-h"
   Version,      // "--version"
   WrongOption,  // "--" and a word the program does not know

@@ -5,6 +5,7 @@
 
 #include "app/preview_command.h"
 #include "app/program.h"
+#include "app/registration_command.h"
 #include "app/undo_command.h"
 #include "components/just_one32.h"
 
@@ -40,6 +41,14 @@ int Start(const CommandLine& commandLine, StartServices& services, FrontEnd& fro
       return RunUndoCommand(
           arguments, {services.files, services.registry, services.journal, services.instance},
           frontEnd.out, frontEnd.errors);
+    case Command::Register:
+      frontEnd.useConsoleOutput();
+      return RunRegisterCommand(arguments, {services.registry, services.shell, services.journal},
+                                frontEnd.out, frontEnd.errors);
+    case Command::Unregister:
+      frontEnd.useConsoleOutput();
+      return RunUnregisterCommand(arguments, {services.registry, services.shell, services.journal},
+                                  frontEnd.out, frontEnd.errors);
     case Command::Batch:
       break;
   }

@@ -40,12 +40,13 @@ struct FrontEnd {
   std::function<std::unique_ptr<Renderer>()> makeRenderer;
 };
 
-// Answers help, version and a wrong option at once; runs a preview or an
-// undo without a window, the guard only waiting for other copies' file
-// work; otherwise detects a previous copy and runs the program. Returns the
-// process exit code: 1 as well when an answer, a plan or a log printed on
-// standard output could not be written, or when an error nobody else caught
-// ended the start (one line on the errors stream says which).
+// Answers help, version and a wrong option at once; runs a preview, an
+// undo, a registration or its removal without a window, the guard only
+// waiting for other copies' file work; otherwise detects a previous copy and
+// runs the program. Returns the process exit code: 1 as well when an answer,
+// a plan or a log printed on standard output could not be written, or when
+// an error nobody else caught ended the start (one line on the errors stream
+// says which).
 int RunStart(const CommandLine& commandLine, StartServices& services, FrontEnd& frontEnd);
 
 }  // namespace tb

@@ -6,17 +6,6 @@
 #include "config/shell_verb.h"
 
 namespace tb {
-namespace {
-
-// The default value of a key, empty when the key or the value is missing.
-std::string ReadDefaultValue(TRegistryEnhanced& registry, const std::string& key) {
-  registry.SetKey(key);
-  Variant value;
-  registry.ReadValue("", value);
-  return VariantToText(value);
-}
-
-}  // namespace
 
 bool ReadSettingsFlag(TRegistryEnhanced& registry, const std::string& name) {
   registry.SetKey(kSettingsKey);
@@ -49,13 +38,7 @@ void LoadRunOptions(TRegistryEnhanced& registry, RunOptions& options) {
   }
 }
 
-void OfferDefaults(TRegistryEnhanced& registry, ShellIntegration& shell, UserDialogs& dialogs) {
-  const std::string fileType = Mp3FileType(registry, shell);
-  const std::string command = ReadDefaultValue(
-      registry, "SOFTWARE\\Classes\\" + fileType + "\\shell\\tB-rename\\command\\");
-  if (!command.empty()) return;
-  if (!dialogs.Confirm(kFirstRunQuestion)) return;
-
+bool StoreFirstRunValues(TRegistryEnhanced& registry) {
   registry.SetKey(kSettingsKey);
   bool stored = true;
   // The flags first, then the texts, each in table order.
@@ -68,8 +51,15 @@ void OfferDefaults(TRegistryEnhanced& registry, ShellIntegration& shell, UserDia
       stored = registry.WriteValue(std::string(setting.name), value) && stored;
     }
   }
+  return stored;
+}
+
+void OfferDefaults(TRegistryEnhanced& registry, ShellIntegration& shell, UserDialogs& dialogs) {
+  if (ShellVerbRegistered(registry, shell)) return;
+  if (!dialogs.Confirm(kFirstRunQuestion)) return;
+
   // Claiming success would leave the user wondering why every option is off.
-  if (!stored) {
+  if (!StoreFirstRunValues(registry)) {
     dialogs.ShowMessage(kDefaultsNotStored + registry.Store().CreateFailure());
     return;
   }

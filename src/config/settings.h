@@ -38,11 +38,17 @@ bool ReadRecurseSub(TRegistryEnhanced& registry);
 // Fills each RunOptions field of the settings table from the settings key.
 void LoadRunOptions(TRegistryEnhanced& registry, RunOptions& options);
 
-// Unless the context-menu verb of the .mp3 file type (Mp3FileType,
-// config/shell_verb.h) has a command, asks
-// whether to store the first-run values and, on Yes, stores them. A write
-// the registry refuses passes out and skips the rest; a settings key that
-// cannot be created is reported instead of the success message.
+// Writes the first-run values into the settings key: the flags on, the word
+// lists and the tag comment. False when the key could not be created
+// (CreateFailure tells why); a write the registry refuses passes out and
+// skips the rest.
+bool StoreFirstRunValues(TRegistryEnhanced& registry);
+
+// Unless the context-menu verb is registered (ShellVerbRegistered,
+// config/shell_verb.h), asks whether to store the first-run values and, on
+// Yes, stores them. A write the registry refuses passes out and skips the
+// rest; a settings key that cannot be created is reported instead of the
+// success message.
 void OfferDefaults(TRegistryEnhanced& registry, ShellIntegration& shell, UserDialogs& dialogs);
 
 }  // namespace tb

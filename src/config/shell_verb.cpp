@@ -50,11 +50,37 @@ std::optional<std::string> ReadPlayer(TRegistryEnhanced& registry, ShellIntegrat
   return DesktopDefaultCommand(*desktop, kMp3MimeType);
 }
 
-// Keys left empty once the verb is gone, up to "SOFTWARE\Classes": in a
-// store of the program's own they are all its making.
+// A key the verb goes under and the placeholder its command passes.
+struct VerbPlace {
+  std::string key;  // below SOFTWARE\Classes
+  const char* placeholder;
+};
+
+// Every key the verb is registered under, the file type's first; with no
+// file type, none for it, since the path would lack its type. A folder's
+// empty space comes before the folder, so that removing them in this order
+// empties the folder's key last.
+std::vector<VerbPlace> VerbPlaces(const std::string& fileType, ShellIntegration& shell) {
+  std::vector<VerbPlace> places;
+  if (!fileType.empty()) places.push_back({fileType, "%1"});
+  // Stays in the menu when the user picks another default player.
+  if (std::string allFiles = shell.AllMp3FilesKey(); !allFiles.empty()) {
+    places.push_back({std::move(allFiles), "%1"});
+  }
+  if (const std::string folders = shell.AllFoldersKey(); !folders.empty()) {
+    places.push_back({folders + "\\Background", "%V"});
+    places.push_back({folders, "%1"});
+  }
+  return places;
+}
+
+// The key and each key above it while it is left empty: keys that held
+// nothing but what was just deleted.
 void RemoveEmptiedKeys(RegistryStore& store, std::string key) {
-  while (key.size() >= kClasses.size() - 1 && store.DeleteKeyIfEmpty(RootHive::LocalMachine, key)) {
-    key.erase(key.rfind('\\'));
+  while (store.DeleteKeyIfEmpty(RootHive::LocalMachine, key)) {
+    const std::size_t parent = key.rfind('\\');
+    if (parent == std::string::npos) return;
+    key.erase(parent);
   }
 }
 
@@ -65,27 +91,38 @@ std::string Mp3FileType(TRegistryEnhanced& registry, ShellIntegration& shell) {
   return stored.empty() ? shell.FallbackFileType() : stored;
 }
 
-std::string ShellVerbCommand(const std::string& programPath) {
-  return "\"" + programPath + "\" \"%1\"";
+std::string ShellVerbCommand(const std::string& programPath, const char* placeholder) {
+  return "\"" + programPath + "\" \"" + placeholder + "\"";
+}
+
+bool ShellVerbRegistered(TRegistryEnhanced& registry, ShellIntegration& shell) {
+  const std::string fileType = Mp3FileType(registry, shell);
+  std::vector<std::string> places;
+  if (!fileType.empty()) places.push_back(fileType);
+  if (const std::string allFiles = shell.AllMp3FilesKey(); !allFiles.empty()) {
+    places.push_back(allFiles);
+  }
+  for (const std::string& place : places) {
+    registry.SetKey(kClasses + place + kVerb + "\\command\\");
+    Variant value;
+    registry.ReadValue("", value);
+    if (!VariantToText(value).empty()) return true;
+  }
+  return false;
 }
 
 void RegisterShellVerb(TRegistryEnhanced& registry, ShellIntegration& shell,
                        const std::function<void(const std::string&)>& logLine) {
   const std::string fileType = Mp3FileType(registry, shell);
-  const std::string command = ShellVerbCommand(shell.ProgramPath());
-  if (!fileType.empty()) {
-    registry.SetKey(kClasses + fileType + kVerb + "\\command\\");
-    registry.WriteValue("", Variant::String(command));
-    if (DesktopFiles* desktop = shell.Desktop()) {
-      for (const std::string& failure : RegisterDesktopActions(*desktop)) {
-        logLine("   " + failure);
-      }
-    }
+  const std::string programPath = shell.ProgramPath();
+  for (const VerbPlace& place : VerbPlaces(fileType, shell)) {
+    registry.SetKey(kClasses + place.key + kVerb + "\\command\\");
+    registry.WriteValue("", Variant::String(ShellVerbCommand(programPath, place.placeholder)));
   }
-  // Stays in the menu when the user picks another default player.
-  if (const std::string allFiles = shell.AllMp3FilesKey(); !allFiles.empty()) {
-    registry.SetKey(kClasses + allFiles + kVerb + "\\command\\");
-    registry.WriteValue("", Variant::String(command));
+  if (DesktopFiles* desktop = shell.Desktop(); desktop != nullptr && !fileType.empty()) {
+    for (const std::string& failure : RegisterDesktopActions(*desktop)) {
+      logLine("   " + failure);
+    }
   }
 
   logLine("   Trying to find your mp3-player....");
@@ -98,39 +135,39 @@ void RegisterShellVerb(TRegistryEnhanced& registry, ShellIntegration& shell,
   }
 }
 
-void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell,
-                        JournalStore* undoJournal, UserDialogs& dialogs,
-                        const std::function<void()>& endProgram) {
-  if (!dialogs.ConfirmNoByDefault(kUninstallQuestion)) return;
+RegistrationLeftovers DeleteRegistration(TRegistryEnhanced& registry, ShellIntegration& shell,
+                                         JournalStore* undoJournal) {
   // Straight from the store, which says what it could not delete; where each
   // user keeps the settings, the key above the machine's may not exist.
   RegistryStore& store = registry.Store();
-  std::vector<std::string> kept;
+  RegistrationLeftovers left;
   const auto deleteKey = [&](const std::string& path) {
     store.DeleteKeyTree(RootHive::LocalMachine, path);
-    if (!store.DeleteFailure().empty()) kept.push_back(store.DeleteFailure());
+    if (!store.DeleteFailure().empty()) left.keys.push_back(store.DeleteFailure());
   };
   deleteKey(kSettingsKey);
-  const std::string fileType = Mp3FileType(registry, shell);
-  // Without a type no verb was registered, and the path would lack its type.
-  if (!fileType.empty()) {
-    deleteKey(kClasses + fileType + kVerb);
-    if (!shell.FallbackFileType().empty()) {
-      RemoveEmptiedKeys(store, kClasses + fileType + "\\shell");
-    }
+  const std::string settings = kSettingsKey;
+  RemoveEmptiedKeys(store, settings.substr(0, settings.rfind('\\')));
+  for (const VerbPlace& place : VerbPlaces(Mp3FileType(registry, shell), shell)) {
+    deleteKey(kClasses + place.key + kVerb);
+    RemoveEmptiedKeys(store, kClasses + place.key + "\\shell");
   }
-  if (const std::string allFiles = shell.AllMp3FilesKey(); !allFiles.empty()) {
-    deleteKey(kClasses + allFiles + kVerb);
-  }
-  std::vector<std::string> filesKept;
-  if (DesktopFiles* desktop = shell.Desktop()) filesKept = RemoveDesktopActions(*desktop);
+  if (DesktopFiles* desktop = shell.Desktop()) left.files = RemoveDesktopActions(*desktop);
   if (undoJournal != nullptr) {
     try {
       undoJournal->Remove();
     } catch (const std::exception& error) {
-      filesKept.emplace_back(error.what());
+      left.files.emplace_back(error.what());
     }
   }
+  return left;
+}
+
+void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell,
+                        JournalStore* undoJournal, UserDialogs& dialogs,
+                        const std::function<void()>& endProgram) {
+  if (!dialogs.ConfirmNoByDefault(kUninstallQuestion)) return;
+  const RegistrationLeftovers left = DeleteRegistration(registry, shell, undoJournal);
   // Not fatal: what the user's own keys held is gone all the same.
   const auto tell = [&](const char* heading, const std::vector<std::string>& failures) {
     if (failures.empty()) return;
@@ -138,8 +175,8 @@ void RemoveRegistration(TRegistryEnhanced& registry, ShellIntegration& shell,
     for (const std::string& failure : failures) message += "\r\n" + failure;
     dialogs.ShowMessage(message);
   };
-  tell(kRegistryEntriesKept, kept);
-  tell(kFilesKept, filesKept);
+  tell(kRegistryEntriesKept, left.keys);
+  tell(kFilesKept, left.files);
   dialogs.ShowWarning(kRegistryEntriesRemoved);
   endProgram();
 }

@@ -25,6 +25,11 @@ class ShellIntegration {
   // empty where the shell has none.
   virtual std::string AllMp3FilesKey() = 0;
 
+  // The classes key whose verbs the shell shows on every folder, and below
+  // it "Background", those on a folder's empty space; empty where the
+  // desktop's own files offer folders.
+  virtual std::string AllFoldersKey() = 0;
+
   // The desktop's files, where its context actions and default applications
   // are files; none where the registry verb is the menu.
   virtual DesktopFiles* Desktop() = 0;

@@ -20,6 +20,9 @@ class PassThroughStore : public RegistryStore {
   std::optional<RegistryStoreProblem> Problem() override { return inner_.Problem(); }
   std::string CreateFailure() const override { return inner_.CreateFailure(); }
   std::string DeleteFailure() const override { return delete_failure_; }
+  bool DeleteKeyIfEmpty(RootHive hive, const std::string& path) override {
+    return inner_.DeleteKeyIfEmpty(hive, path);
+  }
   void BeginSteadyReads() override { inner_.BeginSteadyReads(); }
   void EndSteadyReads() override { inner_.EndSteadyReads(); }
 

@@ -33,6 +33,12 @@ bool PerUserClassesStore::DeleteKeyTree(RootHive hive, const std::string& path) 
   return user || machine;
 }
 
+bool PerUserClassesStore::DeleteKeyIfEmpty(RootHive hive, const std::string& path) {
+  const auto userPath = UserPath(hive, path);
+  if (!userPath) return inner_.DeleteKeyIfEmpty(hive, path);
+  return inner_.DeleteKeyIfEmpty(RootHive::CurrentUser, *userPath);
+}
+
 std::optional<RegistryReading> PerUserClassesStore::ReadValue(RootHive hive,
                                                               const std::string& path,
                                                               const std::string& name) {

@@ -14,8 +14,10 @@
 // HKEY_CURRENT_USER\Software\Classes where the user has that key, and from
 // the machine's otherwise: the merged view of HKEY_CLASSES_ROOT. Keys are
 // created for the user alone. Deleting a key deletes the user's and the
-// machine's; DeleteFailure tells why the machine's stayed. Every other
-// request passes through.
+// machine's; DeleteFailure tells why the machine's stayed. Deleting an empty
+// key deletes the user's only: what the program made is the user's, an empty
+// key of the machine's an administrator's. Every other request passes
+// through.
 namespace tb {
 
 inline constexpr char kMachineClassesKey[] = "SOFTWARE\\Classes";
@@ -28,6 +30,7 @@ class PerUserClassesStore : public PassThroughStore {
   std::unique_ptr<RegistryKey> OpenKey(RootHive hive, const std::string& path,
                                        bool create) override;
   bool DeleteKeyTree(RootHive hive, const std::string& path) override;
+  bool DeleteKeyIfEmpty(RootHive hive, const std::string& path) override;
   std::optional<RegistryReading> ReadValue(RootHive hive, const std::string& path,
                                            const std::string& name) override;
 

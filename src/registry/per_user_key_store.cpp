@@ -60,6 +60,12 @@ bool PerUserKeyStore::DeleteKeyTree(RootHive hive, const std::string& path) {
   return user || machine;
 }
 
+bool PerUserKeyStore::DeleteKeyIfEmpty(RootHive hive, const std::string& path) {
+  const bool usersOwn = hive == RootHive::LocalMachine && KeyPathBelow(path_, path);
+  if (!usersOwn && !Redirected(hive, path)) return inner_.DeleteKeyIfEmpty(hive, path);
+  return inner_.DeleteKeyIfEmpty(RootHive::CurrentUser, path);
+}
+
 std::optional<RegistryReading> PerUserKeyStore::ReadValue(RootHive hive, const std::string& path,
                                                           const std::string& name) {
   if (!Redirected(hive, path)) return inner_.ReadValue(hive, path, name);

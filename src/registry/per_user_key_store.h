@@ -17,8 +17,9 @@
 // version stored still counts. The first request to create a key there
 // copies every value of the machine's key into the user's first, so that no
 // value is lost by the move. Deleting the key deletes the user's and the
-// machine's; DeleteFailure tells why the machine's stayed. Every other
-// request passes through.
+// machine's; DeleteFailure tells why the machine's stayed. Deleting an empty
+// key at or above the key's path deletes the user's only, as the keys above
+// it were made for the user's. Every other request passes through.
 namespace tb {
 
 class PerUserKeyStore : public PassThroughStore {
@@ -29,6 +30,7 @@ class PerUserKeyStore : public PassThroughStore {
   std::unique_ptr<RegistryKey> OpenKey(RootHive hive, const std::string& path,
                                        bool create) override;
   bool DeleteKeyTree(RootHive hive, const std::string& path) override;
+  bool DeleteKeyIfEmpty(RootHive hive, const std::string& path) override;
   std::optional<RegistryReading> ReadValue(RootHive hive, const std::string& path,
                                            const std::string& name) override;
 

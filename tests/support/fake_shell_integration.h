@@ -15,12 +15,14 @@ class FakeShellIntegration : public ShellIntegration {
   std::string programPath = "C:\\Program Files\\tB rename\\tb-rename.exe";
   std::string fallbackFileType;
   std::string allMp3FilesKey;
+  std::string allFoldersKey;
   // The desktop's files, where the desktop keeps its menus as files.
   DesktopFiles* desktop = nullptr;
 
   std::string ProgramPath() override { return programPath; }
   std::string FallbackFileType() override { return fallbackFileType; }
   std::string AllMp3FilesKey() override { return allMp3FilesKey; }
+  std::string AllFoldersKey() override { return allFoldersKey; }
   DesktopFiles* Desktop() override { return desktop; }
 };
 

@@ -162,8 +162,11 @@ TEST_F(ShellVerbTest, UninstallInTheProgramsOwnStoreLeavesNoKeyItMade) {
     Register();
     backing_->Edited();
     RemoveRegistration(registry_, shell_, nullptr, application, [] {});
+    // The vendor's key goes with the settings, and "Software" where it held
+    // nothing else.
     RegistryTree expected = before;
-    expected.Delete(RootHive::LocalMachine, {u"Software", u"tarnBrooklet", u"tB-rename"});
+    expected.Delete(RootHive::LocalMachine, {u"Software", u"tarnBrooklet"});
+    if (!userPlayer) expected.Delete(RootHive::LocalMachine, {u"Software"});
     EXPECT_TRUE(backing_->tree == expected);
   }
 }
@@ -173,6 +176,7 @@ TEST_F(ShellVerbTest, UninstallRemovesSettingsAndVerbOfTheCurrentTypeOnly) {
   Register();
   Key({u"SOFTWARE", u"Classes", u"oldtype", u"shell", u"tB-rename", u"command"});
   Key({u"Software", u"tarnBrooklet", u"tB-rename"}).SetValue(u"addspace", reg::kDword, "1000");
+  Key({u"Software", u"tarnBrooklet", u"other"}).SetValue(u"on", reg::kDword, "1000");
 
   shell_.fallbackFileType = "audio/mpeg";
   const std::string action = "/home/u/.local/share/nemo/actions/tb-rename.nemo_action";
@@ -186,7 +190,9 @@ TEST_F(ShellVerbTest, UninstallRemovesSettingsAndVerbOfTheCurrentTypeOnly) {
 
   EXPECT_TRUE(ended);
   EXPECT_EQ(store_.OpenKey(RootHive::LocalMachine, kSettingsKey, false), nullptr);
-  EXPECT_NE(store_.OpenKey(RootHive::LocalMachine, "Software\\tarnBrooklet", false), nullptr);
+  // The vendor's key stays for the other program's settings it holds.
+  EXPECT_NE(store_.OpenKey(RootHive::LocalMachine, "Software\\tarnBrooklet\\other", false),
+            nullptr);
   EXPECT_EQ(
       store_.OpenKey(RootHive::LocalMachine, "SOFTWARE\\Classes\\mp3file\\shell\\tB-rename", false),
       nullptr);

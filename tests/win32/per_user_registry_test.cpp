@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include "platform/win32/windows_api.h"
 
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "config/settings.h"
 #include "config/shell_verb.h"
@@ -78,6 +81,18 @@ TEST_F(PerUserRegistryTest, ReadsPreferTheUsersKeyAndTheFirstWriteCreatesIt) {
 }
 
 TEST_F(PerUserRegistryTest, TheVerbsAreTheUsersAndUninstallRemovesThemWithTheSettings) {
+  // Keys above the verbs that the registration may create, and must then
+  // take away again.
+  const std::wstring classes = L"Software\\Classes\\";
+  const std::vector<std::wstring> parents = {
+      classes + L"SystemFileAssociations", classes + L"Directory", classes + L"tbrename.test.mp3"};
+  std::vector<bool> existed;
+  for (const std::wstring& parent : parents) existed.push_back(Exists(HKEY_CURRENT_USER, parent));
+  const std::unique_ptr<JournalStore> journal = MakePlatformJournalStore();
+  const std::filesystem::path journalFolder =
+      std::filesystem::path(journal->Location()).parent_path();
+  const bool vendorFolderExisted = std::filesystem::exists(journalFolder.parent_path());
+
   RegisterShellVerb(registry_, *shell_, [](const std::string&) {});
   const std::string command = ShellVerbCommand(shell_->ProgramPath());
   const std::wstring verb(command.begin(), command.end());  // an ASCII build path
@@ -90,6 +105,14 @@ TEST_F(PerUserRegistryTest, TheVerbsAreTheUsersAndUninstallRemovesThemWithTheSet
       verb);
   EXPECT_FALSE(
       Exists(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\tbrename.test.mp3\\shell\\tB-rename"));
+  EXPECT_EQ(
+      DefaultOf(HKEY_CURRENT_USER, L"Software\\Classes\\Directory\\shell\\tB-rename\\command"),
+      verb);
+  const std::string background = ShellVerbCommand(shell_->ProgramPath(), "%V");
+  EXPECT_EQ(DefaultOf(HKEY_CURRENT_USER,
+                      L"Software\\Classes\\Directory\\Background\\shell\\tB-rename\\command"),
+            std::wstring(background.begin(), background.end()));
+  journal->Replace()->Append("a journal naming the user's files\n");
 
   DWORD on = 1;
   ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kSettings, L"addspace", REG_DWORD, &on, sizeof on),
@@ -102,7 +125,7 @@ TEST_F(PerUserRegistryTest, TheVerbsAreTheUsersAndUninstallRemovesThemWithTheSet
   renderer.answerYes = true;
   TApplication application(renderer);
   bool ended = false;
-  RemoveRegistration(registry_, *shell_, nullptr, application, [&] { ended = true; });
+  RemoveRegistration(registry_, *shell_, journal.get(), application, [&] { ended = true; });
   EXPECT_TRUE(ended);
   EXPECT_FALSE(Exists(HKEY_CURRENT_USER, kSettings));
   EXPECT_FALSE(Exists(HKEY_LOCAL_MACHINE, kSettings)) << "Wine lets every process write it";
@@ -110,6 +133,16 @@ TEST_F(PerUserRegistryTest, TheVerbsAreTheUsersAndUninstallRemovesThemWithTheSet
       Exists(HKEY_CURRENT_USER, L"Software\\Classes\\tbrename.test.mp3\\shell\\tB-rename"));
   EXPECT_FALSE(Exists(HKEY_CURRENT_USER,
                       L"Software\\Classes\\SystemFileAssociations\\.mp3\\shell\\tB-rename"));
+  EXPECT_FALSE(Exists(HKEY_CURRENT_USER, L"Software\\tarnBrooklet"));
+  for (std::size_t i = 0; i < parents.size(); ++i) {
+    EXPECT_EQ(Exists(HKEY_CURRENT_USER, parents[i]), existed[i])
+        << std::string(parents[i].begin(), parents[i].end());
+  }
+  EXPECT_FALSE(journal->Read());
+  EXPECT_FALSE(std::filesystem::exists(journalFolder));
+  if (!vendorFolderExisted) {
+    EXPECT_FALSE(std::filesystem::exists(journalFolder.parent_path()));
+  }
   ASSERT_EQ(renderer.Notices().size(), 1u);
   EXPECT_EQ(renderer.Notices()[0].text, kRegistryEntriesRemoved);
 }

@@ -32,6 +32,7 @@ class PosixShellIntegration : public ShellIntegration {
 
   std::string FallbackFileType() override { return kMp3MimeType; }
   std::string AllMp3FilesKey() override { return ""; }
+  std::string AllFoldersKey() override { return ""; }
   DesktopFiles* Desktop() override { return &desktop_; }
 
  private:

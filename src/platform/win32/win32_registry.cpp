@@ -185,6 +185,26 @@ class Win32RegistryStore : public RegistryStore {
 
   std::string DeleteFailure() const override { return delete_failure_; }
 
+  bool DeleteKeyIfEmpty(RootHive hive, const std::string& path) override {
+    const auto wide = WidePath(path);
+    if (!wide || wide->empty()) return false;
+    {
+      UniqueKey key;
+      if (RegOpenKeyExW(HiveHandle(hive), wide->c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS) {
+        return false;
+      }
+      DWORD keys = 0;
+      DWORD values = 0;
+      if (RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values,
+                           nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+          keys != 0 || values != 0) {
+        return false;
+      }
+    }
+    // RegDeleteKeyW itself refuses a key that still has keys below it.
+    return RegDeleteKeyW(HiveHandle(hive), wide->c_str()) == ERROR_SUCCESS;
+  }
+
  private:
   std::string create_failure_;
   std::string delete_failure_;

@@ -38,6 +38,7 @@ class Win32ShellIntegration : public ShellIntegration {
   }
   std::string FallbackFileType() override { return ""; }
   std::string AllMp3FilesKey() override { return "SystemFileAssociations\\.mp3"; }
+  std::string AllFoldersKey() override { return "Directory"; }
   DesktopFiles* Desktop() override { return nullptr; }
 };
 
