@@ -32,8 +32,7 @@ void ArtistDirPass(BatchContext& batch) {
     const std::string folder = parent + FolderNameInUse(batch.files, parent, artist);
     if (!IsUsableTargetFolder(batch, folder, refusedFolders)) continue;
     batch.files.ForceDirectoryPath(folder);
-    // Fails silently when the name is taken: a move never replaces a file.
-    batch.files.RenameFile(path, folder + separator + name);
+    MoveFoundFile(batch, path, folder + separator + name);
   }
 }
 

@@ -27,6 +27,14 @@ void TellFilesStay(BatchContext& batch, const std::string& folder, const std::st
   if (batch.stayNote) batch.stayNote(note);
 }
 
+void MoveFoundFile(BatchContext& batch, const std::string& path, const std::string& target) {
+  if (batch.files.RenameFile(path, target)) return;
+  const PathKind kind = batch.files.KindOf(path);
+  if (kind != PathKind::kFile && kind != PathKind::kMissing) {
+    batch.logLine("   " + path + " stays: it is no longer the file that was found");
+  }
+}
+
 void TellFilesLeftUntagged(BatchContext& batch) {
   const std::size_t count = batch.untaggedLinked.size();
   if (count == 0) return;

@@ -54,6 +54,12 @@ void TellFilesStay(BatchContext& batch, const std::string& folder, const std::st
 // fileLine; nothing when there are none.
 void TellFilesLeftUntagged(BatchContext& batch);
 
+// Renames a found file or moves it into another folder. A name that is taken fails
+// silently, as a move never replaces a file; where the file's own name holds
+// something else than a file by then (a link swapped in since the search,
+// which the file layer put back), the log says the file stays.
+void MoveFoundFile(BatchContext& batch, const std::string& path, const std::string& target);
+
 // Why a folder named after a file is not made.
 inline constexpr char kNotAFolderName[] = "it is no valid folder name here";
 

@@ -53,8 +53,7 @@ void LowBitratePass(BatchContext& batch) {
     }
     if (options.addBitrateInfo) name = MarkedName(name, text, options.bitDisplay);
     const std::string target = JoinPath(folder, name);
-    // Fails silently when the name is taken: a move never replaces a file.
-    if (target != path) batch.files.RenameFile(path, target);
+    if (target != path) MoveFoundFile(batch, path, target);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ class FaultyFileSystem : public FileSystem {
   explicit FaultyFileSystem(FileSystem& real) : real_(real) {}
 
   bool failRename = false;
+  // As when something else (a link, a folder) is swapped in for the file
+  // between the check and the move: the real layer moves it back and
+  // refuses the move.
+  bool swapOnMove = false;
   bool failEnterDirectory = false;
   // As when the working folder was deleted.
   bool failAbsolutePath = false;
@@ -31,8 +36,14 @@ class FaultyFileSystem : public FileSystem {
     return real_.SetAttributes(path, attributes);
   }
   bool FileExists(const std::string& path) override { return real_.FileExists(path); }
+  PathKind KindOf(const std::string& path) override { return real_.KindOf(path); }
   bool RenameFile(const std::string& from, const std::string& to) override {
     if (failRename) throw IoError(5, "cannot read the tag of " + from);
+    if (swapOnMove) {
+      std::filesystem::remove(from);
+      std::filesystem::create_directory(from);
+      return false;
+    }
     return real_.RenameFile(from, to);
   }
   void BeginRenames() override { real_.BeginRenames(); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "batch_fixture.h"
+#include "faulty_file_system.h"
 
 namespace tb {
 namespace {
@@ -33,6 +34,25 @@ TEST(ArtistFolderNameTest, TakesTheTrimmedTextBeforeTheFirstDashOfTheName) {
     EXPECT_EQ(ArtistFolderName(c.name, '/'), c.folder) << c.name;
     EXPECT_EQ(ArtistFolderName(c.name, '\\'), c.folder) << c.name;
   }
+}
+
+// The file found is no longer there as a file when it is moved: it stays,
+// and the log says so.
+TEST(ArtistDirPassTest, AFileSwappedForALinkStaysAndTheLogSaysSo) {
+  BatchFixture batch;
+  batch.folder.Write("Artist - Song.mp3", "1");
+  testing::FaultyFileSystem faulty(batch.files);
+  faulty.swapOnMove = true;
+  BatchContext context{.finder = batch.finder,
+                       .files = faulty,
+                       .registry = batch.registry,
+                       .dialogs = batch.application,
+                       .logLine = [&](const std::string& text) { batch.log.push_back(text); }};
+  ArtistDirPass(context);
+  EXPECT_EQ(batch.log,
+            (std::vector<std::string>{"   Moving files to Artist Directory",
+                                      "   " + batch.folder.Dir() + "Artist - Song.mp3" +
+                                          " stays: it is no longer the file that was found"}));
 }
 
 TEST(ArtistDirPassTest, SortsFilesIntoArtistFoldersBesideThem) {
