@@ -112,7 +112,11 @@ TEST_F(PerUserRegistryTest, TheVerbsAreTheUsersAndUninstallRemovesThemWithTheSet
   EXPECT_EQ(DefaultOf(HKEY_CURRENT_USER,
                       L"Software\\Classes\\Directory\\Background\\shell\\tB-rename\\command"),
             std::wstring(background.begin(), background.end()));
-  journal->Replace()->Append("a journal naming the user's files\n");
+  {
+    const auto written = journal->Replace();
+    written->Append("a journal naming the user's files\n");
+    written->TakeOver();
+  }
 
   DWORD on = 1;
   ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kSettings, L"addspace", REG_DWORD, &on, sizeof on),

@@ -121,12 +121,10 @@ class FileJournalStore : public JournalStore {
 
   bool Remove() override {
     ::unlink(PendingPathOf(path_).c_str());
-    if (::unlink(path_.c_str()) != 0) {
-      if (errno == ENOENT) return false;
-      Fail(errno, "cannot remove the undo journal ");
-    }
+    const bool existed = ::unlink(path_.c_str()) == 0;
+    if (!existed && errno != ENOENT) Fail(errno, "cannot remove the undo journal ");
     ::rmdir(ParentFolderOf(path_).c_str());
-    return true;
+    return existed;
   }
 
  private:

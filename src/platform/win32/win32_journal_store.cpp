@@ -120,15 +120,18 @@ class FileJournalStore : public JournalStore {
   bool Remove() override {
     if (base_.empty()) return false;
     DeleteFileW(PendingPathOf(path_).c_str());
+    bool existed = true;
     if (!DeleteFileW(path_.c_str())) {
       const DWORD error = GetLastError();
-      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return false;
-      ThrowError(error, "cannot remove the undo journal " + Shown());
+      if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) {
+        ThrowError(error, "cannot remove the undo journal " + Shown());
+      }
+      existed = false;
     }
     // Each folder only when empty; the vendor's may hold other programs' files.
     RemoveDirectoryW(folder_.c_str());
     RemoveDirectoryW(folder_.substr(0, folder_.rfind(L'\\')).c_str());
-    return true;
+    return existed;
   }
 
  private:
