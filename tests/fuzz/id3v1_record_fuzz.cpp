@@ -1,6 +1,7 @@
 // The ID3v1 record over arbitrary last bytes and field texts: always 128
-// bytes, a field reads back as written (cut to its width, padding trimmed),
-// and writing one field leaves every other byte alone.
+// bytes, a field reads back as written (cut to its width, ended by its first
+// NUL byte, padding trimmed), and writing one field leaves every other byte
+// alone.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
@@ -10,8 +11,10 @@
 
 namespace {
 
-// Bytes 0 to 32 are padding at either end of a field.
-std::string Trimmed(const std::string& text) {
+// What a field holds: up to its first NUL byte, without the bytes 0 to 32
+// that pad it at either end.
+std::string Trimmed(std::string text) {
+  text = text.substr(0, text.find('\0'));
   const auto padding = [](char c) { return static_cast<unsigned char>(c) <= 32; };
   std::size_t begin = 0;
   std::size_t end = text.size();
