@@ -41,6 +41,13 @@ void RenameFoundFiles(BatchContext& batch) {
       if (newName == name) continue;
       // A name that came from a tag or a description must not move the file elsewhere.
       if (!IsBareName(newName, separator)) continue;
+      if (!batch.files.NameFits(newName)) {
+        const std::string note =
+            path + " keeps its name: the new name is longer than the file system allows";
+        batch.logLine("   " + note);
+        if (batch.stayNote) batch.stayNote(note);
+        continue;
+      }
       // Fails silently when the name is taken: the rename never replaces a file.
       batch.files.RenameFile(path, JoinPath(batch.currentFileDir, newName));
     }

@@ -96,6 +96,10 @@ class FileSystem {
     return tb::IsValidFolderName(name, Separator());
   }
 
+  // Whether a folder entry can hold name: 255 UTF-16 units on Windows, which
+  // each Windows-1252 character takes one of; the platforms say theirs.
+  virtual bool NameFits(const std::string& name) const { return name.size() <= 255; }
+
   // Renames or moves a file. Never replaces an existing file, and never gives
   // a name the platform would hide (on Linux one starting with "."); a change
   // of letter case only is allowed. Whether a new name stays within its

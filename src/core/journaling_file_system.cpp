@@ -152,6 +152,10 @@ bool JournalingFileSystem::IsValidFolderName(const std::string& name) const {
   return below_.IsValidFolderName(name);
 }
 
+bool JournalingFileSystem::NameFits(const std::string& name) const {
+  return below_.NameFits(name);
+}
+
 // A rename to the very same name changes nothing, and one onto a name that
 // is taken fails, as nothing is replaced: neither is journaled, so that a
 // batch whose only renames collide keeps the journal of the one before. Should

@@ -275,13 +275,17 @@ bool OverlayFileSystem::IsValidFolderName(const std::string& name) const {
   return below_.IsValidFolderName(name);
 }
 
+bool OverlayFileSystem::NameFits(const std::string& name) const {
+  return below_.NameFits(name);
+}
+
 bool OverlayFileSystem::RenameFile(const std::string& from, const std::string& to) {
   const std::string source = Absolute(from);
   const std::string target = Absolute(to);
   const std::string origin = OriginOf(source);
   if (origin.empty()) return false;
   const std::string name = FileNamePart(target, separator_);
-  if (name.empty() || IsRefusedName(name)) return false;
+  if (name.empty() || IsRefusedName(name) || !below_.NameFits(name)) return false;
   if (!DirectoryExists(TrimTrailingBackslash(DirectoryPart(target, separator_), separator_))) {
     return false;
   }

@@ -44,6 +44,7 @@ class OverlayFileSystem : public FileSystem {
   void ConfineTo(const std::string& folder) override;
   PathKind KindOf(const std::string& path) override;
   bool IsValidFolderName(const std::string& name) const override;
+  bool NameFits(const std::string& name) const override;
   bool RenameFile(const std::string& from, const std::string& to) override;
   void ForceDirectoryPath(const std::string& dir) override;
   bool RemoveEmptyDirectory(const std::string& dir) override;

@@ -74,6 +74,28 @@ TEST_F(PreviewRunTest, PrintsThePlanAndChangesNothing) {
   EXPECT_EQ(Contents(folder_.Native()), before);
 }
 
+// A name that grows past what the file system holds keeps its old one; the
+// plan says so as the run's log does, instead of promising the rename.
+TEST_F(PreviewRunTest, ANameTooLongForTheFileSystemIsKeptAndThePlanSaysWhy) {
+  folder_.WriteNative("config/tb-rename/registry.reg",
+                      "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\tarnBrooklet\\tB-rename]\r\n"
+                      "\"addspace\"=dword:00000001\r\n");
+  const std::string name = "ab_cd-" + std::string(245, 'x') + ".mp3";  // 255 bytes
+  const fs::path file = folder_.WriteNative("long/" + name, "x");
+  const std::string why =
+      file.string() + " keeps its name: the new name is longer than the file system allows";
+
+  const auto plan = Preview({"--preview", "long"});
+  EXPECT_EQ(plan.exitCode, 0) << plan.err;
+  EXPECT_NE(plan.out.find(why), std::string::npos) << plan.out;
+  EXPECT_NE(plan.out.find("\nNo file would change.\n"), std::string::npos) << plan.out;
+
+  const auto run = Preview({file.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("   " + why + "\n"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::exists(file));
+}
+
 std::string Hex(const std::string& bytes) {
   std::string hex;
   for (const char c : bytes) {

@@ -32,6 +32,7 @@ class EnterHookFileSystem : public FileSystem {
   bool FileExists(const std::string& path) override { return real_.FileExists(path); }
   void ConfineTo(const std::string& folder) override { real_.ConfineTo(folder); }
   PathKind KindOf(const std::string& path) override { return real_.KindOf(path); }
+  bool NameFits(const std::string& name) const override { return real_.NameFits(name); }
   bool IsValidFolderName(const std::string& name) const override {
     return real_.IsValidFolderName(name);
   }

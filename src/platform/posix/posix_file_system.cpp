@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -322,6 +323,11 @@ bool PosixFileSystem::IsValidFolderName(const std::string& name) const {
   // A folder starting with "." is hidden, and no later search enters it.
   return IsBareName(name, Separator()) && name.find('\0') == std::string::npos &&
          !IsHiddenName(name);
+}
+
+bool PosixFileSystem::NameFits(const std::string& name) const {
+  const OsPath os_name(name);
+  return os_name && os_name->size() <= NAME_MAX;
 }
 
 bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to) {

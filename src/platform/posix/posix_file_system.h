@@ -39,6 +39,8 @@ class PosixFileSystem : public FileSystem {
   void ConfineTo(const std::string& folder) override;
   PathKind KindOf(const std::string& path) override;
   bool IsValidFolderName(const std::string& name) const override;
+  // NAME_MAX bytes of the name in UTF-8.
+  bool NameFits(const std::string& name) const override;
   bool RenameFile(const std::string& from, const std::string& to) override;
   // A move into another folder moves only the regular file it checked: an
   // entry swapped in meanwhile is moved back, and the move fails.
