@@ -38,6 +38,17 @@ void LoadRunOptions(TRegistryEnhanced& registry, RunOptions& options) {
   }
 }
 
+// Whether the settings key holds the value, readable or not: a value the
+// user made is never overwritten by a default.
+bool SettingStored(TRegistryEnhanced& registry, const std::string& name) {
+  try {
+    const auto value = registry.Store().ReadValue(RootHive::LocalMachine, kSettingsKey, name);
+    return value && value->type;
+  } catch (const ERegistryException&) {
+    return true;
+  }
+}
+
 bool StoreFirstRunValues(TRegistryEnhanced& registry) {
   registry.SetKey(kSettingsKey);
   bool stored = true;
@@ -45,6 +56,7 @@ bool StoreFirstRunValues(TRegistryEnhanced& registry) {
   for (const SettingKind kind : {SettingKind::Flag, SettingKind::Text}) {
     for (const Setting& setting : kSettings) {
       if (setting.kind != kind || !setting.firstRun.offered) continue;
+      if (SettingStored(registry, std::string(setting.name))) continue;
       const Variant value = kind == SettingKind::Flag
                                 ? Variant::Boolean(true)
                                 : Variant::String(std::string(setting.firstRun.text));

@@ -38,10 +38,9 @@ bool ReadRecurseSub(TRegistryEnhanced& registry);
 // Fills each RunOptions field of the settings table from the settings key.
 void LoadRunOptions(TRegistryEnhanced& registry, RunOptions& options);
 
-// Writes the first-run values into the settings key: the flags on, the word
-// lists and the tag comment. False when the key could not be created
-// (CreateFailure tells why); a write the registry refuses passes out and
-// skips the rest.
+// Writes the first-run values the settings key lacks: the flags on, the word
+// lists and the tag comment; a value already there, the user's, stays. False when the key could not
+// be created (CreateFailure tells why); a write the registry refuses passes out and skips the rest.
 bool StoreFirstRunValues(TRegistryEnhanced& registry);
 
 // Unless the context-menu verb is registered (ShellVerbRegistered,

@@ -212,10 +212,15 @@ TEST_F(SettingsTest, AskedOnlyWhileTheVerbOfTheCurrentFileTypeHasNoCommand) {
   // The extension went to another player since the verb was registered.
   store_->OpenKey(RootHive::LocalMachine, "SOFTWARE\\Classes\\.mp3", true)
       ->WriteString("", "OtherPlayer.mp3");
+  // Yes adds what is missing and keeps what the user set.
   Settings(true)->WriteDword("addspace", 0);
+  Settings()->WriteString("lowercaseWordlist", "mine,only");
   OfferDefaults(registry_, shell_, application_);
   ASSERT_EQ(renderer_.messages.size(), 2u);
-  EXPECT_EQ(Settings()->ReadDword("addspace"), 1u);
+  EXPECT_EQ(Settings()->ReadDword("addspace"), 0u);
+  EXPECT_EQ(Settings()->ReadString("lowercaseWordlist"), "mine,only");
+  EXPECT_EQ(Settings()->ReadDword("moveThe"), 1u);
+  EXPECT_EQ(Settings()->ReadString("uppercaseWordlist"), "M.R,S.P.O.C.K,BBE,BT,DJ,TRN,P.M");
 }
 
 TEST_F(SettingsTest, StoredOptionsChangeTheRenamingAndRecurseSubTheSearch) {
