@@ -66,9 +66,15 @@ bool StoreFirstRunValues(TRegistryEnhanced& registry) {
   return stored;
 }
 
+std::string FirstRunOffer() {
+  return std::string(kFirstRunQuestion) + "\r\nYes also writes an ID3v1 tag with the comment \"" +
+         kFirstRunID3TagComment +
+         "\" into every file a batch finds; undo is on, so a batch can be taken back.";
+}
+
 void OfferDefaults(TRegistryEnhanced& registry, ShellIntegration& shell, UserDialogs& dialogs) {
   if (ShellVerbRegistered(registry, shell)) return;
-  if (!dialogs.Confirm(kFirstRunQuestion)) return;
+  if (!dialogs.Confirm(FirstRunOffer())) return;
 
   // Claiming success would leave the user wondering why every option is off.
   if (!StoreFirstRunValues(registry)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "components/registry_enhanced.h"
 #include "core/run_options.h"
 #include "core/settings_key.h"
@@ -43,9 +45,14 @@ void LoadRunOptions(TRegistryEnhanced& registry, RunOptions& options);
 // be created (CreateFailure tells why); a write the registry refuses passes out and skips the rest.
 bool StoreFirstRunValues(TRegistryEnhanced& registry);
 
+// The first-run question as it is asked: kFirstRunQuestion, then one line on
+// what Yes switches on that reaches into the files themselves (the tag with
+// its comment) and that undo is on.
+std::string FirstRunOffer();
+
 // Unless the context-menu verb is registered (ShellVerbRegistered,
-// config/shell_verb.h), asks whether to store the first-run values and, on
-// Yes, stores them. A write the registry refuses passes out and skips the
+// config/shell_verb.h), asks FirstRunOffer, whether to store the first-run
+// values, and on Yes stores them. A write the registry refuses passes out and skips the
 // rest; a settings key that cannot be created is reported instead of the
 // success message.
 void OfferDefaults(TRegistryEnhanced& registry, ShellIntegration& shell, UserDialogs& dialogs);

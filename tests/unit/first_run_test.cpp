@@ -99,7 +99,7 @@ TEST(FirstRunTest, AskedOnlyWhileTheVerbIsRegisteredNowhereAndThenOnce) {
     OfferDefaults(registry, shell, application);
     const bool asked = !renderer.messages.empty() &&
                        renderer.messages[0].kind == MessageKind::Confirmation &&
-                       renderer.messages[0].text == kFirstRunQuestion;
+                       renderer.messages[0].text == FirstRunOffer();
     EXPECT_EQ(asked, c.asked);
     const auto settings = memory->OpenKey(RootHive::CurrentUser, kSettingsKey, false);
     if (c.asked && c.answerYes) {

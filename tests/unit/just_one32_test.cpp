@@ -150,7 +150,7 @@ TEST(TJustOne32Test, ASecondCopysStartUpAsksAndWorksBeforeItEnds) {
   std::filesystem::current_path(saved);
 
   ASSERT_FALSE(renderer.messages.empty());
-  EXPECT_EQ(renderer.messages[0].text, kFirstRunQuestion);
+  EXPECT_EQ(renderer.messages[0].text, FirstRunOffer());
   EXPECT_EQ(renderer.boxesWithQuitPending, 0);
   EXPECT_FALSE(renderer.loopRan) << "ends once its start-up is done";
   EXPECT_TRUE(std::filesystem::exists(folder.Dir() + "A Song.mp3"));

@@ -151,9 +151,12 @@ TEST_F(SettingsTest, FirstRunYesStoresExactlyTheFirstRunValues) {
 
   ASSERT_EQ(renderer_.messages.size(), 2u);
   EXPECT_EQ(renderer_.messages[0].kind, MessageKind::Confirmation);
+  // The question as it always read, then one line on what Yes reaches.
   EXPECT_EQ(renderer_.messages[0].text,
             "This is the first time you run this application,\r\n"
-            "do you wish to add default values?");
+            "do you wish to add default values?\r\n"
+            "Yes also writes an ID3v1 tag with the comment \"[renamed with tb-rename]\" into "
+            "every file a batch finds; undo is on, so a batch can be taken back.");
   EXPECT_EQ(renderer_.messages[1].text, "Default Values has been added.");
   EXPECT_NE(renderer_.messages[1].kind, MessageKind::Confirmation);
 

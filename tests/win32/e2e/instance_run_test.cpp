@@ -218,9 +218,7 @@ TEST_F(InstanceRunTest, TwoCopiesOnTwoFoldersBothDoTheirWork) {
   for (const testing::ProgramRun* run : {&firstRun, &secondRun}) {
     EXPECT_TRUE(run->endedByItself);
     ASSERT_FALSE(run->messages.empty());
-    EXPECT_EQ(run->messages[0],
-              L"This is the first time you run this application,\r\ndo you wish to add default "
-              L"values?");
+    EXPECT_EQ(run->messages[0], testing::kFirstRunOfferText);
   }
   // Each copy cut one of the three tags off its folder's file, now named
   // after its new last tag.

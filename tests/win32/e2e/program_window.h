@@ -26,6 +26,13 @@ struct ProgramRun {
   DWORD exitCode = 0;
 };
 
+// The first-run question as its message box reads: the question, then what
+// Yes writes into the files.
+inline constexpr wchar_t kFirstRunOfferText[] =
+    L"This is the first time you run this application,\r\ndo you wish to add default values?\r\n"
+    L"Yes also writes an ID3v1 tag with the comment \"[renamed with tb-rename]\" into every file "
+    L"a batch finds; undo is on, so a batch can be taken back.";
+
 struct RunSettings {
   std::wstring program;
   std::vector<std::wstring> arguments;
