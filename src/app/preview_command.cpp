@@ -1,5 +1,6 @@
 #include "app/preview_command.h"
 
+#include "app/command_line.h"
 #include "batch/batch_run.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
@@ -11,26 +12,30 @@ namespace {
 
 constexpr char kPreviewOption[] = "--preview";
 constexpr char kJsonOption[] = "--json";
-constexpr char kPreviewUsage[] = "usage: tb-rename --preview [--json] PATH\n";
+constexpr char kPreviewUsage[] = "usage: tb-rename --preview [--json] [--] PATH\n";
 
 struct PreviewRequest {
   std::string path;
   bool json = false;
 };
 
-bool Parse(const std::vector<std::string>& arguments, PreviewRequest& request) {
-  bool havePath = false;
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    if (arguments[i] == kJsonOption && !request.json) {
-      request.json = true;
-    } else if (!havePath) {
-      request.path = arguments[i];
-      havePath = true;
-    } else {
-      return false;
-    }
+// The request, or nothing when the command line is wrong (said on errors).
+std::optional<PreviewRequest> Parse(const std::vector<std::string>& arguments,
+                                    std::ostream& errors) {
+  const Operands operands = ReadOperands(arguments, 1, {kJsonOption});
+  if (operands.unknownOption) {
+    WriteUnknownOption(errors, *operands.unknownOption, kPreviewUsage);
+    return std::nullopt;
   }
-  return havePath;
+  if (operands.paths.size() > 1) {
+    WriteSecondPath(errors, kPreviewUsage);
+    return std::nullopt;
+  }
+  if (operands.paths.empty()) {
+    errors << kPreviewUsage;
+    return std::nullopt;
+  }
+  return PreviewRequest{operands.paths.front(), !operands.options.empty()};
 }
 
 // Message boxes become notes of the plan; a question is answered No, as a
@@ -96,22 +101,18 @@ std::optional<PlanNotes> PreviewBatch(OverlayFileSystem& overlay, RegistryStore&
 int RunPreviewCommand(const std::vector<std::string>& arguments, FileSystem& files,
                       RegistryStore& registry, InstanceServices& instance,
                       const PreviewOutput& output) {
-  PreviewRequest request;
-  if (!Parse(arguments, request)) {
-    output.errors << kPreviewUsage;
-    return 2;
-  }
+  const std::optional<PreviewRequest> request = Parse(arguments, output.errors);
+  if (!request) return 2;
   OverlayFileSystem overlay(files);
-  const auto notes = PreviewBatch(overlay, registry, instance, request.path, [&output] {
+  const auto notes = PreviewBatch(overlay, registry, instance, request->path, [&output] {
     output.errors << Utf8OfCoreText(kWaitingForFileWork) << std::endl;
   });
   if (!notes) {
-    output.errors << "tb-rename: there is no file or folder " << Utf8OfCoreText(request.path)
-                  << "\n";
+    WriteNoSuchPath(output.errors, request->path);
     return 2;
   }
   const auto plan = overlay.Plan();
-  if (request.json) {
+  if (request->json) {
     WritePlanJson(output.out, plan, *notes);
   } else {
     WritePlanText(output.out, plan, *notes, overlay.Separator(), output.colour);

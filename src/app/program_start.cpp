@@ -27,7 +27,9 @@ int Start(const CommandLine& commandLine, StartServices& services, FrontEnd& fro
   switch (commandLine.command) {
     case Command::Help:
     case Command::Version:
-    case Command::WrongOption:
+    case Command::UnknownOption:
+    case Command::SecondPath:
+    case Command::NoSuchPath:
       frontEnd.useConsoleOutput();
       return Written(*AnswerAtOnce(commandLine, frontEnd.out, frontEnd.errors), frontEnd, "answer");
     case Command::Preview:

@@ -40,7 +40,7 @@ struct FrontEnd {
   std::function<std::unique_ptr<Renderer>()> makeRenderer;
 };
 
-// Answers help, version and a wrong option at once; runs a preview, an
+// Answers help, version and a wrong command line at once; runs a preview, an
 // undo, a registration or its removal without a window, the guard only
 // waiting for other copies' file work; otherwise detects a previous copy and
 // runs the program. Returns the process exit code: 1 as well when an answer,

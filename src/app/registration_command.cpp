@@ -1,5 +1,6 @@
 #include "app/registration_command.h"
 
+#include "app/command_line.h"
 #include "components/registry_enhanced.h"
 #include "config/settings.h"
 #include "config/shell_verb.h"
@@ -12,7 +13,7 @@ constexpr char kRegistrationUsage[] = "usage: tb-rename --register | --unregiste
 
 bool TakesNoArgument(const std::vector<std::string>& arguments, std::ostream& errors) {
   if (arguments.size() == 1) return true;
-  errors << kRegistrationUsage;
+  WriteWrongArguments(errors, arguments, kRegistrationUsage);
   return false;
 }
 

@@ -1,5 +1,6 @@
 #include "app/undo_command.h"
 
+#include "app/command_line.h"
 #include "app/undo_batch.h"
 #include "components/registry_enhanced.h"
 #include "config/settings.h"
@@ -133,7 +134,7 @@ int RunUndoCommand(const std::vector<std::string>& arguments, const UndoServices
              (arguments[1] == "on" || arguments[1] == "off")) {
     exitCode = SetJournal(arguments[1] == "on", services, out, errors);
   } else {
-    errors << kUndoUsage;
+    WriteWrongArguments(errors, arguments, kUndoUsage);
   }
   if (out.flush()) return exitCode;
   errors << "tb-rename: the report could not be written to standard output" << std::endl;

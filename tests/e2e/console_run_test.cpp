@@ -81,7 +81,8 @@ TEST_F(ConsoleRunTest, RelativeArgumentNamesAFileOfTheCurrentDirectory) {
             std::string::npos);
 }
 
-TEST_F(ConsoleRunTest, RelativeArgumentInADeletedWorkingFolderStillRuns) {
+// A relative path in a folder that is gone names nothing: said, not a crash.
+TEST_F(ConsoleRunTest, RelativeArgumentInADeletedWorkingFolderNamesNothing) {
   const fs::path gone = root_ / "gone";
   fs::create_directories(gone);
   const auto outcome = testing::RunChild(
@@ -90,8 +91,9 @@ TEST_F(ConsoleRunTest, RelativeArgumentInADeletedWorkingFolderStillRuns) {
       {{"XDG_CONFIG_HOME", (root_ / "config").string()}}, 60);
   ASSERT_TRUE(outcome.endedByItself) << outcome.out << outcome.err;
   EXPECT_FALSE(fs::exists(gone));
-  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
-  EXPECT_EQ(outcome.out, "Welcome to tarnBrooklet - rename\n   Renaming Files In: \n");
+  EXPECT_EQ(outcome.exitCode, 2) << outcome.err;
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "tb-rename: no such file or folder: a_song.mp3\n");
 }
 
 TEST_F(ConsoleRunTest, StoredSettingsChangeHowFilesAreRenamed) {
@@ -198,21 +200,30 @@ TEST_F(ConsoleRunTest, WithoutArgumentTheStoreGetsTheVerbAndNoFileType) {
       << text;
 }
 
-// Help, version and a wrong option answer at once and touch nothing: no
-// file of the folder, no settings, no desktop entry.
-TEST_F(ConsoleRunTest, HelpVersionAndUnknownOptionsAnswerWithoutTouchingAnything) {
+// Help, version and a wrong command line answer at once and touch nothing:
+// no file of the folder, no settings, no desktop entry.
+TEST_F(ConsoleRunTest, HelpVersionAndWrongCommandLinesAnswerWithoutTouchingAnything) {
   const struct {
     std::vector<std::string> arguments;
     int exitCode;
     std::string outStart;
-    std::string errStart;
+    std::string err;  // the start of standard error; exit code 2 adds the usage line
+    bool usageLine;
   } cases[] = {
-      {{"--help"}, 0, "usage: tb-rename ", ""},
-      {{"-h"}, 0, "usage: tb-rename ", ""},
-      {{"--version"}, 0, "tB-rename 0.91.2\n", ""},
-      {{"--version", "a_song.mp3"}, 0, "tB-rename 0.91.2\n", ""},
-      {{"--frobnicate"}, 2, "", "tb-rename: unknown option --frobnicate\nusage: tb-rename "},
-      {{"--a_song.mp3"}, 2, "", "tb-rename: unknown option --a_song.mp3\nusage: tb-rename "},
+      {{"--help"}, 0, "usage: tb-rename ", "", false},
+      {{"-h"}, 0, "usage: tb-rename ", "", false},
+      {{"--version"}, 0, "tB-rename 0.91.2\n", "", false},
+      {{"--version", "a_song.mp3"}, 0, "tB-rename 0.91.2\n", "", false},
+      {{"--frobnicate"}, 2, "", "tb-rename: unknown option --frobnicate\nusage: tb-rename ", true},
+      {{"--a_song.mp3"}, 2, "", "tb-rename: unknown option --a_song.mp3\nusage: tb-rename ", true},
+      {{"-v"}, 2, "", "tb-rename: unknown option -v\nusage: tb-rename ", true},
+      {{"a_song.mp3", "-n"}, 2, "", "tb-rename: unknown option -n\nusage: tb-rename ", true},
+      {{"a_song.mp3", "a_song.mp3"}, 2, "", "tb-rename: one path only\nusage: tb-rename ", true},
+      {{"/nonexistent/x.mp3"},
+       2,
+       "",
+       "tb-rename: no such file or folder: /nonexistent/x.mp3\n",
+       false},
   };
   Put("a_song.mp3");
   for (const auto& c : cases) {
@@ -221,9 +232,10 @@ TEST_F(ConsoleRunTest, HelpVersionAndUnknownOptionsAnswerWithoutTouchingAnything
     ASSERT_TRUE(outcome.endedByItself);
     EXPECT_EQ(outcome.exitCode, c.exitCode);
     EXPECT_TRUE(outcome.out.starts_with(c.outStart)) << outcome.out;
-    EXPECT_TRUE(outcome.err.starts_with(c.errStart)) << outcome.err;
+    EXPECT_TRUE(outcome.err.starts_with(c.err)) << outcome.err;
     if (c.exitCode == 2) {
-      EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2) << "one usage line";
+      EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), c.usageLine ? 2 : 1)
+          << outcome.err;
     }
     EXPECT_EQ(Music(), Names{"a_song.mp3=a_song.mp3"});
     EXPECT_TRUE(fs::is_empty(root_ / "config"));
@@ -236,22 +248,22 @@ TEST_F(ConsoleRunTest, HelpVersionAndUnknownOptionsAnswerWithoutTouchingAnything
   }
 }
 
-// "--" ends the options; a first argument that names an existing file is a
-// path whatever it begins with.
-TEST_F(ConsoleRunTest, AFileNamedLikeAnOptionIsStillAPath) {
+// "--" ends the options: a file named like an option is passed after it,
+// and without it the name is an unknown option even where such a file exists.
+TEST_F(ConsoleRunTest, AFileNamedLikeAnOptionIsAPathAfterTheEndOfOptions) {
   Put("--help");
+  Put("-v.mp3");
   Put("a_song.mp3");
-  auto outcome = Run({"--", "--help"});
+  auto outcome = Run({"-v.mp3"});
   ASSERT_TRUE(outcome.endedByItself);
-  EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_EQ(Music(), (Names{"--help=--help", "A Song.mp3=a_song.mp3"}));
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_TRUE(outcome.err.starts_with("tb-rename: unknown option -v.mp3\n")) << outcome.err;
+  EXPECT_EQ(Music(), (Names{"--help=--help", "-v.mp3=-v.mp3", "a_song.mp3=a_song.mp3"}));
 
-  Put("--other_song.mp3");
-  outcome = Run({"--other_song.mp3"});
+  outcome = Run({"--", "--help"});
   ASSERT_TRUE(outcome.endedByItself);
-  EXPECT_EQ(outcome.exitCode, 0);
-  EXPECT_EQ(Music(),
-            (Names{"--help=--help", "A Song.mp3=a_song.mp3", "--Other Song.mp3=--other_song.mp3"}));
+  EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+  EXPECT_EQ(Music(), (Names{"--help=--help", "-V.mp3=-v.mp3", "A Song.mp3=a_song.mp3"}));
 }
 
 }  // namespace

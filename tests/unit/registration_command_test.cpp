@@ -122,6 +122,10 @@ TEST_F(RegistrationCommandTest, AnArgumentIsAWrongCommandLine) {
     EXPECT_EQ(Run(option, {"C:\\music"}), 2);
     EXPECT_EQ(errors_.str(), "usage: tb-rename --register | --unregister\n");
     EXPECT_TRUE(backing_->tree == before);
+    EXPECT_EQ(Run(option, {"-v"}), 2);
+    EXPECT_EQ(errors_.str(),
+              "tb-rename: unknown option -v\nusage: tb-rename --register | --unregister\n");
+    EXPECT_TRUE(backing_->tree == before);
   }
 }
 

@@ -296,6 +296,8 @@ TEST_F(UndoTest, CommandsSetTheJournalAndUndoTheLastBatchOnce) {
   EXPECT_EQ(run({"--undo-journal"}, out), 2);
   EXPECT_EQ(run({"--undo-journal", "yes"}, out), 2);
   EXPECT_EQ(run({"--undo", "now"}, out), 2);
+  EXPECT_EQ(run({"--undo", "--all"}, out), 2);
+  EXPECT_EQ(out.substr(0, out.find('\n')), "tb-rename: unknown option --all");
   EXPECT_EQ(run({"--undo"}, out), 0);
   EXPECT_EQ(out, "There is no journaled batch to undo.\n");
 

@@ -8,6 +8,19 @@
 
 namespace tb {
 
+namespace {
+
+// A quoted path that ends in a backslash, as "%V" passes a drive ("C:\"),
+// reaches the program as C:" by the command line's rules, since a backslash
+// before a quote makes the quote literal. No Windows name holds a quote, so
+// a quote at the end stands for the backslash.
+std::wstring WithItsLastBackslash(std::wstring argument) {
+  if (argument.ends_with(L'"')) argument.back() = L'\\';
+  return argument;
+}
+
+}  // namespace
+
 // The wide command line, not argv: argv went through the ANSI code page with
 // best-fit guesses, which could turn a name into that of another file.
 std::vector<std::string> ProgramArguments(int, char*[]) {
@@ -15,7 +28,9 @@ std::vector<std::string> ProgramArguments(int, char*[]) {
   int count = 0;
   const win32::UniqueLocal<wchar_t**> wide(CommandLineToArgvW(GetCommandLineW(), &count));
   if (!wide) return arguments;
-  for (int i = 1; i < count; ++i) arguments.push_back(win32::FromWidePath(wide.Get()[i]));
+  for (int i = 1; i < count; ++i) {
+    arguments.push_back(win32::FromWidePath(WithItsLastBackslash(wide.Get()[i])));
+  }
   return arguments;
 }
 

@@ -81,9 +81,7 @@ TEST_F(ProgramRunTest, RunOnAFileRenamesEveryMpFileOfItsFolderShowsTheLogAndEnds
                          music.Wide(folder) + L"\\");
   // Whatever settings the machine has: the first-run question, answered No, writes nothing.
   for (const std::wstring& message : run.messages) {
-    EXPECT_EQ(message,
-              L"This is the first time you run this application,\r\ndo you wish to add "
-              L"default values?");
+    EXPECT_EQ(message, testing::kFirstRunOfferText);
   }
 
   // The window as it appeared: stay-on-top dialog frame without border icons, an
@@ -147,6 +145,35 @@ TEST_F(ProgramRunTest, AnErrorInTheBatchIsShownAndTheWindowStaysOpen) {
   EXPECT_NE(run.messages[2].find(music.Wide(L"short.mp3")), std::wstring::npos)
       << std::string(run.messages[2].begin(), run.messages[2].end());
   EXPECT_EQ(Music(), Names{L"short.mp3=not a tag"});
+}
+
+// The program reads its own command line from Windows, so the rules for
+// options and paths are checked on the line as Windows hands it over. A
+// folder given as "C:\" (a drive's background verb passes "%V" so) ends in
+// a backslash before the closing quote, which Windows' rules read as a quote.
+TEST_F(ProgramRunTest, WrongCommandLinesEndAtOnceWithExitCode2) {
+  Put(L"a_song.mp3", "1");
+  const std::wstring song = L"\"" + music.Wide(L"a_song.mp3") + L"\"";
+  const std::string missing = music.Native(L"missing.mp3").string();
+  const std::wstring folder = music.Native(L"a_song.mp3").parent_path().wstring();
+  const struct {
+    std::wstring commandLine;
+    DWORD exitCode;
+    std::string outStart;
+  } cases[] = {
+      {L"-v", 2, "tb-rename: unknown option -v\nusage: tb-rename "},
+      {song + L" " + song, 2, "tb-rename: one path only\nusage: tb-rename "},
+      {L"\"" + music.Wide(L"missing.mp3") + L"\"", 2,
+       "tb-rename: no such file or folder: " + missing + "\n"},
+      {L"--preview \"" + folder + L"\\\"", 0, "Preview of the batch in "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.commandLine.begin(), c.commandLine.end()));
+    const testing::CommandRun run = testing::RunCommand(c.commandLine);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+    EXPECT_EQ(run.out.rfind(c.outStart, 0), 0u) << run.out;
+    EXPECT_EQ(Music(), Names{L"a_song.mp3=1"});
+  }
 }
 
 TEST(ProgramFileTest, CarriesItsIconAndVersion) {
