@@ -1,6 +1,6 @@
 # Installation and packages. Linux: the program in bin/, its desktop entry
 # (the settings in the application menu), its icons in the hicolor theme, its
-# manual page, made from the --help text, and the copyright and changelog in
+# manual page, and the copyright and changelog in
 # share/doc/tb-rename/; "cpack -G DEB" packs them, the program stripped, with
 # the Qt libraries the program links (dpkg-shlibdeps) and the faces its
 # windows are drawn in, and writes the program's debug symbols beside the
@@ -49,17 +49,11 @@ else()
   install(FILES ${PROJECT_SOURCE_DIR}/resources/tb-rename.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-  # The manual page, compressed without a name or time stamp (gzip -n), so
-  # that the same text always gives the same file.
+  # The manual page, written as one (packaging/tb-rename.1.in), compressed
+  # without a name or time stamp (gzip -n), so that the same text always
+  # gives the same file.
   set(TB_MANPAGE ${PROJECT_BINARY_DIR}/tb-rename.1)
-  add_custom_command(
-    OUTPUT ${TB_MANPAGE}
-    COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/resources/usage.txt
-            -DOUTPUT=${TB_MANPAGE} -DVERSION=${PROJECT_VERSION}
-            -P ${PROJECT_SOURCE_DIR}/cmake/manpage.cmake
-    DEPENDS ${PROJECT_SOURCE_DIR}/resources/usage.txt ${PROJECT_SOURCE_DIR}/cmake/manpage.cmake
-    COMMENT "Writing the manual page"
-    VERBATIM)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/tb-rename.1.in ${TB_MANPAGE} @ONLY)
   add_custom_command(
     OUTPUT ${TB_MANPAGE}.gz
     COMMAND ${TB_GZIP} -9nkf ${TB_MANPAGE}
