@@ -72,17 +72,19 @@ std::string UsageText() {
   return std::string(EmbeddedResource("usage.txt"));
 }
 
+// Each answer is written at once: copies started together write to the
+// same stream, and their lines must not interleave.
 void WriteUnknownOption(std::ostream& errors, const std::string& option,
                         std::string_view usageLine) {
-  errors << "tb-rename: unknown option " << Utf8OfCoreText(option) << '\n' << usageLine;
+  errors << "tb-rename: unknown option " + Utf8OfCoreText(option) + "\n" + std::string(usageLine);
 }
 
 void WriteSecondPath(std::ostream& errors, std::string_view usageLine) {
-  errors << "tb-rename: one path only\n" << usageLine;
+  errors << "tb-rename: one path only\n" + std::string(usageLine);
 }
 
 void WriteNoSuchPath(std::ostream& errors, const std::string& path) {
-  errors << "tb-rename: no such file or folder: " << Utf8OfCoreText(path) << '\n';
+  errors << "tb-rename: no such file or folder: " + Utf8OfCoreText(path) + "\n";
 }
 
 void WriteWrongArguments(std::ostream& errors, const std::vector<std::string>& arguments,

@@ -119,6 +119,21 @@ TEST_F(DesktopActionsTest, RegistrationNamesThePlayerAndNeverBecomesTheOpeningAp
   EXPECT_NE(player.out.find("player.desktop"), std::string::npos) << player.out << player.err;
 }
 
+// A copy started on a selected file that an earlier copy has renamed with
+// its folder finds the path naming nothing: it ends with exit code 2 and
+// says so, having nothing left to do. Any other end is a fault. (Actions
+// that start the copies from a shell loop end 0 whatever the copies did.)
+bool EndedWellOrFoundItsFileTidiedAlready(const testing::ChildOutcome& run) {
+  if (run.exitCode == 0) return true;
+  if (run.exitCode != 2 || run.err.empty()) return false;
+  std::istringstream lines(run.err);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.starts_with("tb-rename: no such file or folder: ")) return false;
+  }
+  return true;
+}
+
 // Each file manager's action, started on one file, on two selected files and
 // on the folder itself, leaves the folder as one run does.
 TEST_F(DesktopActionsTest, EachFileManagersActionRenamesTheFolderAsOneRunDoes) {
@@ -152,7 +167,7 @@ TEST_F(DesktopActionsTest, EachFileManagersActionRenamesTheFolderAsOneRunDoes) {
         return all;
       }());
       EXPECT_TRUE(run.endedByItself);
-      EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+      EXPECT_TRUE(EndedWellOrFoundItsFileTidiedAlready(run)) << run.out << run.err;
       EXPECT_EQ(NamesIn(folder), tidied) << run.out << run.err;
     }
   }
@@ -174,7 +189,7 @@ TEST_F(DesktopActionsTest, TenSelectedFilesStartTenCopiesThatTakeTurns) {
   }
   const auto run = Run("/usr/bin/python3", arguments);
   EXPECT_TRUE(run.endedByItself);
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(EndedWellOrFoundItsFileTidiedAlready(run)) << run.err;
   EXPECT_EQ(NamesIn(folder), expected);
 }
 
