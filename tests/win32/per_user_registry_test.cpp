@@ -4,6 +4,7 @@
 #include "platform/win32/windows_api.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,8 @@ TEST_F(PerUserRegistryTest, TheVerbsAreTheUsersAndUninstallRemovesThemWithTheSet
     written->Append("a journal naming the user's files\n");
     written->TakeOver();
   }
+  // The new journal of a copy that ended before its first change.
+  std::ofstream(journalFolder / "undo.journal.new-4242") << "begun\n";
 
   DWORD on = 1;
   ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kSettings, L"addspace", REG_DWORD, &on, sizeof on),
