@@ -84,8 +84,18 @@ class Undo {
   };
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+  // A name as Windows finds it: in any letter case.
   std::string Key(const std::string& path) const {
     return separator_ == '\\' ? UpperCase(path) : path;
+  }
+
+  // One file: the batch spells each as the folder lists it, and a folder
+  // seen through Wine may hold names that differ only in case (case twins),
+  // each its own file. Folders are spelled as the user typed them.
+  std::string FileKey(const std::string& path) const {
+    if (separator_ != '\\') return path;
+    const std::size_t nameStart = FileNameStart(path, separator_);
+    return UpperCase(path.substr(0, nameStart)) + path.substr(nameStart);
   }
 
   bool IsFolder(const std::string& path) {
@@ -171,8 +181,9 @@ class Undo {
       case Kind::Folder:
         return !IsFolder(record.path);
       case Kind::Rename:
-        // Nothing after the last record can have taken its former name.
-        return CaseOnly(record) ? SpelledAt(record.path) : files_.FileExists(record.path);
+        // Nothing after the last record can have taken its former name; a
+        // case twin may answer to it, so the name must be listed as spelled.
+        return SpelledAt(record.path);
       case Kind::Write:
       case Kind::Cut:
         break;
@@ -187,7 +198,7 @@ class Undo {
     for (std::size_t i = 0; i < records.size(); ++i) {
       const JournalRecord& record = records[i];
       if (record.kind == Kind::Folder || outside_[i]) continue;
-      const auto found = fileAt.find(Key(record.path));
+      const auto found = fileAt.find(FileKey(record.path));
       std::size_t file = tracks_.size();
       if (found != fileAt.end()) {
         file = found->second;
@@ -198,7 +209,7 @@ class Undo {
       fileOf[i] = file;
       tracks_[file].path = PathAfter(record);
       if (IsContents(record)) tracks_[file].lastContents = i;
-      fileAt[Key(tracks_[file].path)] = file;
+      fileAt[FileKey(tracks_[file].path)] = file;
     }
     blocked_.assign(tracks_.size(), false);
     return fileOf;

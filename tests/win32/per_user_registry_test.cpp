@@ -118,8 +118,11 @@ TEST_F(PerUserRegistryTest, TheVerbsAreTheUsersAndUninstallRemovesThemWithTheSet
     written->Append("a journal naming the user's files\n");
     written->TakeOver();
   }
-  // The new journal of a copy that ended before its first change.
-  std::ofstream(journalFolder / "undo.journal.new-4242") << "begun\n";
+  // New journals of copies that ended before their first change, one named
+  // as an earlier version named them.
+  for (const char* pending : {"undo.journal.new-4242", "undo.journal.new"}) {
+    std::ofstream(journalFolder / pending) << "begun\n";
+  }
 
   DWORD on = 1;
   ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kSettings, L"addspace", REG_DWORD, &on, sizeof on),

@@ -34,10 +34,10 @@ std::wstring ApplicationDataFolder() {
 
 // The file a new journal is written to until it takes the journal's place:
 // one per process, so that copies started together each write their own.
-constexpr wchar_t kPendingSuffix[] = L".new-";
+constexpr wchar_t kPendingSuffix[] = L".new";
 
 std::wstring PendingPathOf(const std::wstring& path) {
-  return path + kPendingSuffix + std::to_wstring(GetCurrentProcessId());
+  return path + kPendingSuffix + L"-" + std::to_wstring(GetCurrentProcessId());
 }
 
 // Where the last journal goes while a new one takes its place.
@@ -155,7 +155,8 @@ class FileJournalStore : public JournalStore {
   }
 
  private:
-  // New journals of copies that ended before taking over, or that run now.
+  // New journals of copies that ended before taking over, or that run now;
+  // also one named as before journals were named per process.
   void RemoveLeftPending() const {
     WIN32_FIND_DATAW entry;
     const UniqueFind search(FindFirstFileW((path_ + kPendingSuffix + L"*").c_str(), &entry));
