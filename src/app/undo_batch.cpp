@@ -89,9 +89,9 @@ class Undo {
     return separator_ == '\\' ? UpperCase(path) : path;
   }
 
-  // One file: the batch spells each as the folder lists it, and a folder
-  // seen through Wine may hold names that differ only in case (case twins),
-  // each its own file. Folders are spelled as the user typed them.
+  // One file: the batch spells each name as its folder lists it, and a
+  // folder seen through Wine may hold names that differ only in case (case
+  // twins), each its own file. The folders on the way compare in any case.
   std::string FileKey(const std::string& path) const {
     if (separator_ != '\\') return path;
     const std::size_t nameStart = FileNameStart(path, separator_);
