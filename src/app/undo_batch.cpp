@@ -46,13 +46,19 @@ class Undo {
                                        journal.startFolder);
       }
     }
+    // The operation the batch or an undo was in when it ended may be half
+    // made, as may one marked failed.
+    cutShort_.resize(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      cutShort_[i] = records[i].failed || i + 1 == records.size();
+    }
     if (!records.empty() && !outside_.back() && NeverTookEffect(records.back())) {
       records.pop_back();
     }
     // As a batch is: nothing outside the folder, no link followed on the way.
     const Confinement confined(files_, journal.startFolder);
     const std::vector<std::size_t> fileOf = FollowFiles(records);
-    CheckWhereTheBatchLeftThem();
+    CheckWhereTheBatchLeftThem(records);
     for (std::size_t i = records.size(); i-- > 0;) {
       const JournalRecord& record = records[i];
       if (outside_[i]) continue;
@@ -72,13 +78,24 @@ class Undo {
 
  private:
   struct Track {
-    std::string origin;  // where the batch found the file
-    std::string path;    // where the batch left it
-    const JournalRecord* lastContents = nullptr;
+    std::string origin;                // where the batch found the file
+    std::string path;                  // where the batch left it
+    std::size_t lastContents = kNone;  // the last record that wrote or cut it
   };
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+  // A name as Windows finds it: in any letter case.
   std::string Key(const std::string& path) const {
     return separator_ == '\\' ? UpperCase(path) : path;
+  }
+
+  // One file: the batch spells each name as its folder lists it, and a
+  // folder seen through Wine may hold names that differ only in case (case
+  // twins), each its own file. The folders on the way compare in any case.
+  std::string FileKey(const std::string& path) const {
+    if (separator_ != '\\') return path;
+    const std::size_t nameStart = FileNameStart(path, separator_);
+    return UpperCase(path.substr(0, nameStart)) + path.substr(nameStart);
   }
 
   bool IsFolder(const std::string& path) {
@@ -123,13 +140,50 @@ class Undo {
     }
   }
 
+  // A write that stopped part way has put down some of its bytes, a cut
+  // some of its cutting: the file's size lies between its sizes before and
+  // after the operation, and each byte the operation touched is its old one
+  // or its new one. A file unreadable in these bytes is not such a file.
+  bool HalfMade(const std::string& path, const JournalRecord& record) {
+    try {
+      const auto file = files_.OpenBinary(path, OpenMode::ReadOnly);
+      const std::int64_t size = file->Size();
+      const std::int64_t after = record.SizeAfter();
+      if (size < std::min(record.sizeBefore, after) || size > std::max(record.sizeBefore, after)) {
+        return false;
+      }
+      const std::string& written = record.after;  // empty for a cut
+      const std::int64_t end = std::min(
+          size, record.offset +
+                    static_cast<std::int64_t>(std::max(written.size(), record.before.size())));
+      if (end <= record.offset) return true;
+      file->Seek(record.offset);
+      const std::string found = file->ReadBytes(static_cast<std::size_t>(end - record.offset));
+      for (std::size_t at = 0; at < found.size(); ++at) {
+        const bool old = at < record.before.size() && found[at] == record.before[at];
+        const bool made = at < written.size() && found[at] == written[at];
+        if (!old && !made) return false;
+      }
+      return true;
+    } catch (const IoError&) {
+      return false;
+    }
+  }
+
+  // The file at path is as records[i]'s operation left it, or, where that
+  // may have been cut short, somewhere in between.
+  bool LeftByOrInTheMidstOf(const std::string& path, std::size_t i, const JournalRecord& record) {
+    return cutShort_[i] ? HalfMade(path, record) : ContentsAre(path, record, true);
+  }
+
   bool NeverTookEffect(const JournalRecord& record) {
     switch (record.kind) {
       case Kind::Folder:
         return !IsFolder(record.path);
       case Kind::Rename:
-        // Nothing after the last record can have taken its former name.
-        return CaseOnly(record) ? SpelledAt(record.path) : files_.FileExists(record.path);
+        // Nothing after the last record can have taken its former name; a
+        // case twin may answer to it, so the name must be listed as spelled.
+        return SpelledAt(record.path);
       case Kind::Write:
       case Kind::Cut:
         break;
@@ -144,18 +198,18 @@ class Undo {
     for (std::size_t i = 0; i < records.size(); ++i) {
       const JournalRecord& record = records[i];
       if (record.kind == Kind::Folder || outside_[i]) continue;
-      const auto found = fileAt.find(Key(record.path));
+      const auto found = fileAt.find(FileKey(record.path));
       std::size_t file = tracks_.size();
       if (found != fileAt.end()) {
         file = found->second;
         fileAt.erase(found);
       } else {
-        tracks_.push_back({record.path, record.path, nullptr});
+        tracks_.push_back({record.path, record.path, kNone});
       }
       fileOf[i] = file;
       tracks_[file].path = PathAfter(record);
-      if (IsContents(record)) tracks_[file].lastContents = &record;
-      fileAt[Key(tracks_[file].path)] = file;
+      if (IsContents(record)) tracks_[file].lastContents = i;
+      fileAt[FileKey(tracks_[file].path)] = file;
     }
     blocked_.assign(tracks_.size(), false);
     return fileOf;
@@ -163,7 +217,7 @@ class Undo {
 
   // A file not where the batch left it, not as it left it, or whose first
   // name another file has taken since, is not the batch's to take back.
-  void CheckWhereTheBatchLeftThem() {
+  void CheckWhereTheBatchLeftThem(const std::vector<JournalRecord>& records) {
     std::set<std::string> leftAt;
     for (const Track& track : tracks_) leftAt.insert(Key(track.path));
     for (std::size_t file = 0; file < tracks_.size(); ++file) {
@@ -171,7 +225,9 @@ class Undo {
       current_ = file;
       if (!files_.FileExists(track.path)) {
         LeaveAlone(track.path, kMissing);
-      } else if (track.lastContents && !ContentsAre(track.path, *track.lastContents, true)) {
+      } else if (track.lastContents != kNone &&
+                 !LeftByOrInTheMidstOf(track.path, track.lastContents,
+                                       records[track.lastContents])) {
         LeaveAlone(track.path, kChanged);
       } else if (Key(track.origin) != Key(track.path) && !leftAt.contains(Key(track.origin)) &&
                  (files_.FileExists(track.origin) || IsFolder(track.origin)) &&
@@ -203,7 +259,9 @@ class Undo {
   }
 
   void RestoreContents(std::size_t i, const JournalRecord& record) {
-    if (!ContentsAre(record.path, record, true)) return LeaveAlone(record.path, kChanged);
+    if (!LeftByOrInTheMidstOf(record.path, i, record)) return LeaveAlone(record.path, kChanged);
+    // Taken back already, by the batch's own file layer or a killed undo.
+    if (cutShort_[i] && ContentsAre(record.path, record, false)) return;
     BeforeStep(i);
     try {
       WritableWhileOpen writable(files_, record.path);
@@ -212,7 +270,7 @@ class Undo {
         file->Seek(record.offset);
         file->WriteBytes(record.before);
       }
-      if (record.SizeAfter() > record.sizeBefore) {
+      if (file->Size() > record.sizeBefore) {
         file->Seek(record.sizeBefore);
         file->Truncate();
       }
@@ -246,6 +304,7 @@ class Undo {
   const char separator_;
   const UndoProgress& progress_;
   std::vector<bool> outside_;
+  std::vector<bool> cutShort_;
   std::vector<Track> tracks_;
   std::vector<bool> blocked_;
   std::size_t current_ = 0;

@@ -31,7 +31,11 @@ struct UndoProgress {
 // was started on is not the batch's: it is reported and left alone. Only
 // folders the batch created and that are empty are removed. An operation
 // that never took effect (the batch ended between journaling it and doing
-// it) is passed over without a word. A change of letter case only is told
+// it) is passed over without a word. A write or cut that may have stopped
+// part way (marked failed, or the one the batch or an undo ended in) is
+// taken back when the file differs from its state before it only within
+// the bytes it touched and its size; otherwise the file counts as changed
+// since. A change of letter case only is told
 // by the file's identity, so it is taken back where the file system ignores
 // case too.
 UndoOutcome UndoBatch(FileSystem& files, const ParsedJournal& journal,

@@ -107,6 +107,13 @@ class FileSystem {
   // failure.
   virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
 
+  // Whether RenameFile may take the entry at path as itself, asked before a
+  // rename is planned: false for an entry the platform would rename in its
+  // stead what it points at (a host link under Wine, which shows as a plain
+  // file). A move into another folder takes a regular file only besides
+  // (KindOf). True where the layer knows no such entry.
+  virtual bool MayRename(const std::string& /*path*/) { return true; }
+
   // Whether a and b name one and the same file: the same device and inode,
   // or volume and file index. Two spellings of one name do on a file system
   // that ignores letter case. False when either is missing, or where the

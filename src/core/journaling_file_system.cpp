@@ -180,6 +180,10 @@ bool JournalingFileSystem::RenameFile(const std::string& from, const std::string
   return false;
 }
 
+bool JournalingFileSystem::MayRename(const std::string& path) {
+  return below_.MayRename(path);
+}
+
 bool JournalingFileSystem::IsSameFile(const std::string& a, const std::string& b) {
   return below_.IsSameFile(a, b);
 }

@@ -37,6 +37,7 @@ class JournalingFileSystem : public FileSystem {
   bool IsValidFolderName(const std::string& name) const override;
   bool NameFits(const std::string& name) const override;
   bool RenameFile(const std::string& from, const std::string& to) override;
+  bool MayRename(const std::string& path) override;
   bool IsSameFile(const std::string& a, const std::string& b) override;
   void BeginRenames() override;
   void EndRenames() override;

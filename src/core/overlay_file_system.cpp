@@ -286,6 +286,12 @@ bool OverlayFileSystem::RenameFile(const std::string& from, const std::string& t
   if (origin.empty()) return false;
   const std::string name = FileNamePart(target, separator_);
   if (name.empty() || IsRefusedName(name) || !below_.NameFits(name)) return false;
+  // The run renames only what the layer below takes as itself, and moves
+  // into another folder only a regular file.
+  const bool moves = DirectoryPart(source, separator_) != DirectoryPart(target, separator_);
+  if (!below_.MayRename(origin) || (moves && below_.KindOf(origin) != PathKind::kFile)) {
+    return false;
+  }
   if (!DirectoryExists(TrimTrailingBackslash(DirectoryPart(target, separator_), separator_))) {
     return false;
   }

@@ -210,7 +210,12 @@ ParsedJournal ParseJournal(const std::string& text) {
     }
     if (line == kFailed) {
       if (journal.records.empty() || journal.undoingRecord) throw fail();
-      journal.records.pop_back();
+      JournalRecord& last = journal.records.back();
+      if (last.kind == JournalRecord::Kind::Write || last.kind == JournalRecord::Kind::Cut) {
+        last.failed = true;
+      } else {
+        journal.records.pop_back();
+      }
       continue;
     }
     JournalRecord record;

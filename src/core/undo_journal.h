@@ -27,6 +27,9 @@ struct JournalRecord {
   std::int64_t sizeBefore = 0;
   std::string before;
   std::string after;
+  // A write or cut marked failed: it may have been cut short, leaving the
+  // file anywhere between its state before and after (a full disk).
+  bool failed = false;
 
   // The file's size as the operation left it.
   std::int64_t SizeAfter() const;
@@ -55,7 +58,9 @@ std::string JournalUndoneLine();
 
 struct ParsedJournal {
   std::string startFolder;
-  // Operations in the order the batch did them, without those that failed.
+  // Operations in the order the batch did them. A rename or folder that
+  // failed is left out: it changed nothing. A write or cut that failed is
+  // kept, marked, since it may have changed part of the file.
   std::vector<JournalRecord> records;
   // An undo ended early: records after this one are taken back (or were
   // left alone); this one may be.

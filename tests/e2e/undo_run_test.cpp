@@ -1,15 +1,19 @@
 // tb-rename --undo run as a user runs it, after batches with every file
 // option on: whole, killed at a random moment, and followed by a change.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <random>
 #include <thread>
 
 #include "child_process.h"
+#include "core/undo_journal.h"
 #include "folder_listing.h"
 #include "scratch_folder.h"
+#include "small_disk.h"
 #include "tag_bytes.h"
 
 namespace tb {
@@ -254,6 +258,43 @@ TEST_F(UndoRunTest, AnUndoKilledAtARandomMomentIsFinishedByTheNext) {
         return testing::RunningChild(TB_RENAME_EXE, {"--undo"}, folder_.Root(), kUnset,
                                      Environment());
       });
+}
+
+// A tag write that fails on a full disk stops the batch with the file as it
+// was; should the file hold part of the tag after all (taking the write
+// back failed too), undo takes that part back with the rest of the batch.
+TEST_F(UndoRunTest, ATagWriteStoppedByAFullDiskIsTakenBack) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
+  const testing::SmallDisk disk(folder_ / "disk");
+  ASSERT_TRUE(disk.Mounted());
+  const fs::path music = folder_.Native("disk/music");
+  for (int i = 0; i < 5; ++i) {
+    folder_.WriteNative(music / ("song_" + std::to_string(i) + ".mp3"),
+                        "\xFF\xFB\x90\x44" + std::string(3996, static_cast<char>('0' + i)));
+  }
+  const Tree before = testing::FolderTree(music);
+  {
+    std::ofstream filler(folder_.Native("disk/filler"), std::ios::binary);
+    const std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())).flush()) {
+    }
+  }
+  const auto batch = Program({(music / "song_0.mp3").string()});
+  fs::remove(folder_.Native("disk/filler"));
+  const std::string journal = folder_.ReadNative("config/tb-rename/undo.journal");
+  ASSERT_TRUE(journal.ends_with("\nfailed\n")) << batch.out << batch.err << journal;
+  const JournalRecord failed = ParseJournal(journal).records.back();
+  ASSERT_TRUE(failed.failed);
+  ASSERT_EQ(failed.kind, JournalRecord::Kind::Write);
+  std::string partway = folder_.ReadNative(failed.path);
+  ASSERT_EQ(partway.size(), 4000u) << "the batch took its write back";
+  partway += failed.after.substr(0, 96);
+  folder_.WriteNative(failed.path, partway);
+
+  const auto undo = Program({"--undo"});
+  EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
+  EXPECT_NE(undo.out.find("  restored      " + failed.path + "\n"), std::string::npos) << undo.out;
+  EXPECT_EQ(testing::FolderTree(music), before) << undo.out;
 }
 
 // Output that cannot be written (here a full disk) stops neither the batch

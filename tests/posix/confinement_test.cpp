@@ -20,9 +20,11 @@
 #include <thread>
 
 #include "app/form1.h"
+#include "app/preview_command.h"
 #include "app/program.h"
 #include "config/settings.h"
 #include "core/io_error.h"
+#include "core/overlay_file_system.h"
 #include "enter_hook_file_system.h"
 #include "fake_shell_integration.h"
 #include "forms/application.h"
@@ -165,6 +167,36 @@ TEST_F(ConfinementTest, NoPassChangesAnythingOutsideOrMovesALink) {
     EXPECT_EQ(Snapshot(outside_), outsideBefore_);
     EXPECT_EQ(LinksOf(start_), linksBefore_);
   }
+}
+
+// The preview plans for links what the run does: a link is at most renamed
+// in its own folder, never moved into another.
+TEST_F(ConfinementTest, ThePreviewPlansForLinksWhatTheRunDoes) {
+  const auto names = [&] {
+    std::set<std::string> found;
+    for (auto it = fs::recursive_directory_iterator(start_); it != fs::end(it); ++it) {
+      found.insert(it->path().string() + (it->is_directory() && !it->is_symlink() ? "/" : ""));
+    }
+    return found;
+  };
+  const std::vector<std::string> flags = {"addspace", "uppercaseWords", "lessThan128",
+                                          "moveToArtistDir"};
+  Store(flags);
+  std::set<std::string> planned = names();
+  OverlayFileSystem overlay(folder_.Files());
+  ASSERT_TRUE(PreviewBatch(overlay, *registry_, LoneInstanceServices(), start_.string(), {}));
+  for (const PlannedChange& change : overlay.Plan()) {
+    if (change.kind == PlannedChange::Kind::NewFolder) {
+      planned.insert(change.from + "/");
+    } else {
+      planned.erase(change.from);
+      planned.insert(change.to);
+    }
+  }
+  fs::current_path(savedDirectory_);
+  Run(flags);
+  EXPECT_EQ(planned, names());
+  EXPECT_EQ(LinksOf(start_).size(), linksBefore_.size());
 }
 
 TEST_F(ConfinementTest, TagPassesLeaveALinkedFileAloneAndSayWhy) {

@@ -1,7 +1,6 @@
 #include "platform/posix/posix_file_system.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include "core/io_error.h"
 #include "platform/posix/posix_file_errors.h"
 #include "scratch_folder.h"
+#include "small_disk.h"
 #include "unprivileged.h"
 
 namespace tb::posix {
@@ -50,30 +50,11 @@ TEST_F(PosixFileSystemTest, BinaryFileReadsWritesExtendsAndCutsAtAbsolutePositio
   EXPECT_THROW(file->Size(), IoError);
 }
 
-// A small disk of its own, mounted for the test's lifetime.
-class SmallDisk {
- public:
-  explicit SmallDisk(const std::string& folder) : folder_(folder) {
-    ::mkdir(folder.c_str(), 0700);
-    mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=200k") == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  bool Mounted() const { return mounted_; }
-
- private:
-  std::string folder_;
-  bool mounted_ = false;
-};
-
 // A tag written to a full disk puts down what fits, then fails: the file
 // gets its old size and bytes back before the error passes on.
 TEST_F(PosixFileSystemTest, AWriteThatFailsOnAFullDiskLeavesTheFileAsItWas) {
   if (::geteuid() != 0) GTEST_SKIP() << "mounting a small disk needs root";
-  const SmallDisk disk(tree_ / "disk");
+  const testing::SmallDisk disk(tree_ / "disk");
   ASSERT_TRUE(disk.Mounted()) << SystemErrorText(errno);
   const std::string before(4000, 'a');
   const std::string path = tree_.WriteNative("disk/Song0.mp3", before);

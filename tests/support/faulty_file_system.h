@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,27 @@
 #include "core/io_error.h"
 
 namespace tb::testing {
+
+// A file whose writes put down at most `fits` bytes, then fail.
+class StoppingFile : public BinaryFile {
+ public:
+  StoppingFile(std::unique_ptr<BinaryFile> real, std::size_t fits)
+      : real_(std::move(real)), fits_(fits) {}
+  std::int64_t Size() override { return real_->Size(); }
+  void Seek(std::int64_t offset) override { real_->Seek(offset); }
+  std::string ReadBytes(std::size_t count) override { return real_->ReadBytes(count); }
+  void WriteBytes(const std::string& bytes) override {
+    if (bytes.size() <= fits_) return real_->WriteBytes(bytes);
+    real_->WriteBytes(bytes.substr(0, fits_));
+    throw IoError(28, "cannot write: No space left on device");
+  }
+  void Truncate() override { real_->Truncate(); }
+  void Close() override { real_->Close(); }
+
+ private:
+  std::unique_ptr<BinaryFile> real_;
+  std::size_t fits_;
+};
 
 // The real file layer with failures switched on where a test needs them.
 class FaultyFileSystem : public FileSystem {
@@ -24,9 +46,15 @@ class FaultyFileSystem : public FileSystem {
   // As when the working folder was deleted.
   bool failAbsolutePath = false;
 
+  // As a full disk where taking the write back failed too: each write puts
+  // down at most this many bytes, then fails.
+  std::optional<std::size_t> writeStopsAfter;
+
   char Separator() const override { return real_.Separator(); }
   std::unique_ptr<BinaryFile> OpenBinary(const std::string& path, OpenMode mode) override {
-    return real_.OpenBinary(path, mode);
+    auto file = real_.OpenBinary(path, mode);
+    if (!writeStopsAfter || mode == OpenMode::ReadOnly) return file;
+    return std::make_unique<StoppingFile>(std::move(file), *writeStopsAfter);
   }
   std::unique_ptr<TextFile> OpenText(const std::string& path) override {
     return real_.OpenText(path);

@@ -47,10 +47,14 @@ TEST(UndoJournalTest, RecordsReadBackAsWrittenAndATornLastLineIsLeftOut) {
   EXPECT_EQ(records[3].SizeAfter(), 231);
   EXPECT_EQ(records[4].SizeAfter(), 100);
 
+  // A failed rename changed nothing; a failed cut or write may have changed
+  // part of the file.
   const ParsedJournal failedAndUndone =
-      ParseJournal(text + JournalFailedLine() + JournalUndoneLine());
-  EXPECT_EQ(failedAndUndone.records,
-            std::vector<JournalRecord>(records.begin(), records.end() - 1));
+      ParseJournal(text + JournalFailedLine() + JournalLine(records[0]) + JournalFailedLine() +
+                   JournalUndoneLine());
+  std::vector<JournalRecord> kept = records;
+  kept.back().failed = true;
+  EXPECT_EQ(failedAndUndone.records, kept);
   EXPECT_TRUE(failedAndUndone.undone);
 
   const ParsedJournal halfUndone =
@@ -236,6 +240,82 @@ TEST_F(UndoTest, AFileChangedSinceOrWhoseNameIsTakenIsLeftAloneAndReported) {
     }
   }
   EXPECT_EQ(testing::FolderTree(folder_.Native()), expected);
+}
+
+// A tag write that stopped part way (a full disk, and taking it back failed
+// too) is taken back with the rest of the batch.
+TEST_F(UndoTest, ATagWriteThatStoppedPartWayIsTakenBack) {
+  Fresh(kPasses[1]);
+  const Tree before = testing::FolderTree(folder_.Native());
+  testing::FaultyFileSystem faulty(folder_.Files());
+  faulty.writeStopsAfter = 60;
+  testing::RecordingRenderer renderer;
+  testing::FakeShellIntegration shell;
+  RunProgram(renderer, faulty, *registry_, shell, {folder_.Dir() + "SONG.MP3"},
+             LonePreviousInstance(), &journal_);
+  fs::current_path(folder_.Native().parent_path());
+  ASSERT_TRUE(journal_.text->ends_with("\n" + JournalFailedLine())) << *journal_.text;
+
+  EXPECT_EQ(Undo().notReverted, std::vector<std::string>());
+  EXPECT_EQ(testing::FolderTree(folder_.Native()), before);
+}
+
+// A write or cut that may have stopped part way (marked failed, or the last
+// of the journal) is taken back when the file differs from its state before
+// only within the bytes the operation touched and its size.
+TEST(UndoPartWayTest,
+     AnOperationThatMayHaveStoppedPartWayIsTakenBackOnlyFromWhereItCouldHaveLeftTheFile) {
+  const std::string audio(40, 'a');
+  const std::string oldTag = "TAG" + std::string(9, 'o');
+  const std::string newTag = "TAG" + std::string(9, 'n');
+  const struct {
+    const char* name;
+    bool cut;            // a cut at the tag, else newTag written there
+    std::string before;  // the file before the operation
+    bool markedFailed;
+    bool last;          // the journal's last operation
+    std::string found;  // the file as undo finds it
+    bool changedSince;  // reported, and left as found
+  } cases[] = {
+      {"a tag appended, none of it put down", false, audio, true, true, audio, false},
+      {"a tag appended, part put down", false, audio, true, false, audio + "TAGnnn", false},
+      {"a tag appended, all put down", false, audio, true, false, audio + newTag, false},
+      {"a tag appended, more than it after", false, audio, true, false, audio + newTag + "x", true},
+      {"a tag appended, a byte of neither", false, audio, true, false, audio + "TAx", true},
+      {"a tag rewritten, part put down", false, audio + oldTag, true, false, audio + "TAGnnnnooooo",
+       false},
+      {"a tag rewritten, bytes of both mixed", false, audio + oldTag, true, false,
+       audio + "TAGnonononon", false},
+      {"the last write, killed part way", false, audio, false, true, audio + "TAGnn", false},
+      {"a write neither last nor failed, part way", false, audio, false, false, audio + "TAGnn",
+       true},
+      {"a tag cut, part cut", true, audio + oldTag, true, false, audio + "TAGo", false},
+      {"a tag cut, a byte changed", true, audio + oldTag, true, false, audio + "TAGx", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ScratchFolder folder;
+    const std::string path = folder.Write("song.mp3", c.found);
+    const auto at = static_cast<std::int64_t>(audio.size());
+    const auto size = static_cast<std::int64_t>(c.before.size());
+    const std::string replaced = c.before.substr(audio.size());
+    std::string text = JournalHeaderLines(folder.Dir()) +
+                       JournalLine(c.cut ? CutRecord(path, at, size, replaced)
+                                         : WriteRecord(path, at, size, replaced, newTag));
+    if (c.markedFailed) text += JournalFailedLine();
+    if (!c.last) {
+      folder.Write("b.mp3", "another file");
+      text += JournalLine(RenameRecord(folder.Dir() + "a.mp3", folder.Dir() + "b.mp3"));
+    }
+
+    const UndoOutcome outcome = UndoBatch(folder.Files(), ParseJournal(text));
+    const std::vector<std::string> changed = {path + ": changed since the batch"};
+    EXPECT_EQ(outcome.notReverted, c.changedSince ? changed : std::vector<std::string>());
+    EXPECT_EQ(folder.ReadNative("song.mp3"), c.changedSince ? c.found : c.before);
+    const bool restored = !c.changedSince && c.found != c.before;
+    EXPECT_EQ(std::count(outcome.reverted.begin(), outcome.reverted.end(), "restored      " + path),
+              restored ? 1 : 0);
+  }
 }
 
 // As when copies start together, one per selected file: the first does the

@@ -5,9 +5,11 @@
 #include <map>
 
 #include "app/form1.h"
+#include "app/preview_command.h"
 #include "app/program.h"
 #include "config/settings.h"
 #include "core/io_error.h"
+#include "core/overlay_file_system.h"
 #include "enter_hook_file_system.h"
 #include "fake_shell_integration.h"
 #include "links_and_drives.h"
@@ -240,6 +242,40 @@ TEST(ConfinedWin32FileLayerTest, AHostLinkToAFileIsLeftAlone) {
   EXPECT_EQ(folder.ReadNative("outside/victim.mp3"), victim);
   EXPECT_NE(GetFileAttributesW(folder.Wide(L"music\\Evil-Link.mp3").c_str()),
             INVALID_FILE_ATTRIBUTES);
+}
+
+// The preview plans no rename of a host link to a file, which the run
+// leaves alone: the overlay asks the file layer, as the run's rename does.
+TEST(ConfinedWin32FileLayerTest, ThePreviewLeavesAHostFileLinkAsTheRunDoes) {
+  testing::ScratchFolder folder;
+  folder.WriteNative("outside/victim.mp3", kLowAudio);
+  folder.WriteNative("music/real-song.mp3", kLowAudio);
+  if (!testing::MakeHostFileLink(folder.Wide(L"music\\link-song.mp3"),
+                                 folder.Wide(L"outside\\victim.mp3"))) {
+    GTEST_SKIP() << "no host links here";
+  }
+  const std::string start = folder.Path() + "\\music";
+  auto registry = MakeMemoryRegistryStore();
+  auto settings = registry->OpenKey(RootHive::LocalMachine, kSettingsKey, true);
+  for (const char* flag : {"addspace", "uppercaseWords"}) settings->WriteDword(flag, 1);
+
+  OverlayFileSystem overlay(folder.Files());
+  ASSERT_TRUE(PreviewBatch(overlay, *registry, LoneInstanceServices(), start, {}));
+  std::vector<std::string> planned;
+  std::string renamed;
+  for (const PlannedChange& change : overlay.Plan()) {
+    planned.push_back(change.from);
+    renamed = change.to;
+  }
+
+  testing::RecordingRenderer renderer;
+  TApplication application{renderer};
+  testing::FakeShellIntegration shell;
+  TForm1 form(application, folder.Files(), *registry, shell, {start});
+  form.FormCreate();
+  EXPECT_EQ(planned, std::vector<std::string>{start + "\\real-song.mp3"});
+  EXPECT_TRUE(folder.Files().FileExists(renamed)) << renamed;
+  EXPECT_TRUE(std::filesystem::exists(folder.Native("music/link-song.mp3")));
 }
 
 // A start folder spelled otherwise than the system spells it (letter case,

@@ -4,6 +4,7 @@
 #include "platform/win32/windows_api.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,11 @@ TEST_F(PerUserRegistryTest, TheVerbsAreTheUsersAndUninstallRemovesThemWithTheSet
     const auto written = journal->Replace();
     written->Append("a journal naming the user's files\n");
     written->TakeOver();
+  }
+  // New journals of copies that ended before their first change, one named
+  // as an earlier version named them.
+  for (const char* pending : {"undo.journal.new-4242", "undo.journal.new"}) {
+    std::ofstream(journalFolder / pending) << "begun\n";
   }
 
   DWORD on = 1;

@@ -312,6 +312,16 @@ bool Win32FileSystem::IsSameFile(const std::string& a, const std::string& b) {
          first->nFileIndexLow == second->nFileIndexLow;
 }
 
+// Wine renames what a host link points at, not the link: such a link, which
+// it shows as a plain file, is left alone.
+bool Win32FileSystem::MayRename(const std::string& path) {
+  const std::wstring wide = ToWidePath(path);
+  const UniqueFile entry(CreateFileW(
+      wide.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  return !entry || OpensAsItself(entry.Get(), wide);
+}
+
 bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to) {
   FolderChain from_chain;
   FolderChain to_chain;
@@ -321,16 +331,8 @@ bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to)
       KindOf(from) != PathKind::kFile) {
     return false;
   }
+  if (!MayRename(from)) return false;
   const std::wstring source = ToWidePath(from);
-  // Wine renames what a host link points at, not the link: such a link,
-  // which it shows as a plain file, is left alone.
-  if (const UniqueFile entry(CreateFileW(
-          source.c_str(), FILE_READ_ATTRIBUTES,
-          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-          FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-      entry && !OpensAsItself(entry.Get(), source)) {
-    return false;
-  }
   const std::wstring target = ToWidePath(to);
   const bool case_only = source != target && EqualIgnoringCase(source, target);
   if (case_only && CaseTwinExists(source, target)) return false;

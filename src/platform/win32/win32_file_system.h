@@ -27,6 +27,7 @@ class Win32FileSystem : public FileSystem {
   // A symbolic link or junction is kLink; a cloud file or folder is itself.
   PathKind KindOf(const std::string& path) override;
   bool RenameFile(const std::string& from, const std::string& to) override;
+  bool MayRename(const std::string& path) override;
   bool IsSameFile(const std::string& a, const std::string& b) override;
   void ForceDirectoryPath(const std::string& dir) override;
   bool RemoveEmptyDirectory(const std::string& dir) override;

@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "core/path_escape.h"
@@ -31,9 +32,17 @@ std::wstring ApplicationDataFolder() {
   return folder;
 }
 
-// The file a new journal is written to until it takes the journal's place.
+// The file a new journal is written to until it takes the journal's place:
+// one per process, so that copies started together each write their own.
+constexpr wchar_t kPendingSuffix[] = L".new";
+
 std::wstring PendingPathOf(const std::wstring& path) {
-  return path + L".new";
+  return path + kPendingSuffix + L"-" + std::to_wstring(GetCurrentProcessId());
+}
+
+// Where the last journal goes while a new one takes its place.
+std::wstring AsidePathOf(const std::wstring& path) {
+  return path + L".old-" + std::to_wstring(GetCurrentProcessId());
 }
 
 // Appends to the journal at path, or to a new one at its pending path until
@@ -51,11 +60,22 @@ class FileJournalAppender : public JournalAppender {
     }
   }
 
+  // A copy started before this one may still hold the last journal open (its
+  // window is up, or its batch goes on), which the system will not replace:
+  // that journal is moved aside and deleted first, and the copy writes on to
+  // it unseen.
   void TakeOver() override {
     if (!pending_) return;
-    if (!MoveFileExW(PendingPathOf(path_).c_str(), path_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      ThrowLastError("cannot write the undo journal " + FromWidePath(path_));
+    const std::wstring pending = PendingPathOf(path_);
+    const DWORD through = MOVEFILE_WRITE_THROUGH;
+    if (!MoveFileExW(pending.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | through)) {
+      const std::wstring aside = AsidePathOf(path_);
+      if (GetLastError() != ERROR_ACCESS_DENIED ||
+          !MoveFileExW(path_.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING | through) ||
+          !MoveFileExW(pending.c_str(), path_.c_str(), through)) {
+        ThrowLastError("cannot write the undo journal " + FromWidePath(path_));
+      }
+      DeleteFileW(aside.c_str());
     }
     pending_ = false;
   }
@@ -119,7 +139,7 @@ class FileJournalStore : public JournalStore {
 
   bool Remove() override {
     if (base_.empty()) return false;
-    DeleteFileW(PendingPathOf(path_).c_str());
+    RemoveLeftPending();
     bool existed = true;
     if (!DeleteFileW(path_.c_str())) {
       const DWORD error = GetLastError();
@@ -135,6 +155,17 @@ class FileJournalStore : public JournalStore {
   }
 
  private:
+  // New journals of copies that ended before taking over, or that run now;
+  // also one named as before journals were named per process.
+  void RemoveLeftPending() const {
+    WIN32_FIND_DATAW entry;
+    const UniqueFind search(FindFirstFileW((path_ + kPendingSuffix + L"*").c_str(), &entry));
+    if (!search) return;
+    do {
+      DeleteFileW((folder_ + L"\\" + entry.cFileName).c_str());
+    } while (FindNextFileW(search.Get(), &entry));
+  }
+
   // Leaves the file position at the new end, where appending goes on.
   void CutToLastWholeLine(HANDLE file) const {
     const std::string what = "cannot write the undo journal " + Shown();

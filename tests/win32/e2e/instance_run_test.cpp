@@ -185,7 +185,9 @@ TEST_F(GuardActivationTest, ASecondCopyRaisesTheCoveredDialog) {
 
 // Copies started together on two folders, as a multiple selection in
 // Explorer starts them: each asks the first-run question of its own, and
-// each does its folder's work, whichever of them is the first.
+// each does its folder's work, whichever of them is the first, with the
+// undo journal off or on; on, it holds the batch that changed something
+// last.
 TEST_F(InstanceRunTest, TwoCopiesOnTwoFoldersBothDoTheirWork) {
   DWORD on = 1;
   ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\tarnBrooklet\\tB-rename", L"I_HATE_ID3",
@@ -198,39 +200,55 @@ TEST_F(InstanceRunTest, TwoCopiesOnTwoFoldersBothDoTheirWork) {
     tags += tag;
   }
   const std::string audio = std::string("\xFF\xFB\x90\x00") + std::string(1000, 'a');
-  for (const wchar_t* folder : {L"f1", L"f2"}) {
-    music.MakeDir(folder);
-    music.WriteNative(std::wstring(folder) + L"\\song.mp3", audio + tags);
-  }
-  const auto start = [&](const wchar_t* folder) {
-    return testing::RunAndWatch({testing::ProgramPath(),
-                                 {music.Wide(std::wstring(folder) + L"\\song.mp3")},
-                                 music.Wide(),
-                                 true,
-                                 60000});
-  };
-  testing::ProgramRun firstRun;
-  std::thread first([&] { firstRun = start(L"f1"); });
-  Sleep(500);
-  testing::ProgramRun secondRun = start(L"f2");
-  first.join();
-
-  for (const testing::ProgramRun* run : {&firstRun, &secondRun}) {
-    EXPECT_TRUE(run->endedByItself);
-    ASSERT_FALSE(run->messages.empty());
-    EXPECT_EQ(run->messages[0], testing::kFirstRunOfferText);
-  }
-  // Each copy cut one of the three tags off its folder's file, now named
-  // after its new last tag.
-  for (const wchar_t* folder : {L"f1", L"f2"}) {
-    SCOPED_TRACE(std::string(folder, folder + 2));
-    std::vector<std::string> contents;
-    for (const auto& entry : std::filesystem::directory_iterator(music.Native(folder))) {
-      contents.push_back(music.ReadNative(std::filesystem::relative(entry.path(), music.Native())));
+  for (const wchar_t* journal : {L"off", L"on"}) {
+    SCOPED_TRACE(journal);
+    const testing::CommandRun set = testing::RunCommand(std::wstring(L"--undo-journal ") + journal);
+    ASSERT_EQ(set.exitCode, 0u) << set.out;
+    const std::wstring folders[] = {std::wstring(L"f1-") + journal, std::wstring(L"f2-") + journal};
+    for (const std::wstring& folder : folders) {
+      music.MakeDir(folder);
+      music.WriteNative(folder + L"\\song.mp3", audio + tags);
     }
-    ASSERT_EQ(contents.size(), 1u);
-    EXPECT_TRUE(contents[0] == audio + tags.substr(0, 256));
+    const auto start = [&](const std::wstring& folder) {
+      return testing::RunAndWatch({testing::ProgramPath(),
+                                   {music.Wide(folder + L"\\song.mp3")},
+                                   music.Wide(),
+                                   true,
+                                   60000});
+    };
+    testing::ProgramRun firstRun;
+    std::thread first([&] { firstRun = start(folders[0]); });
+    Sleep(500);
+    testing::ProgramRun secondRun = start(folders[1]);
+    first.join();
+
+    for (const testing::ProgramRun* run : {&firstRun, &secondRun}) {
+      EXPECT_TRUE(run->endedByItself);
+      ASSERT_FALSE(run->messages.empty());
+      EXPECT_EQ(run->messages[0], testing::kFirstRunOfferText);
+    }
+    // Each copy cut one of the three tags off its folder's file, now named
+    // after its new last tag.
+    for (const std::wstring& folder : folders) {
+      SCOPED_TRACE(std::string(folder.begin(), folder.end()));
+      std::vector<std::string> contents;
+      for (const auto& entry : std::filesystem::directory_iterator(music.Native(folder))) {
+        contents.push_back(
+            music.ReadNative(std::filesystem::relative(entry.path(), music.Native())));
+      }
+      ASSERT_EQ(contents.size(), 1u);
+      EXPECT_TRUE(contents[0] == audio + tags.substr(0, 256));
+    }
   }
+  // Undo takes back one of the two journaled batches, whole.
+  const testing::CommandRun undo = testing::RunCommand(L"--undo");
+  EXPECT_EQ(undo.exitCode, 0u) << undo.out;
+  int undone = 0;
+  for (const wchar_t* folder : {L"f1-on", L"f2-on"}) {
+    const std::wstring song = std::wstring(folder) + L"\\song.mp3";
+    undone += std::filesystem::exists(music.Native(song)) && music.ReadNative(song) == audio + tags;
+  }
+  EXPECT_EQ(undone, 1) << undo.out;
 }
 
 }  // namespace

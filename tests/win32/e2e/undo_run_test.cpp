@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "case_twin.h"
 #include "folder_listing.h"
 #include "links_and_drives.h"
 #include "program_window.h"
@@ -88,6 +89,57 @@ TEST_F(UndoRunTest, AFileChangedAfterTheBatchIsNotOverwrittenAndIsReported) {
   EXPECT_EQ(music.ReadNative(changed), bytes);
   EXPECT_TRUE(music.ReadNative(L"abc-low song.mp3") ==
               testing::FixtureBytes("mp3/cbr64_22k_stereo.mp3"));
+}
+
+// A Linux folder seen through Wine holds names that differ only in letter
+// case: undo follows each of the twins as the batch did, takes back what is
+// its to take back, and names the path of each file it reports. A twin's
+// former name finds the other twin, so, as a batch would, undo does not
+// move a file back onto it.
+class CaseTwinUndoRunTest : public testing::FreshSettingsTest {
+ protected:
+  static constexpr const wchar_t* kKey = L"Software\\tarnBrooklet\\tB-rename";
+  testing::ScratchFolder music{testing::HostTempFolder()};
+};
+
+TEST_F(CaseTwinUndoRunTest, EachTwinIsFollowedAsTheBatchWent) {
+  if (IsSkipped()) return;
+  for (const wchar_t* flag : {L"BatchID3Tag", L"lessThan128"}) {
+    DWORD on = 1;
+    ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kKey, flag, REG_DWORD, &on, sizeof on),
+              ERROR_SUCCESS);
+  }
+  ASSERT_EQ(RunCommand(L"--undo-journal on").exitCode, 0u);
+  const std::string good = testing::FixtureBytes("mp3/cbr128_44k_stereo.mp3");
+  const std::string low = testing::FixtureBytes("mp3/cbr64_22k_stereo.mp3");
+  music.WriteNative(L"m\\intro.mp3", good);
+  music.WriteNative(L"m\\outro.mp3", low);
+  if (!testing::WriteCaseTwins({music.Native(L"m")}, {{"INTRO.mp3", low + "twin"}})) {
+    GTEST_SKIP() << "no folder here holds names that differ only in case";
+  }
+  const auto before = testing::FolderTree(music.Native());
+  const testing::ProgramRun run = testing::RunAndWatch(
+      {testing::ProgramPath(), {music.Wide(L"m\\intro.mp3")}, music.Wide(), false, 60000});
+  ASSERT_TRUE(run.endedByItself);
+  ASSERT_EQ(run.exitCode, 0u);
+  const auto after = testing::FolderTree(music.Native());
+  const std::string setApart = "m/lowbitrate/64kbps,stereo/INTRO.mp3";
+  ASSERT_TRUE(after.contains(setApart));
+
+  const CommandRun undo = RunCommand(L"--undo");
+  EXPECT_EQ(undo.exitCode, 1u);
+  const std::string m = music.Root() + "\\m\\";
+  EXPECT_NE(undo.out.find("Not reverted:\n  " + m +
+                          "lowbitrate\\64kbps,stereo\\INTRO.mp3: its former name " + m +
+                          "INTRO.mp3 is taken\n"),
+            std::string::npos)
+      << undo.out;
+  auto expected = before;
+  expected.erase("m/INTRO.mp3");
+  expected["m/lowbitrate/"] = "";
+  expected["m/lowbitrate/64kbps,stereo/"] = "";
+  expected[setApart] = after.at(setApart);
+  EXPECT_EQ(testing::FolderTree(music.Native()), expected) << undo.out;
 }
 
 }  // namespace
