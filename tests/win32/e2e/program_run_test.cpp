@@ -116,6 +116,56 @@ TEST_F(ProgramRunTest, AFolderOutsideTheCodePageIsRenamedInNotALookAlike) {
   EXPECT_EQ(Music(L"Lodz"), Names{L"a_song.mp3=2"});
 }
 
+// The system's text for code, as a log line ends with it.
+std::wstring SystemText(DWORD code) {
+  wchar_t text[512] = {};
+  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                 512, nullptr);
+  std::wstring trimmed = text;
+  while (!trimmed.empty() && std::wstring(L"\r\n. ").find(trimmed.back()) != std::wstring::npos) {
+    trimmed.pop_back();
+  }
+  return trimmed;
+}
+
+// A taken name is named in the log and is no failure; a read-only file is
+// renamed like any other. A file another program holds open keeps its name,
+// named with the system's reason, and the exit code says the run failed.
+TEST_F(ProgramRunTest, FilesLeftAloneAreNamedInTheLogWithTheReason) {
+  Put(L"Artist-Song.mp3", "there");
+  Put(L"artist_-_song.mp3", "wants");
+  testing::SetAttributesOrFail(music.WriteNative(L"read_only.mp3", "ro").wstring(),
+                               FILE_ATTRIBUTE_READONLY);
+
+  const ProgramRun run = Run({music.Wide(L"artist_-_song.mp3")});
+
+  ASSERT_TRUE(run.windowShown);
+  EXPECT_TRUE(run.endedByItself);
+  EXPECT_EQ(run.exitCode, 0u);
+  const std::wstring taken =
+      L"\r\n   " + music.Wide(L"artist_-_song.mp3") + L" kept its name: `Artist-Song.mp3` exists";
+  EXPECT_NE(run.log.find(taken), std::wstring::npos) << std::string(run.log.begin(), run.log.end());
+  EXPECT_EQ(Music(),
+            (Names{L"Artist-Song.mp3=there", L"Read Only.mp3=ro", L"artist_-_song.mp3=wants"}));
+
+  const std::wstring held = music.WriteNative(L"held_open.mp3", "held").wstring();
+  const HANDLE open = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(open, INVALID_HANDLE_VALUE);
+  const ProgramRun failed = Run({held});
+  CloseHandle(open);
+
+  EXPECT_TRUE(failed.endedByItself);
+  EXPECT_EQ(failed.exitCode, 1u);
+  const std::wstring line =
+      L"\r\n   " + held + L" kept its name: " + SystemText(ERROR_SHARING_VIOLATION);
+  EXPECT_NE(failed.log.find(line), std::wstring::npos)
+      << std::string(failed.log.begin(), failed.log.end());
+  EXPECT_NE(failed.log.find(taken), std::wstring::npos);
+  EXPECT_EQ(Music(), (Names{L"Artist-Song.mp3=there", L"Read Only.mp3=ro",
+                            L"artist_-_song.mp3=wants", L"held_open.mp3=held"}));
+}
+
 TEST_F(ProgramRunTest, WithoutArgumentTheWindowStaysUpWithTheConfigurationButton) {
   Put(L"a_song.mp3", "1");
 
