@@ -41,8 +41,9 @@ void RenameFoundFiles(BatchContext& batch) {
       if (newName == name) continue;
       // A name that came from a tag or a description must not move the file elsewhere.
       if (!IsBareName(newName, separator)) {
-        batch.fileNotes.push_back(
-            {FileOutcome::kKeptName, path, "the new name would lead out of its folder"});
+        batch.fileNotes.push_back({FileOutcome::kKeptName, path,
+                                   "the new name `" + newName + "` is no plain file name",
+                                   "the new name is no plain file name"});
         continue;
       }
       if (!batch.files.NameFits(newName)) {
