@@ -128,40 +128,33 @@ std::wstring SystemText(DWORD code) {
   return trimmed;
 }
 
-// A taken name is named in the log and is no failure; a read-only file is
-// renamed like any other. A file another program holds open keeps its name,
-// named with the system's reason, and the exit code says the run failed.
+// A taken name is named in the log; a read-only file is renamed like any
+// other. A file another program holds open keeps its name, named with the
+// system's reason, and the exit code says the run failed. (That a taken name
+// alone is no failure is Form1Test's, on both platforms.)
 TEST_F(ProgramRunTest, FilesLeftAloneAreNamedInTheLogWithTheReason) {
   Put(L"Artist-Song.mp3", "there");
   Put(L"artist_-_song.mp3", "wants");
   testing::SetAttributesOrFail(music.WriteNative(L"read_only.mp3", "ro").wstring(),
                                FILE_ATTRIBUTE_READONLY);
-
-  const ProgramRun run = Run({music.Wide(L"artist_-_song.mp3")});
-
-  ASSERT_TRUE(run.windowShown);
-  EXPECT_TRUE(run.endedByItself);
-  EXPECT_EQ(run.exitCode, 0u);
-  const std::wstring taken =
-      L"\r\n   " + music.Wide(L"artist_-_song.mp3") + L" kept its name: `Artist-Song.mp3` exists";
-  EXPECT_NE(run.log.find(taken), std::wstring::npos) << std::string(run.log.begin(), run.log.end());
-  EXPECT_EQ(Music(),
-            (Names{L"Artist-Song.mp3=there", L"Read Only.mp3=ro", L"artist_-_song.mp3=wants"}));
-
   const std::wstring held = music.WriteNative(L"held_open.mp3", "held").wstring();
   const HANDLE open = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(open, INVALID_HANDLE_VALUE);
-  const ProgramRun failed = Run({held});
+
+  const ProgramRun run = Run({held});
   CloseHandle(open);
 
-  EXPECT_TRUE(failed.endedByItself);
-  EXPECT_EQ(failed.exitCode, 1u);
-  const std::wstring line =
-      L"\r\n   " + held + L" kept its name: " + SystemText(ERROR_SHARING_VIOLATION);
-  EXPECT_NE(failed.log.find(line), std::wstring::npos)
-      << std::string(failed.log.begin(), failed.log.end());
-  EXPECT_NE(failed.log.find(taken), std::wstring::npos);
+  ASSERT_TRUE(run.windowShown);
+  EXPECT_TRUE(run.endedByItself);
+  EXPECT_EQ(run.exitCode, 1u);
+  for (const std::wstring& line :
+       {music.Wide(L"artist_-_song.mp3") + L" kept its name: `Artist-Song.mp3` exists",
+        held + L" kept its name: " + SystemText(ERROR_SHARING_VIOLATION)}) {
+    EXPECT_NE(run.log.find(L"\r\n   " + line), std::wstring::npos)
+        << std::string(line.begin(), line.end()) << "\n"
+        << std::string(run.log.begin(), run.log.end());
+  }
   EXPECT_EQ(Music(), (Names{L"Artist-Song.mp3=there", L"Read Only.mp3=ro",
                             L"artist_-_song.mp3=wants", L"held_open.mp3=held"}));
 }
