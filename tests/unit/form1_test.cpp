@@ -384,6 +384,12 @@ TEST_F(Form1Test, AnIoErrorOfAPassEndsTheBatchThere) {
             "cannot tag '" + folder_.Dir() + "A-B.mp3': the file is only 9 bytes long");
   EXPECT_TRUE(renderer.timersEnabledAtLoop.empty());
   EXPECT_EQ(Folder(), Names{"A-B.mp3=too short"});
+
+  // The log names the file the batch stopped on, with the reason alone.
+  TForm1 form(application_, folder_.Files(), *registry_, shell_, {folder_.Dir()});
+  EXPECT_ANY_THROW(form.FormCreate());
+  EXPECT_EQ(form.Memo1.Lines().back(),
+            "   " + folder_.Dir() + "A-B.mp3 left untagged: the file is only 9 bytes long");
 }
 
 }  // namespace
