@@ -32,7 +32,8 @@ TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& regi
              .registry = RegistryEnhanced1,
              .dialogs = application_,
              .logLine = [this](const std::string& text) { LogLine(text); },
-             .fileLine = [this](const std::string& path) { Memo1.AddLine("      " + path); }} {
+             .fileLine = [this](const std::string& path) { Memo1.AddLine("      " + path); },
+             .tellFiles = [this](const std::vector<FileNote>& notes) { TellFiles(notes); }} {
   SetUpFinder(FileFind1);
   RegistryEnhanced1.SetRootKey(TRootKey::hkLocalMachine);
   Timer1.OnTimer = [this] { Timer1Timer(); };
@@ -74,6 +75,15 @@ void TForm1::FormCreate() {
 void TForm1::LogLine(const std::string& text) {
   SetClientHeight(ClientHeight() + Font().Size());
   Memo1.AddLine(text);
+}
+
+void TForm1::TellFiles(const std::vector<FileNote>& notes) {
+  const bool eachNamed = notes.size() <= kFilesNamedInWindow || application_.ShowsWholeLog();
+  for (const std::string& line : eachNamed ? FileNoteLines(notes) : FileNoteSummary(notes)) {
+    LogLine("   " + line);
+  }
+  if (eachNamed || !OnWholeFileList) return;
+  for (const std::string& line : FileNoteLines(notes)) OnWholeFileList(line);
 }
 
 void TForm1::Timer1Timer() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,19 @@ class TForm1 : public TForm {
   // The batch's options and current folder, as FormCreate left them.
   const BatchContext& Batch() const { return batch_; }
 
+  // Where the whole list of files left alone or failed on goes, a line each,
+  // when the window's log sums it up (more than kFilesNamedInWindow).
+  std::function<void(const std::string&)> OnWholeFileList;
+
  private:
   TApplication& application_;
   FileSystem& files_;
   InstanceServices& instance_;
   ShellIntegration& shell_;
+  // The files left alone or failed on, after the log lines of the batch:
+  // each named, or summed up by reason in a window that cannot show them all.
+  void TellFiles(const std::vector<FileNote>& notes);
+
   TForm2* configuration_dialog_ = nullptr;
   std::vector<std::string> arguments_;
   BatchContext batch_;

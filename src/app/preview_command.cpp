@@ -79,8 +79,10 @@ std::optional<PlanNotes> PreviewBatch(OverlayFileSystem& overlay, RegistryStore&
       .logLine = [](const std::string&) {},
       .stayNote = [&notes](const std::string& note) { notes.messages.push_back(note); },
       .fileLine =
-          [&notes](const std::string& path) {
-            notes.messages.push_back("Left untagged: " + path);
+          [&notes](const std::string& path) { notes.messages.push_back("Left untagged: " + path); },
+      .tellFiles =
+          [&notes](const std::vector<FileNote>& files) {
+            for (const std::string& line : FileNoteLines(files)) notes.messages.push_back(line);
           }};
   try {
     CheckSettingsStore(settings);

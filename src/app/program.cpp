@@ -7,6 +7,8 @@
 #include "batch/batch_run.h"
 #include "config/settings.h"
 #include "core/journaling_file_system.h"
+#include "core/path_escape.h"
+#include "core/shown_text.h"
 #include "forms/application.h"
 
 namespace tb {
@@ -27,7 +29,8 @@ bool UndoJournalOn(RegistryStore& registry) {
 
 int RunProgram(Renderer& renderer, FileSystem& files, RegistryStore& registry,
                ShellIntegration& shell, const std::vector<std::string>& arguments,
-               const TPreviousInstance& previousInstance, JournalStore* undoJournal) {
+               const TPreviousInstance& previousInstance, JournalStore* undoJournal,
+               std::ostream* wholeFileList) {
   TApplication application(renderer);
   application.SetTitle(kApplicationTitle);
   // Its journal is only begun by the batch's first change, which happens
@@ -40,8 +43,14 @@ int RunProgram(Renderer& renderer, FileSystem& files, RegistryStore& registry,
   }
   TForm1 form1(application, journaled ? static_cast<FileSystem&>(*journaled) : files, registry,
                shell, arguments, previousInstance);
+  if (wholeFileList != nullptr) {
+    form1.OnWholeFileList = [wholeFileList](const std::string& line) {
+      *wholeFileList << TerminalText(Utf8OfCoreText(line)) << '\n';
+    };
+  }
   // An error escaping the batch is shown; the window still appears and stays.
-  // The exit code tells a script that the batch stopped short.
+  // The exit code tells a script that the batch stopped short, or that a
+  // change it tried was not made.
   int exitCode = 0;
   try {
     form1.FormCreate();
@@ -49,6 +58,7 @@ int RunProgram(Renderer& renderer, FileSystem& files, RegistryStore& registry,
     application.ShowException(error);
     exitCode = 1;
   }
+  if (AnyChangeFailed(form1.Batch().fileNotes)) exitCode = 1;
   form1.Show();
   TForm2 form2(application, form1.RegistryEnhanced1, shell, undoJournal);
   form1.SetConfigurationDialog(form2);

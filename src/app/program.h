@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,14 @@ inline constexpr const char* kApplicationTitle = "tarnBrooklet - rename";
 // program ends. arguments: the command line after the program's name, as
 // Windows-1252 texts; previousInstance: what start-up learned about other
 // copies; undoJournal: where a batch is journaled when the settings ask for
-// it (none: never). Returns the process exit code: 1 when an error stopped
-// the batch, otherwise 0.
+// it (none: never); wholeFileList: where the whole list of files left alone
+// or failed on goes when the window sums it up (none: nowhere). Returns the
+// process exit code: 1 when an error stopped the batch or a change it tried
+// failed (a refusal by design, such as a taken name, is no failure),
+// otherwise 0.
 int RunProgram(Renderer& renderer, FileSystem& files, RegistryStore& registry,
                ShellIntegration& shell, const std::vector<std::string>& arguments,
                const TPreviousInstance& previousInstance = LonePreviousInstance(),
-               JournalStore* undoJournal = nullptr);
+               JournalStore* undoJournal = nullptr, std::ostream* wholeFileList = nullptr);
 
 }  // namespace tb

@@ -57,8 +57,10 @@ int Start(const CommandLine& commandLine, StartServices& services, FrontEnd& fro
   TPreviousInstance previousInstance(services.instance);
   previousInstance.DetectPrevious(DefaultApplicationTitle(services.executablePath));
   const std::unique_ptr<Renderer> renderer = frontEnd.makeRenderer();
+  // A window sums a long list of files up; the whole list goes to the
+  // errors stream, which is the console where there is one.
   const int exitCode = RunProgram(*renderer, services.files, services.registry, services.shell,
-                                  arguments, previousInstance, &services.journal);
+                                  arguments, previousInstance, &services.journal, &frontEnd.errors);
   // A console log that cannot be written stops nothing, but the exit code
   // tells it.
   if (frontEnd.out.flush()) return exitCode;

@@ -26,11 +26,11 @@ void ArtistDirPass(BatchContext& batch) {
     const std::string parent = path.substr(0, nameStart);
     // A folder the platform would spell otherwise (or hide) is never made.
     if (!batch.files.IsValidFolderName(artist)) {
-      TellFilesStay(batch, parent + artist, kNotAFolderName, refusedFolders);
+      TellFilesStay(batch, path, parent + artist, kNotAFolderName, refusedFolders);
       continue;
     }
     const std::string folder = parent + FolderNameInUse(batch.files, parent, artist);
-    if (!IsUsableTargetFolder(batch, folder, refusedFolders)) continue;
+    if (!IsUsableTargetFolder(batch, path, folder, refusedFolders)) continue;
     batch.files.ForceDirectoryPath(folder);
     MoveFoundFile(batch, path, folder + separator + name);
   }

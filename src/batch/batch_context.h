@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/file_notes.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
 #include "core/file_system.h"
@@ -34,6 +35,11 @@ struct BatchContext {
   // Files a tag pass left alone because they have other hard links, told
   // once per batch (TellFilesLeftUntagged).
   std::vector<std::string> untaggedLinked{};
+  // Each file the batch left alone or failed on, with the reason, in the
+  // order met.
+  std::vector<FileNote> fileNotes{};
+  // Told fileNotes once the file work ends, also when an error ends it.
+  std::function<void(const std::vector<FileNote>&)> tellFiles{};
   // Filled from the settings by RunFileWork (recurseSub before it, by the owner).
   RunOptions options{};
   // Directory of the file being renamed, with its trailing separator.
@@ -45,29 +51,35 @@ struct BatchContext {
 void SearchFiles(BatchContext& batch);
 
 // Says once per folder (told keeps the folders already named) that files
-// stay out of folder, and why: on the log, and to stayNote.
-void TellFilesStay(BatchContext& batch, const std::string& folder, const std::string& why,
-                   std::set<std::string>& told);
+// stay out of folder, and why ("it is a link"): on the log, and to
+// stayNote; and notes that the file at path stays.
+void TellFilesStay(BatchContext& batch, const std::string& path, const std::string& folder,
+                   const std::string& why, std::set<std::string>& told);
 
 // Says how many files the tag passes left untagged because other hard links
 // share their contents, on the log and to stayNote, then names each to
 // fileLine; nothing when there are none.
 void TellFilesLeftUntagged(BatchContext& batch);
 
-// Renames a found file or moves it into another folder. A name that is taken fails
-// silently, as a move never replaces a file; where the file's own name holds
-// something else than a file by then (a link swapped in since the search,
-// which the file layer put back), the log says the file stays.
+// Moves a found file into another folder. A move never replaces a file;
+// one that is not made is noted (kStays) with the reason: the name taken
+// there, something else than a file now at the file's own name (a link
+// swapped in since the search, which the file layer put back), or what the
+// file layer or the system said.
 void MoveFoundFile(BatchContext& batch, const std::string& path, const std::string& target);
+
+// Notes a rename or move that result says was not made, with its reason;
+// taken: the name to show for a target that exists.
+void NoteNotMade(BatchContext& batch, FileOutcome outcome, const std::string& path,
+                 const RenameResult& result, const std::string& taken);
 
 // Why a folder named after a file is not made.
 inline constexpr char kNotAFolderName[] = "it is no valid folder name here";
 
-// Whether folder may take the files a pass moves there: missing (the pass
-// makes it) or a real folder. A link or junction, or anything else in its
-// place, is not used: the files stay, and the log says why once per folder
-// (told keeps the folders already named).
-bool IsUsableTargetFolder(BatchContext& batch, const std::string& folder,
+// Whether folder may take the file at path that a pass moves there: missing
+// (the pass makes it) or a real folder. A link or junction, or anything else
+// in its place, is not used: the file stays, and TellFilesStay says why.
+bool IsUsableTargetFolder(BatchContext& batch, const std::string& path, const std::string& folder,
                           std::set<std::string>& told);
 
 }  // namespace tb

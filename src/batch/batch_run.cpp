@@ -103,12 +103,21 @@ std::string StartAtArgument(BatchContext& batch, const std::string& argument) {
 
 void RunFileWork(BatchContext& batch) {
   const Confinement confined(batch.files, EnterStartFolder(batch));
-  SearchFiles(batch);
-  if (!batch.finder.FilesFound().empty()) {
-    LoadRunOptions(batch.registry, batch.options);
-    RenameFoundFiles(batch);
+  const auto tellFiles = [&batch] {
+    if (batch.tellFiles) batch.tellFiles(batch.fileNotes);
+  };
+  try {
+    SearchFiles(batch);
+    if (!batch.finder.FilesFound().empty()) {
+      LoadRunOptions(batch.registry, batch.options);
+      RenameFoundFiles(batch);
+    }
+    RunPasses(batch);
+  } catch (...) {
+    tellFiles();
+    throw;
   }
-  RunPasses(batch);
+  tellFiles();
 }
 
 }  // namespace tb

@@ -34,6 +34,8 @@ std::string StartAtArgument(BatchContext& batch, const std::string& argument);
 // into batch.options) and the passes they select, all confined to the start
 // folder from before the first search on (FileSystem::ConfineTo); the
 // finder's start folder becomes that folder as the file layer spells it.
+// At its end, also when an error ends it, tellFiles is told the files left
+// alone or failed on.
 void RunFileWork(BatchContext& batch);
 
 }  // namespace tb

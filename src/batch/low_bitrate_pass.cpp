@@ -41,13 +41,13 @@ void LowBitratePass(BatchContext& batch) {
     if (options.lessThan128) {
       const std::string lowbitrate = folder + FolderNameInUse(batch.files, folder, "lowbitrate");
       if (!batch.files.IsValidFolderName(text)) {
-        TellFilesStay(batch, lowbitrate + separator + text, kNotAFolderName, refusedFolders);
+        TellFilesStay(batch, path, lowbitrate + separator + text, kNotAFolderName, refusedFolders);
         continue;
       }
       // Not even looked into when it is a link.
-      if (!IsUsableTargetFolder(batch, lowbitrate, refusedFolders)) continue;
+      if (!IsUsableTargetFolder(batch, path, lowbitrate, refusedFolders)) continue;
       folder = lowbitrate + separator + FolderNameInUse(batch.files, lowbitrate + separator, text);
-      if (!IsUsableTargetFolder(batch, folder, refusedFolders)) continue;
+      if (!IsUsableTargetFolder(batch, path, folder, refusedFolders)) continue;
       folder += separator;
       batch.files.ForceDirectoryPath(folder);
     }

@@ -40,16 +40,20 @@ void RenameFoundFiles(BatchContext& batch) {
       // every question is a round trip, and a second run meets only these.
       if (newName == name) continue;
       // A name that came from a tag or a description must not move the file elsewhere.
-      if (!IsBareName(newName, separator)) continue;
-      if (!batch.files.NameFits(newName)) {
-        const std::string note =
-            path + " keeps its name: the new name is longer than the file system allows";
-        batch.logLine("   " + note);
-        if (batch.stayNote) batch.stayNote(note);
+      if (!IsBareName(newName, separator)) {
+        batch.fileNotes.push_back({FileOutcome::kKeptName, path,
+                                   "the new name `" + newName + "` is no plain file name",
+                                   "the new name is no plain file name"});
         continue;
       }
-      // Fails silently when the name is taken: the rename never replaces a file.
-      batch.files.RenameFile(path, JoinPath(batch.currentFileDir, newName));
+      if (!batch.files.NameFits(newName)) {
+        batch.fileNotes.push_back(
+            {FileOutcome::kKeptName, path, "the new name is longer than the file system allows"});
+        continue;
+      }
+      // The rename never replaces a file: a taken name is noted, not forced.
+      NoteNotMade(batch, FileOutcome::kKeptName, path,
+                  batch.files.RenameFile(path, JoinPath(batch.currentFileDir, newName)), newName);
     }
   } catch (...) {
     LogStoppedEarly(batch, count - index);

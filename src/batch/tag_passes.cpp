@@ -36,10 +36,13 @@ bool HasOtherNames(FileSystem& files, const std::string& path) {
 }
 
 // Opens path for writing with its read-only bit cleared meanwhile, runs work
-// on it and closes it; a failure names the file and what was being done. A
-// file with other names is left alone and noted in the batch, once.
+// on it and closes it; a failure names the file and what was being done,
+// and is noted with the system's reason as what became of the file
+// (failedAs). A file with other names is left alone and noted in the batch,
+// once.
 template <typename Work>
-void WithTagOf(BatchContext& batch, const std::string& path, const std::string& doing, Work work) {
+void WithTagOf(BatchContext& batch, const std::string& path, const std::string& doing,
+               FileOutcome failedAs, Work work) {
   FileSystem& files = batch.files;
   try {
     if (HasOtherNames(files, path)) {
@@ -52,7 +55,11 @@ void WithTagOf(BatchContext& batch, const std::string& path, const std::string& 
     work(file);
     file.Close();
   } catch (const IoError& error) {
-    throw IoError(error.Code(), "cannot " + doing + " '" + path + "': " + error.what());
+    batch.fileNotes.push_back(
+        {.outcome = failedAs, .path = path, .reason = error.Reason(), .failed = true});
+    throw IoError(error.Code(), "cannot " + doing + " '" + path + "': " + error.what(),
+                  error.Reason(),
+                  error.OutOfResources() ? IoErrorKind::kOutOfResources : IoErrorKind::kOther);
   }
 }
 
@@ -83,7 +90,7 @@ void TagPass(BatchContext& batch) {
   SearchFiles(batch);
   const char separator = batch.files.Separator();
   for (const std::string& path : batch.finder.FilesFound()) {
-    WithTagOf(batch, path, "tag", [&](Id3v1File& file) {
+    WithTagOf(batch, path, "tag", FileOutcome::kLeftUntagged, [&](Id3v1File& file) {
       Id3v1Record record = file.HasTag() ? file.LastRecord() : Id3v1Record();
       if (options.BatchID3Comment) record.SetField(Id3v1Record::kComment, comment);
       if (options.BatchID3Tag) {
@@ -100,7 +107,8 @@ void StripTagsPass(BatchContext& batch) {
   batch.logLine("   Batch Removing All ID3TAGS..");
   SearchFiles(batch);
   for (const std::string& path : batch.finder.FilesFound()) {
-    WithTagOf(batch, path, "remove the tag of", [](Id3v1File& file) { file.CutTag(); });
+    WithTagOf(batch, path, "remove the tag of", FileOutcome::kKeptTag,
+              [](Id3v1File& file) { file.CutTag(); });
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "core/rename_result.h"
 
 // The file layer as the core sees it. Every path and name is Windows-1252;
 // the platform converts at its boundary and leaves out names it cannot
@@ -103,9 +104,16 @@ class FileSystem {
   // Renames or moves a file. Never replaces an existing file, and never gives
   // a name the platform would hide (on Linux one starting with "."); a change
   // of letter case only is allowed. Whether a new name stays within its
-  // directory is the caller's check (IsBareName in core/paths.h). False on
-  // failure.
-  virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
+  // directory is the caller's check (IsBareName in core/paths.h). A failure
+  // says why: a taken target, a refusal of the layer's own, or the system's
+  // reason.
+  virtual RenameResult RenameFile(const std::string& from, const std::string& to) = 0;
+
+  // Why no entry of folder dir can be renamed, moved or added now, as the
+  // system says it ("Read-only file system", "Permission denied"); "" when
+  // they can, when dir is missing, or where the layer cannot tell. A preview
+  // asks, so that its plan does not promise renames the run would fail.
+  virtual std::string WhyFolderUnwritable(const std::string& /*dir*/) { return ""; }
 
   // Whether RenameFile may take the entry at path as itself, asked before a
   // rename is planned: false for an entry the platform would rename in its

@@ -160,24 +160,26 @@ bool JournalingFileSystem::NameFits(const std::string& name) const {
 // is taken fails, as nothing is replaced: neither is journaled, so that a
 // batch whose only renames collide keeps the journal of the one before. Should
 // the name have come free meanwhile, the rename is journaled after all.
-bool JournalingFileSystem::RenameFile(const std::string& from, const std::string& to) {
+RenameResult JournalingFileSystem::RenameFile(const std::string& from, const std::string& to) {
   const std::string source = below_.AbsolutePath(from);
   const std::string target = below_.AbsolutePath(to);
   if (source == target) return below_.RenameFile(from, to);
   const std::string line = JournalLine(RenameRecord(source, target));
   if (IsTaken(source, target)) {
-    if (!below_.RenameFile(from, to)) return false;
+    RenameResult result = below_.RenameFile(from, to);
+    if (!result) return result;
     Append(line);
     Done();
-    return true;
+    return result;
   }
   Append(line);
-  if (below_.RenameFile(from, to)) {
+  RenameResult result = below_.RenameFile(from, to);
+  if (result) {
     Done();
-    return true;
+    return result;
   }
   Append(JournalFailedLine());
-  return false;
+  return result;
 }
 
 bool JournalingFileSystem::MayRename(const std::string& path) {

@@ -36,7 +36,7 @@ class JournalingFileSystem : public FileSystem {
   PathKind KindOf(const std::string& path) override;
   bool IsValidFolderName(const std::string& name) const override;
   bool NameFits(const std::string& name) const override;
-  bool RenameFile(const std::string& from, const std::string& to) override;
+  RenameResult RenameFile(const std::string& from, const std::string& to) override;
   bool MayRename(const std::string& path) override;
   bool IsSameFile(const std::string& a, const std::string& b) override;
   void BeginRenames() override;

@@ -279,21 +279,35 @@ bool OverlayFileSystem::NameFits(const std::string& name) const {
   return below_.NameFits(name);
 }
 
-bool OverlayFileSystem::RenameFile(const std::string& from, const std::string& to) {
+RenameResult OverlayFileSystem::RenameFile(const std::string& from, const std::string& to) {
   const std::string source = Absolute(from);
   const std::string target = Absolute(to);
   const std::string origin = OriginOf(source);
-  if (origin.empty()) return false;
+  if (origin.empty()) return RenameResult::Failed("the file is missing");
   const std::string name = FileNamePart(target, separator_);
-  if (name.empty() || IsRefusedName(name) || !below_.NameFits(name)) return false;
+  if (name.empty() || IsRefusedName(name)) {
+    return RenameResult::Refused("the new name is not valid here");
+  }
+  if (!below_.NameFits(name)) {
+    return RenameResult::Refused("the new name is longer than the file system allows");
+  }
   // The run renames only what the layer below takes as itself, and moves
   // into another folder only a regular file.
   const bool moves = DirectoryPart(source, separator_) != DirectoryPart(target, separator_);
-  if (!below_.MayRename(origin) || (moves && below_.KindOf(origin) != PathKind::kFile)) {
-    return false;
+  const PathKind kind = moves ? below_.KindOf(origin) : PathKind::kFile;
+  if (!below_.MayRename(origin) || kind == PathKind::kLink) {
+    return RenameResult::Refused("it is a link, which a batch leaves alone");
+  }
+  if (kind != PathKind::kFile) return RenameResult::Refused("it is not a regular file");
+  // The system refuses before it looks for the names.
+  for (const std::string& folder :
+       {DirectoryPart(source, separator_), DirectoryPart(target, separator_)}) {
+    if (std::string why = WhyUnwritableBelow(folder); !why.empty()) {
+      return RenameResult::Failed(std::move(why));
+    }
   }
   if (!DirectoryExists(TrimTrailingBackslash(DirectoryPart(target, separator_), separator_))) {
-    return false;
+    return RenameResult::Failed("the folder is missing");
   }
   const std::string sourceKey = Key(source);
   const std::string targetKey = Key(target);
@@ -310,9 +324,9 @@ bool OverlayFileSystem::RenameFile(const std::string& from, const std::string& t
                            ? HoldsCaseTwin(source, target)
                            : !OriginOf(target).empty() || DirectoryExists(target) ||
                                  (holdsTwins && HoldsCaseTwin(source, target));
-    if (taken) return false;
+    if (taken) return RenameResult::Taken();
   }
-  if (source == target) return true;
+  if (source == target) return RenameResult::Done();
 
   // The file lands in the folders as they are spelled.
   const std::string landed = SpelledAsFolders(target);
@@ -323,7 +337,17 @@ bool OverlayFileSystem::RenameFile(const std::string& from, const std::string& t
     moved_[Key(landed)] = {landed, origin};
     origin_path_[Key(origin)] = origin;
   }
-  return true;
+  return RenameResult::Done();
+}
+
+std::string OverlayFileSystem::WhyUnwritableBelow(const std::string& folder) {
+  std::string real = TrimTrailingBackslash(folder, separator_);
+  while (created_keys_.contains(Key(real))) {
+    real = TrimTrailingBackslash(DirectoryPart(real, separator_), separator_);
+  }
+  const auto [at, added] = unwritable_.try_emplace(Key(real));
+  if (added) at->second = below_.WhyFolderUnwritable(real);
+  return at->second;
 }
 
 bool OverlayFileSystem::HoldsCaseTwin(const std::string& source, const std::string& target) {
@@ -406,6 +430,7 @@ void OverlayFileSystem::ForceDirectoryPath(const std::string& dir) {
       // and so does a name the platform cannot hold as a folder.
       if (!OriginOf(prefix).empty()) return;
       if (!below_.IsValidFolderName(absolute.substr(start, end - start))) return;
+      if (!WhyUnwritableBelow(DirectoryPart(prefix, separator_)).empty()) return;
       created_folders_.push_back(SpelledAsFolders(prefix));
       created_keys_.insert(Key(prefix));
     }

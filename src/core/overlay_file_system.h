@@ -45,7 +45,7 @@ class OverlayFileSystem : public FileSystem {
   PathKind KindOf(const std::string& path) override;
   bool IsValidFolderName(const std::string& name) const override;
   bool NameFits(const std::string& name) const override;
-  bool RenameFile(const std::string& from, const std::string& to) override;
+  RenameResult RenameFile(const std::string& from, const std::string& to) override;
   void ForceDirectoryPath(const std::string& dir) override;
   bool RemoveEmptyDirectory(const std::string& dir) override;
   std::string CurrentDirectory() override;
@@ -85,6 +85,9 @@ class OverlayFileSystem : public FileSystem {
   std::string SpelledAsFolders(const std::string& path);
   std::string FolderSpelling(const std::string& parent, const std::string& name);
   std::string CurrentContentsEnd(const std::string& origin);
+  // Why the run could change no entry of folder, asked below of the nearest
+  // folder that exists there; "" when it could.
+  std::string WhyUnwritableBelow(const std::string& folder);
   friend class OverlayBinaryFile;
 
   FileSystem& below_;
@@ -100,6 +103,7 @@ class OverlayFileSystem : public FileSystem {
   std::set<std::string> created_keys_;
   mutable std::map<std::string, bool> ignores_case_;  // by folder, as below answered
   std::map<std::string, std::vector<std::string>> below_subfolders_;  // by key of parent
+  std::map<std::string, std::string> unwritable_;  // by key of folder, as below answered
 };
 
 }  // namespace tb

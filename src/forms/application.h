@@ -33,6 +33,8 @@ class TApplication : public UserDialogs {
   // Runs an event handler; an error escaping it is shown, and the program goes on.
   void HandleEvent(const std::function<void()>& handler);
   void ShowException(const std::exception& error);
+  // Whether the front end shows every line of a log (Renderer::ShowsWholeLog).
+  bool ShowsWholeLog() const { return renderer_.ShowsWholeLog(); }
 
   void ShowMessage(const std::string& text) override;
   void ShowInformation(const std::string& text) override;

@@ -49,6 +49,10 @@ class Renderer : public ChangeListener {
   virtual void RunMessageLoop(TApplication& application) = 0;
   // Ends the loop; called before the loop runs it makes the loop end at once.
   virtual void QuitMessageLoop() = 0;
+
+  // Whether every line of a log reaches the user, as on a console that
+  // prints each one; a small window's log sums long lists up instead.
+  virtual bool ShowsWholeLog() const { return false; }
 };
 
 }  // namespace tb

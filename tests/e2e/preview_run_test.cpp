@@ -83,7 +83,7 @@ TEST_F(PreviewRunTest, ANameTooLongForTheFileSystemIsKeptAndThePlanSaysWhy) {
   const std::string name = "ab_cd-" + std::string(245, 'x') + ".mp3";  // 255 bytes
   const fs::path file = folder_.WriteNative("long/" + name, "x");
   const std::string why =
-      file.string() + " keeps its name: the new name is longer than the file system allows";
+      file.string() + " kept its name: the new name is longer than the file system allows";
 
   const auto plan = Preview({"--preview", "long"});
   EXPECT_EQ(plan.exitCode, 0) << plan.err;

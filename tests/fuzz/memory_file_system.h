@@ -38,7 +38,9 @@ class MemoryFileSystem : public FileSystem {
   bool FileExists(const std::string& path) override {
     return !IsDescription(path) || has_description_;
   }
-  bool RenameFile(const std::string&, const std::string&) override { return false; }
+  RenameResult RenameFile(const std::string&, const std::string&) override {
+    return RenameResult::Refused("renames are not kept here");
+  }
   void ForceDirectoryPath(const std::string&) override {}
   bool RemoveEmptyDirectory(const std::string&) override { return false; }
   std::string CurrentDirectory() override { return current_; }

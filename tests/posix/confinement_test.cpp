@@ -218,7 +218,8 @@ TEST_F(ConfinementTest, TagPassesLeaveALinkedFileAloneAndSayWhy) {
 }
 
 // A folder in the way of the artist or low-bitrate pass that is a link, or
-// no folder at all: the files stay, and the log names the folder once.
+// no folder at all: the files stay, and the log names the folder once and
+// then each file.
 TEST_F(ConfinementTest, LinkedOrFileTargetFoldersAreNotUsed) {
   for (const char* name : {"Evil-Link.mp3", "Low-Relative.mp3", "Gone-Dangling.mp3",
                            "Folder-Link.mp3", "descript.ion"}) {
@@ -241,8 +242,23 @@ TEST_F(ConfinementTest, LinkedOrFileTargetFoldersAreNotUsed) {
   }
   const std::string folder = start_.string() + "/";
   std::vector<std::string> lines = form.Memo1.Lines();
+  ASSERT_EQ(lines.size(), 7u + 6u);
+  std::vector<std::string> files(lines.begin() + 7, lines.end());
+  lines.resize(7);
   // The artist folders are met in the order of the listing.
   std::sort(lines.end() - 2, lines.end());
+  std::sort(files.begin(), files.end());
+  const std::string lowbitrate = " stays: the folder `" + folder + "lowbitrate` is a link";
+  const std::string artist = " stays: the folder `" + folder + "Massive Attack` is a link";
+  EXPECT_EQ(files, (std::vector<std::string>{
+                       "   " + folder + "Massive Attack-Teardrop.mp3" + artist,
+                       "   " + folder + "Massive Attack-Teardrop.mp3" + lowbitrate,
+                       "   " + folder + "Massive Attack-Unfinished.mp3" + artist,
+                       "   " + folder + "Massive Attack-Unfinished.mp3" + lowbitrate,
+                       "   " + folder + "Real-Song.mp3 stays: the folder `" + folder +
+                           "Real` is not a folder",
+                       "   " + folder + "Real-Song.mp3" + lowbitrate,
+                   }));
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "Welcome to tarnBrooklet - rename", "   Renaming Files In: " + folder,
                        "   ADDING Bitvalue to Lowquality files",

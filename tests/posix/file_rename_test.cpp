@@ -51,8 +51,10 @@ const struct {
   const char* name;
   std::function<bool(const std::string&, const std::string&)> rename;
 } kRenamers[] = {
-    {"RenameFile", [](const std::string& from,
-                      const std::string& to) { return PosixFileSystem().RenameFile(from, to); }},
+    {"RenameFile",
+     [](const std::string& from, const std::string& to) {
+       return static_cast<bool>(PosixFileSystem().RenameFile(from, to));
+     }},
     {"MoveNoReplaceWithoutFlag",
      [](const std::string& from, const std::string& to) {
        RenameWays ways;

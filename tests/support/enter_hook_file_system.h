@@ -36,7 +36,7 @@ class EnterHookFileSystem : public FileSystem {
   bool IsValidFolderName(const std::string& name) const override {
     return real_.IsValidFolderName(name);
   }
-  bool RenameFile(const std::string& from, const std::string& to) override {
+  RenameResult RenameFile(const std::string& from, const std::string& to) override {
     return real_.RenameFile(from, to);
   }
   bool IsSameFile(const std::string& a, const std::string& b) override {

@@ -38,6 +38,8 @@ class FaultyFileSystem : public FileSystem {
   explicit FaultyFileSystem(FileSystem& real) : real_(real) {}
 
   bool failRename = false;
+  // Every rename and move fails as the system would fail it, for this reason.
+  std::string renameFailsWith;
   // As when something else (a link, a folder) is swapped in for the file
   // between the check and the move: the real layer moves it back and
   // refuses the move.
@@ -65,12 +67,13 @@ class FaultyFileSystem : public FileSystem {
   }
   bool FileExists(const std::string& path) override { return real_.FileExists(path); }
   PathKind KindOf(const std::string& path) override { return real_.KindOf(path); }
-  bool RenameFile(const std::string& from, const std::string& to) override {
+  RenameResult RenameFile(const std::string& from, const std::string& to) override {
     if (failRename) throw IoError(5, "cannot read the tag of " + from);
+    if (!renameFailsWith.empty()) return RenameResult::Failed(renameFailsWith);
     if (swapOnMove) {
       std::filesystem::remove(from);
       std::filesystem::create_directory(from);
-      return false;
+      return RenameResult::Refused("it is no longer the file that was found");
     }
     return real_.RenameFile(from, to);
   }

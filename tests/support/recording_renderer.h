@@ -33,6 +33,8 @@ class RecordingRenderer : public Renderer {
   // front end closes them at once, as if answered.
   int boxesWithQuitPending = 0;
   std::vector<std::string> timersEnabledAtLoop;
+  // As a console that prints every log line.
+  bool showsWholeLog = false;
 
   // The message boxes that ask nothing (the questions left out).
   std::vector<Message> Notices() const {
@@ -68,6 +70,7 @@ class RecordingRenderer : public Renderer {
     }
   }
   void QuitMessageLoop() override { quitRequested = true; }
+  bool ShowsWholeLog() const override { return showsWholeLog; }
 };
 
 }  // namespace tb::testing

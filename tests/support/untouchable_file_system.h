@@ -20,7 +20,9 @@ class UntouchableFileSystem : public FileSystem {
   std::int64_t GetAttributes(const std::string& path) override { return Fail<std::int64_t>(path); }
   bool SetAttributes(const std::string& path, std::uint32_t) override { return Fail<bool>(path); }
   bool FileExists(const std::string& path) override { return Fail<bool>(path); }
-  bool RenameFile(const std::string& from, const std::string&) override { return Fail<bool>(from); }
+  RenameResult RenameFile(const std::string& from, const std::string&) override {
+    return Fail<RenameResult>(from);
+  }
   void ForceDirectoryPath(const std::string& dir) override { Fail<bool>(dir); }
   bool RemoveEmptyDirectory(const std::string& dir) override { return Fail<bool>(dir); }
   std::string CurrentDirectory() override { return Fail<std::string>(""); }

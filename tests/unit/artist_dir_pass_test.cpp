@@ -37,8 +37,8 @@ TEST(ArtistFolderNameTest, TakesTheTrimmedTextBeforeTheFirstDashOfTheName) {
 }
 
 // The file found is no longer there as a file when it is moved: it stays,
-// and the log says so.
-TEST(ArtistDirPassTest, AFileSwappedForALinkStaysAndTheLogSaysSo) {
+// and the batch notes why.
+TEST(ArtistDirPassTest, AFileSwappedForALinkStaysAndTheBatchNotesWhy) {
   BatchFixture batch;
   batch.folder.Write("Artist - Song.mp3", "1");
   testing::FaultyFileSystem faulty(batch.files);
@@ -49,10 +49,11 @@ TEST(ArtistDirPassTest, AFileSwappedForALinkStaysAndTheLogSaysSo) {
                        .dialogs = batch.application,
                        .logLine = [&](const std::string& text) { batch.log.push_back(text); }};
   ArtistDirPass(context);
-  EXPECT_EQ(batch.log,
-            (std::vector<std::string>{"   Moving files to Artist Directory",
-                                      "   " + batch.folder.Dir() + "Artist - Song.mp3" +
-                                          " stays: it is no longer the file that was found"}));
+  EXPECT_EQ(batch.log, (std::vector<std::string>{"   Moving files to Artist Directory"}));
+  EXPECT_EQ(FileNoteLines(context.fileNotes),
+            (std::vector<std::string>{batch.folder.Dir() + "Artist - Song.mp3" +
+                                      " stays: it is no longer the file that was found"}));
+  EXPECT_FALSE(AnyChangeFailed(context.fileNotes));
 }
 
 TEST(ArtistDirPassTest, SortsFilesIntoArtistFoldersBesideThem) {
@@ -77,6 +78,12 @@ TEST(ArtistDirPassTest, SortsFilesIntoArtistFoldersBesideThem) {
   EXPECT_EQ(batch.Read(" .. - up.mp3"), "6");
   EXPECT_EQ(batch.Read("Taken - Song.mp3"), "7");
   EXPECT_EQ(batch.Read("Taken/Taken - Song.mp3"), "8");
+  // The one move that was not made is named, as a refusal, not a failure.
+  const std::string taken = batch.folder.Dir() + "Taken - Song.mp3";
+  EXPECT_EQ(FileNoteLines(batch.Context().fileNotes),
+            std::vector<std::string>{taken + " stays: `" + batch.folder.Dir("Taken") +
+                                     "Taken - Song.mp3` exists"});
+  EXPECT_FALSE(AnyChangeFailed(batch.Context().fileNotes));
 }
 
 // An artist that cannot be a folder's name as spelled here (Windows drops a

@@ -175,6 +175,79 @@ TEST_F(Form1Test, TwoFilesWantingOneNameKeepBothFiles) {
   EXPECT_TRUE(spacesWon || underscoreWon) << ::testing::PrintToString(after);
 }
 
+// A taken name is a refusal by design: the file is named with the name in
+// its way, and the run still counts as a success.
+TEST_F(Form1Test, AFileWhoseNewNameIsTakenIsNamedAndTheRunSucceeds) {
+  Put("Artist-Song.mp3", "there");
+  const std::string wanting = Put("artist_-_song.mp3", "wants");
+
+  const auto form = StartWith({wanting});
+
+  EXPECT_EQ(form->Memo1.Lines(),
+            (Lines{kWelcome, "   Renaming Files In: " + folder_.Dir(),
+                   "   " + wanting + " kept its name: `Artist-Song.mp3` exists"}));
+  EXPECT_EQ(Folder(), (Names{"Artist-Song.mp3=there", "artist_-_song.mp3=wants"}));
+  RecordingRenderer renderer;
+  EXPECT_EQ(RunProgram(renderer, folder_.Files(), *registry_, shell_, {wanting}), 0);
+}
+
+// A change the system refuses is named with the system's reason, and the
+// exit code says the run failed; the window still ends by itself.
+TEST_F(Form1Test, ARenameTheSystemRefusesIsNamedWithItsReasonAndFailsTheRun) {
+  const std::string first = Put("a_b.mp3");
+  const std::string second = Put("c_d.mp3");
+  FaultyFileSystem files(folder_.Files());
+  files.renameFailsWith = "Read-only file system";
+
+  TForm1 form(application_, files, *registry_, shell_, {first});
+  form.FormCreate();
+  EXPECT_EQ(form.Memo1.Lines(), (Lines{kWelcome, "   Renaming Files In: " + folder_.Dir(),
+                                       "   " + first + " kept its name: Read-only file system",
+                                       "   " + second + " kept its name: Read-only file system"}));
+
+  RecordingRenderer renderer;
+  EXPECT_EQ(RunProgram(renderer, files, *registry_, shell_, {first}), 1);
+  EXPECT_TRUE(renderer.Notices().empty());
+  EXPECT_EQ(renderer.timersEnabledAtLoop, Lines{"Timer1"});
+}
+
+// A small window names up to twenty files; beyond that it counts them by
+// reason and hands the whole list on. A console shows every line anyway.
+TEST_F(Form1Test, AWindowSumsUpMoreThanTwentyFilesAndHandsOnTheWholeList) {
+  const struct {
+    int files;
+    bool console;
+    bool summedUp;
+  } cases[] = {{20, false, false}, {21, false, true}, {21, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.files) + (c.console ? " on a console" : " in a window"));
+    testing::ScratchFolder folder;
+    Lines named;
+    for (int i = 0; i < c.files; ++i) {
+      named.push_back(folder.Write("song_" + std::to_string(100 + i) + ".mp3", "x") +
+                      " kept its name: Read-only file system");
+    }
+    FaultyFileSystem files(folder.Files());
+    files.renameFailsWith = "Read-only file system";
+    RecordingRenderer renderer;
+    renderer.showsWholeLog = c.console;
+    TApplication application(renderer);
+    TForm1 form(application, files, *registry_, shell_, {folder.Dir()});
+    Lines handedOn;
+    form.OnWholeFileList = [&](const std::string& line) { handedOn.push_back(line); };
+    form.FormCreate();
+
+    Lines expected{kWelcome, "   Renaming Files In: " + folder.Dir()};
+    if (c.summedUp) {
+      expected.push_back("   21 files kept their names: Read-only file system");
+    } else {
+      for (const std::string& line : named) expected.push_back("   " + line);
+    }
+    EXPECT_EQ(form.Memo1.Lines(), expected);
+    EXPECT_EQ(handedOn, c.summedUp ? named : Lines{});
+  }
+}
+
 TEST_F(Form1Test, LogLineGrowsByTheFontSize) {
   const auto form = StartWith({});
   form->LogLine("   a pass");
@@ -311,6 +384,12 @@ TEST_F(Form1Test, AnIoErrorOfAPassEndsTheBatchThere) {
             "cannot tag '" + folder_.Dir() + "A-B.mp3': the file is only 9 bytes long");
   EXPECT_TRUE(renderer.timersEnabledAtLoop.empty());
   EXPECT_EQ(Folder(), Names{"A-B.mp3=too short"});
+
+  // The log names the file the batch stopped on, with the reason alone.
+  TForm1 form(application_, folder_.Files(), *registry_, shell_, {folder_.Dir()});
+  EXPECT_ANY_THROW(form.FormCreate());
+  EXPECT_EQ(form.Memo1.Lines().back(),
+            "   " + folder_.Dir() + "A-B.mp3 left untagged: the file is only 9 bytes long");
 }
 
 }  // namespace

@@ -209,7 +209,8 @@ TEST_F(PreviewTest, PlanFollowsAFolderThatIgnoresCase) {
 // Columns line up by characters, and a name cannot move the cursor or fake
 // a line of the plan.
 // Files a pass leaves where they are, for a target folder it cannot use or
-// make: the plan's notes say why, as the run's log does.
+// make: the plan's notes say why, as the run's log does, once per folder and
+// once per file.
 TEST_F(PreviewTest, NotesSayWhyFilesStayAsTheRunsLogDoes) {
   testing::ScratchFolder folder;
   for (const char* name : {"Mr. - Song.mp3", "Plain - Song.mp3", "Real - Song.mp3"}) {
@@ -229,14 +230,19 @@ TEST_F(PreviewTest, NotesSayWhyFilesStayAsTheRunsLogDoes) {
   ASSERT_TRUE(notes);
   std::vector<std::string> logged;
   for (const std::string& line : run.Memo1.Lines()) {
-    if (line.starts_with("   Files stay out of ")) logged.push_back(line.substr(3));
+    if (line.starts_with("   Files stay out of ") || line.find(" stays: ") != std::string::npos) {
+      logged.push_back(line.substr(3));
+    }
   }
   EXPECT_EQ(notes->messages, logged);
-  EXPECT_NE(std::find(logged.begin(), logged.end(),
-                      "Files stay out of " + folder.Dir() + "Plain: it is not a folder"),
-            logged.end());
+  const std::string plain = folder.Dir() + "Plain";
+  for (const std::string& line :
+       {"Files stay out of " + plain + ": it is not a folder",
+        plain + "-Song.mp3 stays: the folder `" + plain + "` is not a folder"}) {
+    EXPECT_NE(std::find(logged.begin(), logged.end(), line), logged.end()) << line;
+  }
   // "Mr." holds a trailing dot that Windows would drop.
-  EXPECT_EQ(logged.size(), folder.Files().Separator() == '\\' ? 2u : 1u);
+  EXPECT_EQ(logged.size(), folder.Files().Separator() == '\\' ? 4u : 2u);
 }
 
 // A file with another hard link (a download client seeding from it, say)

@@ -37,6 +37,7 @@ class ConsoleRenderer : public Renderer {
                       const std::string& text) override;
   void RunMessageLoop(TApplication& application) override;
   void QuitMessageLoop() override;
+  bool ShowsWholeLog() const override { return true; }
 
  private:
   void PrintNewLines(const TMemo& memo);

@@ -25,7 +25,7 @@ void ThrowIoError(int code, const std::string& what) {
 }
 
 void ThrowIoError(int code, const std::string& what, const std::string& reason) {
-  throw IoError(code, what + ": " + reason, KindOf(code));
+  throw IoError(code, what + ": " + reason, reason, KindOf(code));
 }
 
 }  // namespace tb::posix

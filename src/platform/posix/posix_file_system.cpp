@@ -77,6 +77,10 @@ bool IsHiddenName(std::string_view name) {
 
 constexpr char kLinkLeftAlone[] = "it is a symbolic link, which a batch leaves alone";
 constexpr char kNotRegular[] = "it is not a regular file";
+constexpr char kOutsideStart[] = "it lies outside the folder the batch was started on";
+constexpr char kLinkOnTheWay[] = "a folder on its way is a link or not a folder";
+constexpr char kStartUnreachable[] = "the folder the batch was started on cannot be opened";
+constexpr char kNoLongerFound[] = "it is no longer the file that was found";
 
 void RequireRegular(const struct stat& info, const std::string& what) {
   if (S_ISDIR(info.st_mode)) ThrowIoError(EISDIR, what);
@@ -85,11 +89,8 @@ void RequireRegular(const struct stat& info, const std::string& what) {
 
 // Raises IoError for a failure of Locate.
 [[noreturn]] void ThrowPlaceError(int code, const std::string& what) {
-  if (code == EXDEV)
-    ThrowIoError(code, what, "it lies outside the folder the batch was started on");
-  if (code == ENOTDIR || code == ELOOP) {
-    ThrowIoError(code, what, "a folder on its way is a link or not a folder");
-  }
+  if (code == EXDEV) ThrowIoError(code, what, kOutsideStart);
+  if (code == ENOTDIR || code == ELOOP) ThrowIoError(code, what, kLinkOnTheWay);
   ThrowIoError(code, what);
 }
 
@@ -330,18 +331,25 @@ bool PosixFileSystem::NameFits(const std::string& name) const {
   return os_name && os_name->size() <= NAME_MAX;
 }
 
-bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to) {
+RenameResult PosixFileSystem::RenameFile(const std::string& from, const std::string& to) {
   const OsPath os_from(from);
   const OsPath os_to(to);
-  if (!os_from || !os_to) return false;
-  if (from == to) return FileExists(from);
+  if (!os_from || !os_to) return RenameResult::Refused("the name holds a NUL character");
+  if (from == to) {
+    return FileExists(from) ? RenameResult::Done() : RenameResult::Failed(SystemErrorText(ENOENT));
+  }
   // A name starting with "." would hide the file from listings and every later search.
-  if (IsHiddenName(std::string_view(to).substr(FileNameStart(to, Separator())))) return false;
+  if (IsHiddenName(std::string_view(to).substr(FileNameStart(to, Separator())))) {
+    return RenameResult::Refused("the new name would hide the file");
+  }
   // A link moved into another folder would point elsewhere if it is relative:
   // only the regular file checked here is moved.
   const bool moves = DirectoryPart(from, Separator()) != DirectoryPart(to, Separator());
   struct stat checked {};
-  if (moves && (!LookAt(from, checked) || !S_ISREG(checked.st_mode))) return false;
+  if (moves && !LookAt(from, checked)) return RenameResult::Failed(SystemErrorText(errno));
+  if (moves && !S_ISREG(checked.st_mode)) {
+    return RenameResult::Refused(S_ISLNK(checked.st_mode) ? kLinkLeftAlone : kNotRegular);
+  }
   HeldFolder for_this_rename(rename_ways_);
   HeldFolder& held = in_rename_run_ ? rename_folder_ : for_this_rename;
   const bool case_only = EqualsIgnoreCase(from, to);
@@ -351,10 +359,15 @@ bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to)
   if (!start_folder_.empty()) {
     system_from = RelativeToStart(from);
     system_to = RelativeToStart(to);
-    if (system_from.empty() || system_to.empty() || !start_handle_) return false;
+    if (system_from.empty() || system_to.empty()) return RenameResult::Refused(kOutsideStart);
+    if (!start_handle_) return RenameResult::Refused(kStartUnreachable);
     base = start_handle_.Get();
   }
-  if (RenameNoReplace(system_from, system_to, case_only, held, base) != 0) return false;
+  if (const int code = RenameNoReplace(system_from, system_to, case_only, held, base)) {
+    if (code == EEXIST) return RenameResult::Taken();
+    if (code == ENOTDIR || code == ELOOP) return RenameResult::Refused(kLinkOnTheWay);
+    return RenameResult::Failed(SystemErrorText(code));
+  }
   // Something swapped in between the check and the move (a link, say) goes
   // back where it was, and the file counts as not moved.
   struct stat moved {};
@@ -362,9 +375,20 @@ bool PosixFileSystem::RenameFile(const std::string& from, const std::string& to)
       (!LookAt(to, moved) || moved.st_dev != checked.st_dev || moved.st_ino != checked.st_ino)) {
     HeldFolder back(rename_ways_);
     RenameNoReplace(system_to, system_from, false, back, base);
-    return false;
+    return RenameResult::Refused(kNoLongerFound);
   }
-  return true;
+  return RenameResult::Done();
+}
+
+// Asked as the effective user, as a rename is made: root passes every
+// permission, but not a read-only mount.
+std::string PosixFileSystem::WhyFolderUnwritable(const std::string& dir) {
+  Place place;
+  if (LocateToLook(TrimTrailingBackslash(dir, Separator()), place) != 0) return "";
+  if (::faccessat(place.at, place.name.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT) {
+    return "";
+  }
+  return SystemErrorText(errno);
 }
 
 bool PosixFileSystem::LookAt(const std::string& path, struct stat& info) const {

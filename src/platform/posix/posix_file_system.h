@@ -41,7 +41,8 @@ class PosixFileSystem : public FileSystem {
   bool IsValidFolderName(const std::string& name) const override;
   // NAME_MAX bytes of the name in UTF-8.
   bool NameFits(const std::string& name) const override;
-  bool RenameFile(const std::string& from, const std::string& to) override;
+  RenameResult RenameFile(const std::string& from, const std::string& to) override;
+  std::string WhyFolderUnwritable(const std::string& dir) override;
   // A move into another folder moves only the regular file it checked: an
   // entry swapped in meanwhile is moved back, and the move fails.
   // Some FUSE file systems give each spelling of a name its own inode

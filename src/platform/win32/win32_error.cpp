@@ -45,11 +45,12 @@ void ThrowLastError(const std::string& what) {
 
 void ThrowError(unsigned long code, const std::string& what) {
   const auto system_code = static_cast<DWORD>(code);
-  throw IoError(static_cast<int>(code), what + ": " + SystemText(system_code), KindOf(system_code));
+  const std::string reason = SystemText(system_code);
+  throw IoError(static_cast<int>(code), what + ": " + reason, reason, KindOf(system_code));
 }
 
 void ThrowError(unsigned long code, const std::string& what, const std::string& why) {
-  throw IoError(static_cast<int>(code), what + ": " + why);
+  throw IoError(static_cast<int>(code), what + ": " + why, why, IoErrorKind::kOther);
 }
 
 }  // namespace tb::win32

@@ -175,6 +175,8 @@ constexpr char kOutside[] = "it lies outside the folder the batch was started on
 constexpr char kLinkOnTheWay[] = "a folder on its way is a link or not a folder";
 constexpr char kFolderMissing[] = "a folder on its way is missing";
 constexpr char kStartUnreachable[] = "the folder the batch was started on cannot be opened";
+constexpr char kLinkNotMoved[] = "it is a link or junction, which a batch leaves alone";
+constexpr char kNotRegularFile[] = "it is not a regular file";
 
 // Raises IoError for a refusal of Locate; a missing folder fails as the
 // system would fail it.
@@ -322,26 +324,45 @@ bool Win32FileSystem::MayRename(const std::string& path) {
   return !entry || OpensAsItself(entry.Get(), wide);
 }
 
-bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to) {
+namespace {
+
+// Why MoveFileW failed, as the batch tells it.
+RenameResult MoveFailed(DWORD code) {
+  if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return RenameResult::Taken();
+  return RenameResult::Failed(SystemText(code));
+}
+
+}  // namespace
+
+RenameResult Win32FileSystem::RenameFile(const std::string& from, const std::string& to) {
   FolderChain from_chain;
   FolderChain to_chain;
-  if (Locate(from, from_chain) || Locate(to, to_chain)) return false;
+  if (const char* why = Locate(from, from_chain)) return RenameResult::Refused(why);
+  if (const char* why = Locate(to, to_chain)) return RenameResult::Refused(why);
   // A link moved into another folder would point elsewhere if it is relative.
-  if (DirectoryPart(from, Separator()) != DirectoryPart(to, Separator()) &&
-      KindOf(from) != PathKind::kFile) {
-    return false;
+  if (DirectoryPart(from, Separator()) != DirectoryPart(to, Separator())) {
+    switch (KindOf(from)) {
+      case PathKind::kFile:
+        break;
+      case PathKind::kMissing:
+        return MoveFailed(ERROR_FILE_NOT_FOUND);
+      case PathKind::kLink:
+        return RenameResult::Refused(kLinkNotMoved);
+      default:
+        return RenameResult::Refused(kNotRegularFile);
+    }
   }
-  if (!MayRename(from)) return false;
+  if (!MayRename(from)) return RenameResult::Refused(kLinkNotMoved);
   const std::wstring source = ToWidePath(from);
   const std::wstring target = ToWidePath(to);
   const bool case_only = source != target && EqualIgnoringCase(source, target);
-  if (case_only && CaseTwinExists(source, target)) return false;
+  if (case_only && CaseTwinExists(source, target)) return RenameResult::Taken();
   // Without MOVEFILE_REPLACE_EXISTING an existing target is never replaced.
-  if (!MoveFileW(source.c_str(), target.c_str())) return false;
-  if (!case_only) return true;
+  if (!MoveFileW(source.c_str(), target.c_str())) return MoveFailed(GetLastError());
+  if (!case_only) return RenameResult::Done();
   const std::size_t name_start = target.find_last_of(L"\\/:") + 1;
   const auto stored = StoredName(target);
-  if (!stored || *stored == target.substr(name_start)) return true;
+  if (!stored || *stored == target.substr(name_start)) return RenameResult::Done();
   // Some file systems accept a change of letter case only and keep the old
   // name: go through a step name in the same directory. A second step that
   // fails is taken back at once, so no file stays under the step name.
@@ -349,10 +370,11 @@ bool Win32FileSystem::RenameFile(const std::string& from, const std::string& to)
   const std::wstring step =
       directory +
       TemporaryName(source.substr(source.find_last_of(L"\\/:") + 1), GetCurrentProcessId());
-  if (!MoveFileW(source.c_str(), step.c_str())) return false;
-  if (MoveFileW(step.c_str(), target.c_str())) return true;
+  if (!MoveFileW(source.c_str(), step.c_str())) return MoveFailed(GetLastError());
+  if (MoveFileW(step.c_str(), target.c_str())) return RenameResult::Done();
+  const DWORD code = GetLastError();
   if (!MoveFileW(step.c_str(), source.c_str())) MoveToFreeName(step, source);
-  return false;
+  return MoveFailed(code);
 }
 
 void Win32FileSystem::ForceDirectoryPath(const std::string& dir) {

@@ -26,7 +26,7 @@ class Win32FileSystem : public FileSystem {
   void ConfineTo(const std::string& folder) override;
   // A symbolic link or junction is kLink; a cloud file or folder is itself.
   PathKind KindOf(const std::string& path) override;
-  bool RenameFile(const std::string& from, const std::string& to) override;
+  RenameResult RenameFile(const std::string& from, const std::string& to) override;
   bool MayRename(const std::string& path) override;
   bool IsSameFile(const std::string& a, const std::string& b) override;
   void ForceDirectoryPath(const std::string& dir) override;

@@ -114,6 +114,49 @@ TEST_F(ProgramRunTest, AFolderOutsideTheCodePageIsRenamedInNotALookAlike) {
   EXPECT_EQ(Music(L"Lodz"), Names{L"a_song.mp3=2"});
 }
 
+// The system's text for code, as a log line ends with it.
+std::wstring SystemText(DWORD code) {
+  wchar_t text[512] = {};
+  FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                 512, nullptr);
+  std::wstring trimmed = text;
+  while (!trimmed.empty() && std::wstring(L"\r\n. ").find(trimmed.back()) != std::wstring::npos) {
+    trimmed.pop_back();
+  }
+  return trimmed;
+}
+
+// A taken name is named in the log; a read-only file is renamed like any
+// other. A file another program holds open keeps its name, named with the
+// system's reason, and the exit code says the run failed. (That a taken name
+// alone is no failure is Form1Test's, on both platforms.)
+TEST_F(ProgramRunTest, FilesLeftAloneAreNamedInTheLogWithTheReason) {
+  Put(L"Artist-Song.mp3", "there");
+  Put(L"artist_-_song.mp3", "wants");
+  testing::SetAttributesOrFail(music.WriteNative(L"read_only.mp3", "ro").wstring(),
+                               FILE_ATTRIBUTE_READONLY);
+  const std::wstring held = music.WriteNative(L"held_open.mp3", "held").wstring();
+  const HANDLE open = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(open, INVALID_HANDLE_VALUE);
+
+  const ProgramRun run = Run({held});
+  CloseHandle(open);
+
+  ASSERT_TRUE(run.windowShown);
+  EXPECT_TRUE(run.endedByItself);
+  EXPECT_EQ(run.exitCode, 1u);
+  for (const std::wstring& line :
+       {music.Wide(L"artist_-_song.mp3") + L" kept its name: `Artist-Song.mp3` exists",
+        held + L" kept its name: " + SystemText(ERROR_SHARING_VIOLATION)}) {
+    EXPECT_NE(run.log.find(L"\r\n   " + line), std::wstring::npos)
+        << std::string(line.begin(), line.end()) << "\n"
+        << std::string(run.log.begin(), run.log.end());
+  }
+  EXPECT_EQ(Music(), (Names{L"Artist-Song.mp3=there", L"Read Only.mp3=ro",
+                            L"artist_-_song.mp3=wants", L"held_open.mp3=held"}));
+}
+
 TEST_F(ProgramRunTest, WithoutArgumentTheWindowStaysUpWithTheConfigurationButton) {
   Put(L"a_song.mp3", "1");
 
