@@ -37,30 +37,47 @@ std::wstring PendingPathOf(const std::wstring& path) {
 }
 
 // Appends to the journal at path, or to a new one at its pending path until
-// TakeOver moves it over the journal.
+// TakeOver moves it over the journal. What WriteFile returns from is in the
+// system's cache, which a killed process cannot take back; FlushFileBuffers,
+// which waits for the disk, is left to Sync, TakeOver and closing.
 class FileJournalAppender : public JournalAppender {
  public:
   FileJournalAppender(UniqueFile file, std::wstring path, bool pending)
       : file_(std::move(file)), path_(std::move(path)), pending_(pending) {}
+  // A new journal never taken over holds no change to keep.
+  ~FileJournalAppender() override {
+    if (!pending_) FlushFileBuffers(file_.Get());
+  }
 
   void Append(const std::string& text) override {
     DWORD written = 0;
     if (!WriteFile(file_.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-        written != text.size() || !FlushFileBuffers(file_.Get())) {
-      ThrowLastError("cannot write the undo journal " + FromWidePath(path_));
+        written != text.size()) {
+      Fail();
     }
   }
 
+  void Sync() override {
+    if (!FlushFileBuffers(file_.Get())) Fail();
+  }
+
+  // The new journal's lines are on the disk before its name replaces the
+  // last one's.
   void TakeOver() override {
     if (!pending_) return;
+    Sync();
     if (!MoveFileExW(PendingPathOf(path_).c_str(), path_.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      ThrowLastError("cannot write the undo journal " + FromWidePath(path_));
+      Fail();
     }
     pending_ = false;
   }
 
  private:
+  [[noreturn]] void Fail() const {
+    ThrowLastError("cannot write the undo journal " + FromWidePath(path_));
+  }
+
   UniqueFile file_;
   std::wstring path_;
   bool pending_;
