@@ -22,6 +22,7 @@ class MemoryJournalStore : public JournalStore {
   // How much of the journal, or of the new one while it is pending, was
   // synced to the disk: what a power cut would leave.
   std::size_t synced = 0;
+  int syncs = 0;
 
   std::string Location() const override { return "memory"; }
   std::unique_ptr<JournalAppender> Replace() override {
@@ -51,6 +52,7 @@ class MemoryJournalStore : public JournalStore {
       if (store_.afterAppend) store_.afterAppend(lines);
     }
     void Sync() override {
+      ++store_.syncs;
       if (Journal()) store_.synced = Journal()->size();
     }
     void TakeOver() override {
