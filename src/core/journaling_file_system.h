@@ -16,7 +16,7 @@ namespace tb {
 // that a batch killed at any moment is taken back exactly; an operation that
 // then fails is marked so. The journal is put on the disk (synced) before it
 // replaces the last one, after every kLinesPerSync lines and when the layer
-// is destroyed at the batch's end: a power cut during a batch takes at most
+// is destroyed after the batch: a power cut during a batch takes at most
 // the lines since the last sync. A new journal is begun when the first change is
 // about to happen and replaces the last batch's once a change has been made,
 // so a batch that changes nothing, or whose every change fails, leaves the
