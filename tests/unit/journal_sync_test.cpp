@@ -23,14 +23,15 @@ TEST(JournalSyncTest, APowerCutTakesAtMostTheLinesSinceTheLastSync) {
   OverlayFileSystem overlay(folder.Files());
   testing::MemoryJournalStore journal;
   journal.text = "the last batch's journal\n";
-  auto unsyncedLines = [&] {
-    const std::string& text = journal.pending ? *journal.pending : *journal.text;
-    return static_cast<std::size_t>(
-        std::count(text.begin() + static_cast<std::ptrdiff_t>(journal.synced), text.end(), '\n'));
-  };
+  // Lines appended since the last sync, counted as they come.
+  std::size_t unsynced = 0;
+  int syncsSeen = 0;
   std::size_t mostUnsynced = 0;
-  journal.afterAppend = [&](const std::string&) {
-    mostUnsynced = std::max(mostUnsynced, unsyncedLines());
+  journal.afterAppend = [&](const std::string& lines) {
+    if (journal.syncs != syncsSeen) unsynced = 0;
+    syncsSeen = journal.syncs;
+    unsynced += static_cast<std::size_t>(std::ranges::count(lines, '\n'));
+    mostUnsynced = std::max(mostUnsynced, unsynced);
   };
   constexpr std::size_t kLinesPerSync = JournalingFileSystem::kLinesPerSync;
   constexpr std::size_t kRenames = 3 * kLinesPerSync + 10;
@@ -42,7 +43,7 @@ TEST(JournalSyncTest, APowerCutTakesAtMostTheLinesSinceTheLastSync) {
     for (std::size_t i = 1; i < kRenames; ++i) {
       ASSERT_TRUE(i % 2 == 1 ? files.RenameFile(b, a) : files.RenameFile(a, b)) << i;
     }
-    EXPECT_GT(unsyncedLines(), 0u);
+    EXPECT_LT(journal.synced, journal.text->size());
   }
   EXPECT_EQ(journal.synced, journal.text->size());
   EXPECT_LE(mostUnsynced, kLinesPerSync);
