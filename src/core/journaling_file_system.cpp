@@ -80,8 +80,11 @@ class JournalingBinaryFile : public BinaryFile {
 };
 
 JournalingFileSystem::JournalingFileSystem(FileSystem& below, JournalStore& journal,
-                                           std::string startFolder)
-    : below_(below), store_(journal), start_folder_(std::move(startFolder)) {}
+                                           std::string startFolder, std::size_t linesPerSync)
+    : below_(below),
+      store_(journal),
+      start_folder_(std::move(startFolder)),
+      lines_per_sync_(linesPerSync) {}
 
 void JournalingFileSystem::Append(const std::string& lines) {
   if (!journal_) {
@@ -91,7 +94,7 @@ void JournalingFileSystem::Append(const std::string& lines) {
   }
   journal_->Append(lines);
   lines_since_sync_ += static_cast<std::size_t>(std::ranges::count(lines, '\n'));
-  if (lines_since_sync_ < kLinesPerSync) return;
+  if (lines_since_sync_ < lines_per_sync_) return;
   journal_->Sync();
   lines_since_sync_ = 0;
 }

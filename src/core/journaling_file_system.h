@@ -15,7 +15,7 @@ namespace tb {
 // Each record is with the operating system before its operation starts, so
 // that a batch killed at any moment is taken back exactly; an operation that
 // then fails is marked so. The journal is put on the disk (synced) before it
-// replaces the last one, after every kLinesPerSync lines and when the layer
+// replaces the last one, after every linesPerSync lines and when the layer
 // is destroyed after the batch: a power cut during a batch takes at most
 // the lines since the last sync. A new journal is begun when the first change is
 // about to happen and replaces the last batch's once a change has been made,
@@ -33,7 +33,8 @@ class JournalingFileSystem : public FileSystem {
   // without the journal.
   static constexpr std::size_t kLinesPerSync = 4096;
 
-  JournalingFileSystem(FileSystem& below, JournalStore& journal, std::string startFolder);
+  JournalingFileSystem(FileSystem& below, JournalStore& journal, std::string startFolder,
+                       std::size_t linesPerSync = kLinesPerSync);
 
   char Separator() const override;
   std::unique_ptr<BinaryFile> OpenBinary(const std::string& path, OpenMode mode) override;
@@ -71,6 +72,7 @@ class JournalingFileSystem : public FileSystem {
   std::string start_folder_;
   std::unique_ptr<JournalAppender> journal_;
   bool taken_over_ = false;
+  std::size_t lines_per_sync_;
   std::size_t lines_since_sync_ = 0;
 };
 

@@ -13,13 +13,12 @@ namespace tb {
 namespace {
 
 // The journal that takes the last one's place is on the disk before it does;
-// after that, never more than kLinesPerSync lines wait for a sync, and none
+// after that, never more than linesPerSync lines wait for a sync, and none
 // once the batch's layer is gone; syncs stay few, not one a line.
 TEST(JournalSyncTest, APowerCutTakesAtMostTheLinesSinceTheLastSync) {
   testing::ScratchFolder folder;
   const std::string a = folder.Write("a.mp3", "a");
   const std::string b = folder.Dir() + "b.mp3";
-  // Renames kept in memory: thousands cost next to nothing.
   OverlayFileSystem overlay(folder.Files());
   testing::MemoryJournalStore journal;
   journal.text = "the last batch's journal\n";
@@ -33,10 +32,10 @@ TEST(JournalSyncTest, APowerCutTakesAtMostTheLinesSinceTheLastSync) {
     unsynced += static_cast<std::size_t>(std::ranges::count(lines, '\n'));
     mostUnsynced = std::max(mostUnsynced, unsynced);
   };
-  constexpr std::size_t kLinesPerSync = JournalingFileSystem::kLinesPerSync;
-  constexpr std::size_t kRenames = 3 * kLinesPerSync + 10;
+  constexpr std::size_t kLinesPerSync = 8;
+  constexpr std::size_t kRenames = 3 * kLinesPerSync + 3;
   {
-    JournalingFileSystem files(overlay, journal, folder.Dir());
+    JournalingFileSystem files(overlay, journal, folder.Dir(), kLinesPerSync);
     ASSERT_TRUE(files.RenameFile(a, b));
     EXPECT_FALSE(journal.pending);
     EXPECT_EQ(journal.synced, journal.text->size());
