@@ -14,14 +14,15 @@
 namespace tb {
 namespace {
 
-// Settings that cannot be read are the batch's to report; here they read as off.
+// Settings that cannot be read are the batch's to report; here they read as
+// missing, and so the journal as on.
 bool UndoJournalOn(RegistryStore& registry) {
   TRegistryEnhanced settings(registry);
   settings.SetRootKey(TRootKey::hkLocalMachine);
   try {
     return ReadSettingsFlag(settings, kUndoJournalValue);
   } catch (const std::exception&) {
-    return false;
+    return true;
   }
 }
 

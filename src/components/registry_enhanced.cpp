@@ -113,8 +113,8 @@ void TRegistryEnhanced::ReadValue(const std::string& name, Variant& result) {
                   : store_.ReadValue(Hive(), PathOf(name), ValueNameOf(name));
   } catch (const ERegistryException&) {
     // Data that do not fit their type (a DWORD of other than four bytes,
-    // made by hand) read as a missing value: a flag is then off, and the
-    // batch goes on.
+    // made by hand) read as a missing value: a flag then reads as it does
+    // unstored, and the batch goes on.
     result = Variant();
     return;
   }

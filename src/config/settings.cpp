@@ -11,6 +11,7 @@ bool ReadSettingsFlag(TRegistryEnhanced& registry, const std::string& name) {
   registry.SetKey(kSettingsKey);
   Variant value;
   registry.ReadValue(name, value);
+  if (value.IsUnassigned()) return MissingFlagReadsOn(name);
   return VariantToFlag(value);
 }
 

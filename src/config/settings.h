@@ -30,7 +30,8 @@ inline constexpr char kFirstRunChangeWordlist[] =
 inline constexpr char kFirstRunID3TagComment[] = "[renamed with tb-rename]";
 
 // A settings value as a flag (see VariantToFlag) or a text; missing reads
-// as false or empty.
+// as empty, or as the flag's missingReadsOn in the settings table (false
+// but for "UndoJournal").
 bool ReadSettingsFlag(TRegistryEnhanced& registry, const std::string& name);
 std::string ReadSettingsText(TRegistryEnhanced& registry, const std::string& name);
 

@@ -47,6 +47,8 @@ struct Setting {
   // for as is.
   TextForm stored = nullptr;
   TextForm shown = nullptr;
+  // What a flag reads as while it was never stored.
+  bool missingReadsOn = false;
 };
 
 // In the order the dialog's OK writes them and its opening fills them. The
@@ -88,9 +90,18 @@ inline constexpr std::array kSettings = [] {
       {"lessThan128", Flag, &RunOptions::lessThan128, "CheckBox21", kNotOffered},
       {"addBitrateInfo", Flag, &RunOptions::addBitrateInfo, "CheckBox22", kNotOffered},
       {"renameFromID3v2", Flag, &RunOptions::renameFromID3v2, "CheckBox23", kNotOffered},
-      {kUndoJournalValue, Flag, {}, "CheckBox24", kNotOffered},
+      // On unless the user turned it off: a batch can then always be taken back.
+      {kUndoJournalValue, Flag, {}, "CheckBox24", kNotOffered, nullptr, nullptr, true},
   });
 }();
+
+// What the flag name reads as while it is missing from the settings key.
+constexpr bool MissingFlagReadsOn(std::string_view name) {
+  for (const Setting& setting : kSettings) {
+    if (setting.name == name) return setting.missingReadsOn;
+  }
+  return false;
+}
 
 // A flag loads into a flag field, a text into a text field.
 constexpr bool KindsMatchRunOptionFields() {

@@ -6,14 +6,22 @@
 
 namespace tb {
 
-// A journal open for appending. Append returns only once the text is on the
-// disk, so that what follows it may rely on it; failures raise IoError.
+// A journal open for appending; failures raise IoError.
 class JournalAppender {
  public:
+  // Closing puts what was appended on the disk, as Sync does, as far as it
+  // can: a failure there is not reported.
   virtual ~JournalAppender() = default;
+  // Returns once the operating system holds the text, so that a program
+  // killed at any moment after it loses none of it: what follows may rely on
+  // it. Only Sync, TakeOver or closing put it on the disk, where a power cut
+  // cannot take it.
   virtual void Append(const std::string& text) = 0;
+  // Puts everything appended so far on the disk.
+  virtual void Sync() = 0;
   // Makes a new journal (JournalStore::Replace) the journal, in place of the
-  // last one; nothing for a journal that already is.
+  // last one, once what it holds is on the disk; nothing for a journal that
+  // already is.
   virtual void TakeOver() = 0;
 };
 

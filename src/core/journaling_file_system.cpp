@@ -80,8 +80,11 @@ class JournalingBinaryFile : public BinaryFile {
 };
 
 JournalingFileSystem::JournalingFileSystem(FileSystem& below, JournalStore& journal,
-                                           std::string startFolder)
-    : below_(below), store_(journal), start_folder_(std::move(startFolder)) {}
+                                           std::string startFolder, std::size_t linesPerSync)
+    : below_(below),
+      store_(journal),
+      start_folder_(std::move(startFolder)),
+      lines_per_sync_(linesPerSync) {}
 
 void JournalingFileSystem::Append(const std::string& lines) {
   if (!journal_) {
@@ -90,6 +93,10 @@ void JournalingFileSystem::Append(const std::string& lines) {
     return;
   }
   journal_->Append(lines);
+  lines_since_sync_ += static_cast<std::size_t>(std::ranges::count(lines, '\n'));
+  if (lines_since_sync_ < lines_per_sync_) return;
+  journal_->Sync();
+  lines_since_sync_ = 0;
 }
 
 void JournalingFileSystem::Done() {
@@ -157,15 +164,19 @@ bool JournalingFileSystem::NameFits(const std::string& name) const {
 }
 
 // A rename to the very same name changes nothing, and one onto a name that
-// is taken fails, as nothing is replaced: neither is journaled, so that a
-// batch whose only renames collide keeps the journal of the one before. Should
-// the name have come free meanwhile, the rename is journaled after all.
+// is taken fails, as nothing is replaced: until the journal has taken the
+// last one's place, neither is journaled, so that a batch whose only renames
+// collide keeps the journal of the one before. Should the name have come free
+// meanwhile, the rename is journaled after all. Once the journal has taken
+// over, a rename onto a taken name is journaled and marked failed as any
+// other, which spares two look-ups a rename; killed before the mark, its
+// undo finds the old name still taken and leaves both files be.
 RenameResult JournalingFileSystem::RenameFile(const std::string& from, const std::string& to) {
   const std::string source = below_.AbsolutePath(from);
   const std::string target = below_.AbsolutePath(to);
   if (source == target) return below_.RenameFile(from, to);
   const std::string line = JournalLine(RenameRecord(source, target));
-  if (IsTaken(source, target)) {
+  if (!taken_over_ && IsTaken(source, target)) {
     RenameResult result = below_.RenameFile(from, to);
     if (!result) return result;
     Append(line);

@@ -12,8 +12,12 @@ namespace tb {
 // A file layer that journals every change a batch makes through it, so that
 // the batch can be undone: renames and moves, the folders it creates, and
 // each write or cut of a file opened for writing with the bytes it replaces.
-// Each record is on the disk before its operation starts; an operation that
-// then fails is marked so. A new journal is begun when the first change is
+// Each record is with the operating system before its operation starts, so
+// that a batch killed at any moment is taken back exactly; an operation that
+// then fails is marked so. The journal is put on the disk (synced) before it
+// replaces the last one, after every linesPerSync lines and when the layer
+// is destroyed after the batch: a power cut during a batch takes at most
+// the lines since the last sync. A new journal is begun when the first change is
 // about to happen and replaces the last batch's once a change has been made,
 // so a batch that changes nothing, or whose every change fails, leaves the
 // one before it undoable. A journal that cannot be written stops
@@ -24,7 +28,13 @@ namespace tb {
 // startFolder where the batch is not confined.
 class JournalingFileSystem : public FileSystem {
  public:
-  JournalingFileSystem(FileSystem& below, JournalStore& journal, std::string startFolder);
+  // Each sync waits for the disk, which is nearly all the journal costs; this
+  // many lines between two keep a batch of any size near the cost of one
+  // without the journal.
+  static constexpr std::size_t kLinesPerSync = 4096;
+
+  JournalingFileSystem(FileSystem& below, JournalStore& journal, std::string startFolder,
+                       std::size_t linesPerSync = kLinesPerSync);
 
   char Separator() const override;
   std::unique_ptr<BinaryFile> OpenBinary(const std::string& path, OpenMode mode) override;
@@ -63,6 +73,8 @@ class JournalingFileSystem : public FileSystem {
   std::string start_folder_;
   std::unique_ptr<JournalAppender> journal_;
   bool taken_over_ = false;
+  std::size_t lines_per_sync_;
+  std::size_t lines_since_sync_ = 0;
 };
 
 }  // namespace tb

@@ -19,13 +19,19 @@ class MemoryJournalStore : public JournalStore {
   // A new journal not taken over yet.
   std::optional<std::string> pending;
   std::function<void(const std::string&)> afterAppend;
+  // How much of the journal, or of the new one while it is pending, was
+  // synced to the disk: what a power cut would leave.
+  std::size_t synced = 0;
+  int syncs = 0;
 
   std::string Location() const override { return "memory"; }
   std::unique_ptr<JournalAppender> Replace() override {
     pending = "";
+    synced = 0;
     return std::make_unique<Appender>(*this, true);
   }
   std::unique_ptr<JournalAppender> Extend() override {
+    synced = text ? text->size() : 0;
     return std::make_unique<Appender>(*this, false);
   }
   std::optional<std::string> Read() override { return text; }
@@ -38,17 +44,27 @@ class MemoryJournalStore : public JournalStore {
   class Appender : public JournalAppender {
    public:
     Appender(MemoryJournalStore& store, bool pending) : store_(store), pending_(pending) {}
+    ~Appender() override {
+      if (!pending_) Sync();
+    }
     void Append(const std::string& lines) override {
-      *(pending_ ? store_.pending : store_.text) += lines;
+      *Journal() += lines;
       if (store_.afterAppend) store_.afterAppend(lines);
+    }
+    void Sync() override {
+      ++store_.syncs;
+      if (Journal()) store_.synced = Journal()->size();
     }
     void TakeOver() override {
       if (!pending_) return;
+      Sync();
       store_.text = std::exchange(store_.pending, std::nullopt);
       pending_ = false;
     }
 
    private:
+    std::optional<std::string>& Journal() { return pending_ ? store_.pending : store_.text; }
+
     MemoryJournalStore& store_;
     bool pending_;
   };

@@ -102,9 +102,10 @@ TEST_F(Form2Test, BuiltHiddenAndOpensOnTheFirstTabWithNothingStored) {
   EXPECT_TRUE(form.Banner1.Clock().Enabled());
   EXPECT_EQ(form.Caption(), std::string("tarnBrooklet - rename v") + kVersion);
   EXPECT_EQ(form.PageControl1.ActivePageIndex(), 0);
+  // Every box is off but the undo journal's, which a missing value turns on.
   for (const auto& component : form.Components()) {
     if (auto* box = dynamic_cast<TCheckBox*>(component.get())) {
-      EXPECT_FALSE(box->Checked()) << box->Name();
+      EXPECT_EQ(box->Checked(), box == &form.CheckBox24) << box->Name();
     }
     if (auto* edit = dynamic_cast<TEdit*>(component.get())) {
       EXPECT_EQ(edit->Text(), "") << edit->Name();
@@ -131,8 +132,12 @@ TEST_F(Form2Test, ExtrasTabBeforeAboutHoldsTheId3v2AndUndoJournalBoxes) {
   for (const TTabSheet* page : opened.PageControl1.Pages()) captions.push_back(page->Caption());
   EXPECT_EQ(captions, (NameList{"Normal", "More...", "Change", "ID3TAG/4DOS", "Extras", "About"}));
   EXPECT_FALSE(opened.CheckBox23.Enabled());  // nothing stored: no tag source
+  EXPECT_TRUE(opened.CheckBox24.Checked());   // nothing stored: the journal is on
 
   Store("renameFromID3v2", true);
+  Store("UndoJournal", false);
+  TForm2& off = Open();
+  EXPECT_FALSE(off.CheckBox24.Checked());
   Store("UndoJournal", true);
   TForm2& form = Open();
   EXPECT_TRUE(form.CheckBox23.Checked());

@@ -145,6 +145,34 @@ TEST_F(SettingsTest, TextsAndFlagsReadAcrossTypesAndCase) {
   EXPECT_EQ(Load().bitDisplay, "128");
 }
 
+// The undo journal is the one flag that reads as on while it is missing, so
+// that only the user turns it off.
+TEST_F(SettingsTest, TheUndoJournalIsOnUnlessStoredOff) {
+  EXPECT_TRUE(ReadSettingsFlag(registry_, kUndoJournalValue));  // no settings key at all
+  struct Case {
+    const char* what;
+    void (*store)(RegistryKey&);
+    bool on;
+  };
+  const Case cases[] = {
+      {"missing", [](RegistryKey&) {}, true},
+      {"DWORD 0", [](RegistryKey& key) { key.WriteDword(kUndoJournalValue, 0); }, false},
+      {"DWORD 1", [](RegistryKey& key) { key.WriteDword(kUndoJournalValue, 1); }, true},
+      {"text off", [](RegistryKey& key) { key.WriteString(kUndoJournalValue, "off"); }, false},
+      {"binary, read as missing",
+       [](RegistryKey& key) { key.WriteBinary(kUndoJournalValue, std::string(4, '\0')); }, true},
+  };
+  for (const Case& c : cases) {
+    store_->DeleteKeyTree(RootHive::LocalMachine, kSettingsKey);
+    auto key = Settings(true);
+    key->WriteDword("addspace", 0);
+    c.store(*key);
+    EXPECT_EQ(ReadSettingsFlag(registry_, kUndoJournalValue), c.on) << c.what;
+    EXPECT_FALSE(ReadSettingsFlag(registry_, "addspace")) << c.what;
+  }
+  EXPECT_FALSE(ReadSettingsFlag(registry_, "moveThe"));  // any other missing flag stays off
+}
+
 TEST_F(SettingsTest, FirstRunYesStoresExactlyTheFirstRunValues) {
   renderer_.answerYes = true;
   OfferDefaults(registry_, shell_, application_);

@@ -41,11 +41,17 @@ void SyncFolderOf(const std::string& path) {
 }
 
 // Appends to the journal at path, or to a new one at its pending path until
-// TakeOver renames it over the journal.
+// TakeOver renames it over the journal. A write() is in the kernel's page
+// cache once it returns, which a killed process cannot take back; fsync,
+// which waits for the disk, is left to Sync, TakeOver and closing.
 class FileJournalAppender : public JournalAppender {
  public:
   FileJournalAppender(UniqueFd fd, std::string path, bool pending)
       : fd_(std::move(fd)), path_(std::move(path)), pending_(pending) {}
+  // A new journal never taken over holds no change to keep.
+  ~FileJournalAppender() override {
+    if (!pending_) ::fsync(fd_.Get());
+  }
 
   void Append(const std::string& text) override {
     for (std::size_t done = 0; done < text.size();) {
@@ -54,11 +60,17 @@ class FileJournalAppender : public JournalAppender {
       if (written < 0) Fail();
       done += static_cast<std::size_t>(written);
     }
+  }
+
+  void Sync() override {
     if (::fsync(fd_.Get()) != 0) Fail();
   }
 
+  // The new journal's lines are on the disk before its name replaces the
+  // last one's, and the new name is on the disk before a change relies on it.
   void TakeOver() override {
     if (!pending_) return;
+    Sync();
     if (::rename(PendingPathOf(path_).c_str(), path_.c_str()) != 0) Fail();
     SyncFolderOf(path_);
     pending_ = false;
@@ -80,7 +92,6 @@ class FileJournalStore : public JournalStore {
 
   std::string Location() const override { return path_; }
 
-  // A new journal's name is on the disk before anything relies on it.
   std::unique_ptr<JournalAppender> Replace() override {
     const std::string folder = ParentFolderOf(path_);
     for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
@@ -91,7 +102,6 @@ class FileJournalStore : public JournalStore {
     UniqueFd fd = Open(PendingPathOf(path_), O_WRONLY | O_CREAT, "cannot open the undo journal ");
     // Emptied only once it is known to be a file of its own.
     if (::ftruncate(fd.Get(), 0) != 0) Fail(errno, "cannot write the undo journal ");
-    SyncFolderOf(path_);
     return std::make_unique<FileJournalAppender>(std::move(fd), path_, true);
   }
 

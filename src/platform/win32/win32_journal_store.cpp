@@ -46,26 +46,38 @@ std::wstring AsidePathOf(const std::wstring& path) {
 }
 
 // Appends to the journal at path, or to a new one at its pending path until
-// TakeOver moves it over the journal.
+// TakeOver moves it over the journal. What WriteFile returns from is in the
+// system's cache, which a killed process cannot take back; FlushFileBuffers,
+// which waits for the disk, is left to Sync, TakeOver and closing.
 class FileJournalAppender : public JournalAppender {
  public:
   FileJournalAppender(UniqueFile file, std::wstring path, bool pending)
       : file_(std::move(file)), path_(std::move(path)), pending_(pending) {}
+  // A new journal never taken over holds no change to keep.
+  ~FileJournalAppender() override {
+    if (!pending_) FlushFileBuffers(file_.Get());
+  }
 
   void Append(const std::string& text) override {
     DWORD written = 0;
     if (!WriteFile(file_.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-        written != text.size() || !FlushFileBuffers(file_.Get())) {
-      ThrowLastError("cannot write the undo journal " + FromWidePath(path_));
+        written != text.size()) {
+      Fail();
     }
   }
 
-  // A copy started before this one may still hold the last journal open (its
-  // window is up, or its batch goes on), which the system will not replace:
-  // that journal is moved aside and deleted first, and the copy writes on to
-  // it unseen.
+  void Sync() override {
+    if (!FlushFileBuffers(file_.Get())) Fail();
+  }
+
+  // The new journal's lines are on the disk before its name replaces the
+  // last one's. A copy started before this one may still hold the last
+  // journal open (its window is up, or its batch goes on), which the system
+  // will not replace: that journal is moved aside and deleted first, and the
+  // copy writes on to it unseen.
   void TakeOver() override {
     if (!pending_) return;
+    Sync();
     const std::wstring pending = PendingPathOf(path_);
     const DWORD through = MOVEFILE_WRITE_THROUGH;
     if (!MoveFileExW(pending.c_str(), path_.c_str(), MOVEFILE_REPLACE_EXISTING | through)) {
@@ -81,6 +93,10 @@ class FileJournalAppender : public JournalAppender {
   }
 
  private:
+  [[noreturn]] void Fail() const {
+    ThrowLastError("cannot write the undo journal " + FromWidePath(path_));
+  }
+
   UniqueFile file_;
   std::wstring path_;
   bool pending_;
