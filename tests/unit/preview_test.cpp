@@ -31,16 +31,18 @@ namespace fs = std::filesystem;
 using Tree = std::map<std::string, std::string>;
 
 // The folder as a file layer shows it: an overlay's simulated state.
-void Walk(FileSystem& files, const std::string& prefix, Tree& tree) {
-  for (const std::string& name : files.FindFiles("*")) {
-    const auto file = files.OpenBinary(name, OpenMode::ReadOnly);
-    tree[prefix + name] = file->ReadBytes(static_cast<std::size_t>(file->Size()));
+void Walk(FileSystem& files, const std::string& folder, const std::string& prefix, Tree& tree) {
+  const std::string here = folder + files.Separator();
+  const FolderListing listing = files.ListFiles(folder, "*");
+  for (const std::vector<std::string>* names : {&listing.files, &listing.temporaries}) {
+    for (const std::string& name : *names) {
+      const auto file = files.OpenBinary(here + name, OpenMode::ReadOnly);
+      tree[prefix + name] = file->ReadBytes(static_cast<std::size_t>(file->Size()));
+    }
   }
-  for (const std::string& dir : files.FindSubdirectories()) {
+  for (const std::string& dir : files.ListSubfolders(folder)) {
     tree[prefix + dir + "/"] = "";
-    files.SetCurrentDirectory(dir);
-    Walk(files, prefix + dir + "/", tree);
-    files.SetCurrentDirectory("..");
+    Walk(files, here + dir, prefix + dir + "/", tree);
   }
 }
 
@@ -126,9 +128,8 @@ class PreviewTest : public ::testing::Test {
     const auto notes = PreviewBatch(overlay, *registry_, LoneInstanceServices(), start, {});
     ASSERT_TRUE(notes) << label;
     EXPECT_EQ(testing::FolderTree(folder.Native()), before) << label;
-    overlay.SetCurrentDirectory(folder.Path());
     Tree simulated;
-    Walk(overlay, "", simulated);
+    Walk(overlay, folder.Path(), "", simulated);
     const auto plan = overlay.Plan();
 
     testing::RecordingRenderer renderer;
