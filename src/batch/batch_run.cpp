@@ -103,6 +103,8 @@ std::string StartAtArgument(BatchContext& batch, const std::string& argument) {
 void RunFileWork(BatchContext& batch) {
   const Confinement confined(batch.files, ReachStartFolder(batch));
   SearchFiles(batch);
+  if (PutBackTemporaries(batch)) SearchFiles(batch);
+  TellNamesOutsideCodePage(batch);
   if (!batch.finder.FilesFound().empty()) {
     LoadRunOptions(batch.registry, batch.options);
     RenameFoundFiles(batch);

@@ -64,6 +64,16 @@ void CompetingFolder(testing::ScratchFolder& folder) {
   folder.Write("m_short.mp3", low + std::string(40, 's'));
 }
 
+// Files a change of case cut short left under step names, one whose old
+// name is taken, and one in a sub-folder that only "recurseSub" searches:
+// the run puts them back at its start, the plan shows it.
+void LeftoverStepNames(testing::ScratchFolder& folder) {
+  folder.Write("notes.txt.tb-rename-tmp-99", "notes");
+  folder.Write("Song.mp3.tb-rename-tmp-4242", "\xFF\xFB\x90" + std::string(300, 'p'));
+  folder.Write("x.mp3.tb-rename-tmp-5", "\xFF\xFB\x90" + std::string(300, 'q'));
+  folder.Write("sub/Deep.mp3.tb-rename-tmp-17", "\xFF\xFB\x70" + std::string(300, 'r'));
+}
+
 // Fresh folders for the batches of one rule set.
 using Folders = std::vector<std::unique_ptr<testing::ScratchFolder>>;
 
@@ -175,8 +185,12 @@ TEST_F(PreviewTest, PlanIsWhatTheRunDoesAndTheFolderStaysAsItWas) {
   ExpectPlanIsWhatTheRunDoes(fs::temp_directory_path(), EachFolder(testing::WriteMixedFolder));
 }
 
-TEST_F(PreviewTest, PlanMeetsRenamedFilesInTheRunsOrder) {
-  ExpectPlanIsWhatTheRunDoes(fs::temp_directory_path(), EachFolder(CompetingFolder));
+TEST_F(PreviewTest, PlanMeetsRenamedAndPutBackFilesInTheRunsOrder) {
+  ExpectPlanIsWhatTheRunDoes(fs::temp_directory_path(),
+                             EachFolder([](testing::ScratchFolder& fresh) {
+                               CompetingFolder(fresh);
+                               LeftoverStepNames(fresh);
+                             }));
 }
 
 TEST_F(PreviewTest, PlanKeepsNamesThatDifferOnlyInCaseApart) {
