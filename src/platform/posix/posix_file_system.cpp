@@ -168,10 +168,7 @@ std::string PosixFileSystem::RelativeToStart(const std::string& path) const {
 
 int PosixFileSystem::Locate(const std::string& path, Place& place) const {
   if (path.find('\0') != std::string::npos) return EINVAL;
-  if (start_folder_.empty()) {
-    place.name = *OsPath(path);
-    return 0;
-  }
+  if (start_folder_.empty()) return LocateWhole(path, place);
   const std::string relative = RelativeToStart(path);
   if (relative.empty()) return EXDEV;
   if (!start_handle_) return EACCES;
@@ -180,6 +177,7 @@ int PosixFileSystem::Locate(const std::string& path, Place& place) const {
   if (place.name.empty()) place.name = ".";
   if (place.name == "..") return EACCES;
   place.at = start_handle_.Get();
+  place.below_start = true;
   if (slash != std::string::npos) {
     place.held = OpenDirectoryBelow(relative.substr(0, slash), start_handle_.Get());
     if (!place.held) return errno;
@@ -188,12 +186,24 @@ int PosixFileSystem::Locate(const std::string& path, Place& place) const {
   return 0;
 }
 
-int PosixFileSystem::LocateToLook(const std::string& path, Place& place) const {
-  const int code = Locate(path, place);
-  if (code != EXDEV) return code;
+int PosixFileSystem::LocateWhole(const std::string& path, Place& place) const {
   place = Place();
   place.name = *OsPath(path);
+  if (place.name.size() < PATH_MAX) return 0;
+  // Too long for one call: the folder is opened piece by piece, and the
+  // name looked up in it.
+  const std::size_t slash = place.name.rfind('/');
+  if (slash == std::string::npos || slash == 0) return ENAMETOOLONG;
+  place.held = OpenDirectory(place.name.substr(0, slash), AT_FDCWD);
+  if (!place.held) return errno;
+  place.at = place.held.Get();
+  place.name.erase(0, slash + 1);
   return 0;
+}
+
+int PosixFileSystem::LocateToLook(const std::string& path, Place& place) const {
+  const int code = Locate(path, place);
+  return code == EXDEV ? LocateWhole(path, place) : code;
 }
 
 UniqueFd PosixFileSystem::OpenRegular(const std::string& path, int flags, const std::string& what,
@@ -240,7 +250,7 @@ std::int64_t PosixFileSystem::GetAttributes(const std::string& path) {
   struct stat info {};
   if (LocateToLook(path, place) != 0) return -1;
   // Below the start folder a link shows as itself.
-  const int flags = place.at == AT_FDCWD ? 0 : AT_SYMLINK_NOFOLLOW;
+  const int flags = place.below_start ? AT_SYMLINK_NOFOLLOW : 0;
   if (::fstatat(place.at, place.name.c_str(), &info, flags) != 0) return -1;
   std::uint32_t bits =
       attr::kModeKnown | (static_cast<std::uint32_t>(info.st_mode & 07777) << attr::kModeShift);
@@ -367,9 +377,10 @@ bool PosixFileSystem::LookAt(const std::string& path, struct stat& info) const {
 }
 
 bool PosixFileSystem::IsSameFile(const std::string& a, const std::string& b) {
-  const OsPath os_a(a);
-  const OsPath os_b(b);
-  return os_a && os_b && IsSameEntry(AT_FDCWD, os_a->c_str(), AT_FDCWD, os_b->c_str());
+  Place place_a;
+  Place place_b;
+  return LocateToLook(a, place_a) == 0 && LocateToLook(b, place_b) == 0 &&
+         IsSameEntry(place_a.at, place_a.name.c_str(), place_b.at, place_b.name.c_str());
 }
 
 void PosixFileSystem::BeginRenames() {

@@ -74,6 +74,7 @@ class PosixFileSystem : public FileSystem {
     DirectoryHandle held;  // the folder opened on the way there, if any
     int at = AT_FDCWD;
     std::string name;
+    bool below_start = false;  // reached from the start folder
   };
   // Unconfined, the whole path relative to the current directory; confined,
   // its last name relative to its folder, opened from the start folder one
@@ -81,6 +82,9 @@ class PosixFileSystem : public FileSystem {
   // reached: EXDEV outside the start folder, ENOTDIR or ELOOP for a link or
   // non-folder on the way, EACCES for "..".
   int Locate(const std::string& path, Place& place) const;
+  // The whole path relative to the current directory; past PATH_MAX its
+  // last name relative to its folder, opened piece by piece.
+  int LocateWhole(const std::string& path, Place& place) const;
   // Locate for a look at what a path is, which is harmless outside the
   // start folder too (the folders above it, say).
   int LocateToLook(const std::string& path, Place& place) const;
