@@ -505,7 +505,7 @@ DirectoryHandle PosixFileSystem::OpenToList(const std::string& folder, const std
                        (os_folder == listing_root_ ||
                         (os_folder.starts_with(listing_root_) &&
                          (listing_root_ == "/" || os_folder[listing_root_.size()] == '/')));
-    if (below && os_folder.find("/..") == std::string::npos) {
+    if (below && os_folder.find("/..") == std::string::npos && RootIsStillThere()) {
       relative = os_folder.substr(std::min(os_folder.size(), listing_root_.size() + 1));
     } else {
       listing_trail_.Reset(-1);
@@ -521,6 +521,14 @@ DirectoryHandle PosixFileSystem::OpenToList(const std::string& folder, const std
       ::openat(listing_trail_.Current(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!handle) ThrowIoError(errno, what);
   return handle;
+}
+
+bool PosixFileSystem::RootIsStillThere() const {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(listing_root_handle_.Get(), &held) == 0 &&
+         ::stat(listing_root_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
 }
 
 FolderListing PosixFileSystem::ListFiles(const std::string& folder, const std::string& mask) {

@@ -104,6 +104,8 @@ class PosixFileSystem : public FileSystem {
   // Moves the listing trail down the system's relative path below its root:
   // 0, or why not (as Locate).
   int MoveTrailTo(const std::string& relative);
+  // Whether listing_root_ still names the folder held, unconfined.
+  bool RootIsStillThere() const;
 
   // The start folder of the batch while confined ("" when not), and its handle.
   std::string start_folder_;
