@@ -61,7 +61,7 @@ TEST_F(ProgramRunTest, RunOnAFileRenamesEveryMpFileOfItsFolderShowsTheLogAndEnds
   Put(folder + L"\\the_cure-a_forest.MP3", "1");
   Put(folder + L"\\bj\u00f6rk_-_j\u00f3ga.mp3", "2");
   Put(folder + L"\\some_song.mp2", "3");
-  Put(folder + L"\\\u65e5\u672c_song.mp3", "4");  // outside Windows-1252: never touched
+  Put(folder + L"\\\u65e5\u672c_song.mp3", "4");  // outside Windows-1252: never touched, but named
   Put(folder + L"\\notes.txt", "5");
   testing::SetAttributesOrFail(music.WriteNative(folder + L"\\hidden_song.mp3", "6"),
                                FILE_ATTRIBUTE_HIDDEN);
@@ -78,7 +78,9 @@ TEST_F(ProgramRunTest, RunOnAFileRenamesEveryMpFileOfItsFolderShowsTheLogAndEnds
                    L"hidden_song.mp3=6", L"notes.txt=5", L"\u65e5\u672c_song.mp3=4"}));
   EXPECT_EQ(Music(folder + L"\\sub"), Names{L"deep_song.mp3=7"});
   EXPECT_EQ(run.log, L"Welcome to tarnBrooklet - rename\r\n   Renaming Files In: " +
-                         music.Wide(folder) + L"\\");
+                         music.Wide(folder) + L"\\\r\n   " +
+                         music.Wide(folder + L"\\\u65e5\u672c_song.mp3") +
+                         L": left alone: its name has characters outside Windows-1252");
   // Whatever settings the machine has: the first-run question, answered No, writes nothing.
   for (const std::wstring& message : run.messages) {
     EXPECT_EQ(message,
