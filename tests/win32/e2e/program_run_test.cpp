@@ -90,12 +90,13 @@ TEST_F(ProgramRunTest, RunOnAFileRenamesEveryMpFileOfItsFolderShowsTheLogAndEnds
 
   // The window as it appeared: stay-on-top dialog frame without border icons, an
   // overlapped window placed by the system (a pop-up would stay at the layout's
-  // corner), its client area 330 wide and 60 high plus one log line.
+  // corner), its client area 330 wide and 60 high, grown by 8 for each line
+  // the batch logged (the folder, and the file left alone).
   const std::string version = kVersion;
   EXPECT_EQ(run.caption, L"tarnBrooklet - rename v" + std::wstring(version.begin(), version.end()));
   EXPECT_EQ(run.style & WS_POPUP, 0);
   EXPECT_EQ(run.client.right - run.client.left, 330);
-  EXPECT_EQ(run.client.bottom - run.client.top, 68);
+  EXPECT_EQ(run.client.bottom - run.client.top, 76);
   EXPECT_NE(run.extendedStyle & WS_EX_TOPMOST, 0);
   EXPECT_EQ(run.style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
   EXPECT_FALSE(run.configurationVisible);
