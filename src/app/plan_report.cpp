@@ -92,14 +92,30 @@ void WritePlanText(std::ostream& out, const std::vector<PlannedChange>& plan,
 
   std::map<std::string, std::vector<const PlannedChange*>> byFolder;
   std::vector<const PlannedChange*> folders;
+  std::vector<const PlannedChange*> putBack;
   for (const PlannedChange& change : plan) {
     if (change.kind == PlannedChange::Kind::NewFolder) {
       folders.push_back(&change);
+    } else if (change.kind == PlannedChange::Kind::PutBack) {
+      putBack.push_back(&change);
     } else {
       byFolder[DirectoryPart(change.from, separator)].push_back(&change);
     }
   }
   std::size_t files = 0;
+  if (!putBack.empty()) {
+    out << "\n"
+        << paint(kBold, "Put back under the names they had before a batch was cut short") << "\n";
+    for (const PlannedChange* change : putBack) {
+      out << "  put back " << Shown(change->from) << "  -> "
+          << paint(kGreen, Shown(FileNamePart(change->to, separator))) << "\n";
+      // A file also renamed afterwards is counted with its rename.
+      const bool renamed = std::any_of(plan.begin(), plan.end(), [&](const PlannedChange& other) {
+        return other.kind == PlannedChange::Kind::File && other.from == change->to;
+      });
+      if (!renamed) ++files;
+    }
+  }
   for (const auto& [folder, changes] : byFolder) {
     out << "\n" << paint(kBold, Shown(folder)) << "\n";
     // Columns line up by the characters a terminal shows, not by bytes.
@@ -139,6 +155,9 @@ void WritePlanJson(std::ostream& out, const std::vector<PlannedChange>& plan,
     out << (i ? "," : "");
     if (change.kind == PlannedChange::Kind::NewFolder) {
       out << "{\"kind\":\"folder\"," << JsonPath("path", change.from) << "}";
+    } else if (change.kind == PlannedChange::Kind::PutBack) {
+      out << "{\"kind\":\"put back\"," << JsonPath("from", change.from) << ","
+          << JsonPath("to", change.to) << "}";
     } else {
       out << "{\"kind\":\"file\"," << JsonPath("from", change.from) << ","
           << JsonPath("to", change.to) << ",\"contents\":" << JsonString(change.contents) << "}";

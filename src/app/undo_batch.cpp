@@ -110,10 +110,8 @@ class Undo {
     if (!files_.FileExists(path)) return false;
     const std::string name = FileNamePart(path, separator_);
     try {
-      const std::string saved = files_.CurrentDirectory();
-      files_.SetCurrentDirectory(DirectoryPart(path, separator_));
-      const std::vector<std::string> listed = files_.FindFiles(name);
-      files_.SetCurrentDirectory(saved);
+      const std::vector<std::string> listed =
+          files_.ListFiles(DirectoryPart(path, separator_), name).files;
       return std::find(listed.begin(), listed.end(), name) != listed.end();
     } catch (const IoError&) {
       return false;

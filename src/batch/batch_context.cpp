@@ -1,5 +1,8 @@
 #include "batch/batch_context.h"
 
+#include "core/io_error.h"
+#include "core/paths.h"
+
 namespace tb {
 
 void SearchFiles(BatchContext& batch) {
@@ -7,6 +10,29 @@ void SearchFiles(BatchContext& batch) {
     batch.finder.Execute();
   } catch (...) {
     batch.dialogs.ShowInformation("error reading drive");
+  }
+}
+
+bool PutBackTemporaries(BatchContext& batch) {
+  const char separator = batch.files.Separator();
+  std::set<std::string> folders;
+  for (const std::string& path : batch.finder.TemporariesFound()) {
+    folders.insert(DirectoryPart(path, separator));
+  }
+  bool any = false;
+  for (const std::string& folder : folders) {
+    try {
+      any = !batch.files.PutBackTemporaries(folder).empty() || any;
+    } catch (const IoError&) {
+      // The folder went away or cannot be read since the search.
+    }
+  }
+  return any;
+}
+
+void TellNamesOutsideCodePage(BatchContext& batch) {
+  for (const std::string& path : batch.finder.NamesOutsideCodePage()) {
+    batch.fileNotes.push_back({FileOutcome::kLeftAlone, path, kOutsideCodePage});
   }
 }
 

@@ -50,6 +50,20 @@ struct BatchContext {
 // batch goes on with what was found until then.
 void SearchFiles(BatchContext& batch);
 
+// The batch's first step after its first search: files a change of case
+// cut short left under temporary names in the folders searched go back
+// under the names they stand for, each folder under its lock. A folder
+// that cannot be done keeps them. True when any went back, so that the
+// search is made again.
+bool PutBackTemporaries(BatchContext& batch);
+
+// Why a file found by the masks is not worked on.
+inline constexpr char kOutsideCodePage[] = "its name has characters outside Windows-1252";
+
+// Notes each file the search left out for a name outside Windows-1252, the
+// path in its escaped core form, as left alone for kOutsideCodePage.
+void TellNamesOutsideCodePage(BatchContext& batch);
+
 // Says once per folder (told keeps the folders already named) that files
 // stay out of folder, and why ("it is a link"): on the log, and to
 // stayNote; and notes that the file at path stays.

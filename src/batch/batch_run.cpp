@@ -45,19 +45,18 @@ void RunPasses(BatchContext& batch) {
   if (options.moveToArtistDir) ArtistDirPass(batch);
 }
 
-// Enters the start folder (through the links the user chose) and points the
-// search at it as the layer spells the folder it entered, so that the batch
-// is confined to it before its first search; "" when the batch has no start
-// folder. One that cannot be entered stays as given: the confinement then
-// refuses every path, and the search fails as it would.
-std::string EnterStartFolder(BatchContext& batch) {
+// Points the search at the start folder as the layer reaches it (through
+// the links the user chose), so that the batch is confined to it before its
+// first search; "" when the batch has no start folder. One that cannot be
+// reached stays as given: the confinement then refuses every path, and the
+// search fails as it would.
+std::string ReachStartFolder(BatchContext& batch) {
   const std::string start = batch.finder.StartDir();
   if (start.empty()) return "";
   try {
-    batch.files.SetCurrentDirectory(start);
-    const std::string entered = batch.files.CurrentDirectory();
-    batch.finder.SetStartDir(entered);
-    return entered;
+    const std::string reached = batch.files.FolderPath(start);
+    batch.finder.SetStartDir(reached);
+    return reached;
   } catch (const IoError&) {
     return start;
   }
@@ -102,12 +101,14 @@ std::string StartAtArgument(BatchContext& batch, const std::string& argument) {
 }
 
 void RunFileWork(BatchContext& batch) {
-  const Confinement confined(batch.files, EnterStartFolder(batch));
+  const Confinement confined(batch.files, ReachStartFolder(batch));
   const auto tellFiles = [&batch] {
     if (batch.tellFiles) batch.tellFiles(batch.fileNotes);
   };
   try {
     SearchFiles(batch);
+    if (PutBackTemporaries(batch)) SearchFiles(batch);
+    TellNamesOutsideCodePage(batch);
     if (!batch.finder.FilesFound().empty()) {
       LoadRunOptions(batch.registry, batch.options);
       RenameFoundFiles(batch);

@@ -30,8 +30,10 @@ std::string StartFolderOf(FileSystem& files, const std::string& argument);
 // folder and the path's directory part is returned.
 std::string StartAtArgument(BatchContext& batch, const std::string& argument);
 
-// The file work: the search, the renaming with the stored options (loaded
-// into batch.options) and the passes they select, all confined to the start
+// The file work: the search, the files left under temporary names put back
+// (and the search made again), the files left out for their names named,
+// the renaming with the stored options (loaded into batch.options) and the
+// passes they select, all confined to the start
 // folder from before the first search on (FileSystem::ConfineTo); the
 // finder's start folder becomes that folder as the file layer spells it.
 // At its end, also when an error ends it, tellFiles is told the files left

@@ -18,6 +18,7 @@ constexpr OutcomeWords kOutcomeWords[] = {
     {FileOutcome::kStays, "stays", "stay"},
     {FileOutcome::kLeftUntagged, "left untagged", "left untagged"},
     {FileOutcome::kKeptTag, "kept its tag", "kept their tags"},
+    {FileOutcome::kLeftAlone, "left alone", "left alone"},
 };
 
 const OutcomeWords& WordsOf(FileOutcome outcome) {

@@ -13,6 +13,7 @@ enum class FileOutcome {
   kStays,         // not moved into another folder
   kLeftUntagged,  // no tag written
   kKeptTag,       // its tag not cut
+  kLeftAlone,     // not worked on at all
 };
 
 struct FileNote {

@@ -1,5 +1,6 @@
 #include "components/file_find.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -55,61 +56,76 @@ void TFileFind::SetStartDir(const std::string& dirs) {
 
 void TFileFind::Execute() {
   files_found_.clear();
+  temporaries_found_.clear();
+  names_outside_code_page_.clear();
   match_.SetCaseSensitive(match_case_sensitive_);
   match_.SetPattern(match_string_);
   for (const std::string& dir : start_dirs_) {
+    std::string start;
     try {
-      file_system_.SetCurrentDirectory(dir);
+      start = file_system_.FolderPath(dir);
     } catch (const IoError& error) {
       throw EFileFindChDir(error.what());
     }
-    for (const std::string& mask : masks_) SearchDirectory(mask);
+    for (std::size_t i = 0; i < masks_.size(); ++i) SearchDirectory(start, masks_[i], i == 0);
   }
 }
 
-void TFileFind::SearchDirectory(const std::string& mask) {
-  AddFilesOfCurrentDirectory(mask);
+void TFileFind::SearchDirectory(const std::string& start, const std::string& mask,
+                                bool first_mask) {
+  AddFilesOf(start, mask, first_mask);
   if (!recursive_) return;
   // Depth first through an explicit stack rather than by recursion, so that
   // no depth of folders can exhaust the call stack.
   struct Pending {
+    std::string folder;
     std::vector<std::string> names;
     std::size_t next = 0;
   };
   std::vector<Pending> pending;
-  pending.push_back({file_system_.FindSubdirectories()});
+  pending.push_back({start, file_system_.ListSubfolders(start)});
   while (!pending.empty()) {
     Pending& top = pending.back();
     if (top.next == top.names.size()) {
       pending.pop_back();
-      if (!pending.empty()) file_system_.SetCurrentDirectory("..");
       continue;
     }
-    if (!EnterSubdirectory(top.names[top.next++])) continue;
-    AddFilesOfCurrentDirectory(mask);
-    pending.push_back({file_system_.FindSubdirectories()});
+    const std::string folder = JoinPath(WithSeparator(top.folder), top.names[top.next++]);
+    std::vector<std::string> subfolders;
+    try {
+      subfolders = file_system_.ListSubfolders(folder);
+    } catch (const IoError&) {
+      // Swapped for a link or a file since it was listed: no folder of the
+      // search any more.
+      if (file_system_.KindOf(folder) != PathKind::kFolder) continue;
+      throw;
+    }
+    AddFilesOf(folder, mask, first_mask);
+    pending.push_back({folder, std::move(subfolders)});
   }
 }
 
-bool TFileFind::EnterSubdirectory(const std::string& name) {
-  try {
-    file_system_.SetCurrentDirectory(name);
-    return true;
-  } catch (const IoError&) {
-    // Swapped for a link or a file since it was listed: no folder of the
-    // search any more.
-    std::string path = file_system_.CurrentDirectory();
-    if (path.empty() || path.back() != file_system_.Separator()) path += file_system_.Separator();
-    if (file_system_.KindOf(path + name) != PathKind::kFolder) return false;
-    throw;
-  }
-}
-
-void TFileFind::AddFilesOfCurrentDirectory(const std::string& mask) {
+std::string TFileFind::WithSeparator(const std::string& folder) const {
   const char separator = file_system_.Separator();
-  std::string prefix = file_system_.CurrentDirectory();
-  if (prefix.empty() || prefix.back() != separator) prefix += separator;
-  for (const std::string& name : file_system_.FindFiles(mask)) AddFound(JoinPath(prefix, name));
+  return folder.empty() || folder.back() != separator ? folder + separator : folder;
+}
+
+void TFileFind::AddFilesOf(const std::string& folder, const std::string& mask, bool first_mask) {
+  const std::string prefix = WithSeparator(folder);
+  FolderListing listing = file_system_.ListFiles(folder, mask);
+  if (first_mask) {
+    for (const std::string& name : listing.temporaries) {
+      temporaries_found_.push_back(JoinPath(prefix, name));
+    }
+  }
+  for (const std::string& name : listing.outsideCodePage) {
+    std::string path = JoinPath(prefix, name);
+    if (std::find(names_outside_code_page_.begin(), names_outside_code_page_.end(), path) ==
+        names_outside_code_page_.end()) {
+      names_outside_code_page_.push_back(std::move(path));
+    }
+  }
+  for (const std::string& name : listing.files) AddFound(JoinPath(prefix, name));
 }
 
 void TFileFind::AddFound(std::string path) {

@@ -28,9 +28,10 @@ class EFileFindOutOfResources : public EFileFind {
 };
 
 // Collects the full paths of the files matching one or more masks in one or
-// more start directories, optionally with all their sub-directories. Walks
-// the tree by changing the process's current directory and leaves it at the
-// last start directory.
+// more start directories, optionally with all their sub-directories. The
+// search only asks the file layer for listings of folders: it changes
+// nothing, and a start directory is reported as the layer reaches it
+// (FolderPath).
 class TFileFind {
  public:
   explicit TFileFind(FileSystem& file_system);
@@ -45,6 +46,13 @@ class TFileFind {
   // with a directory's own files before those of its sub-directories.
   std::vector<std::string>& FilesFound() { return files_found_; }
   void SetFilesFound(const std::vector<std::string>& files) { files_found_ = files; }
+  // Files of the folders searched left under a temporary name by a change
+  // of case cut short (core/temporary_name.h), whatever the masks; the
+  // batch puts them back (FileSystem::PutBackTemporaries).
+  const std::vector<std::string>& TemporariesFound() const { return temporaries_found_; }
+  // Files matching a mask whose names have no Windows-1252 form, in the
+  // escaped core form (core/path_escape.h): never found, only to be named.
+  const std::vector<std::string>& NamesOutsideCodePage() const { return names_outside_code_page_; }
   bool Recursive() const { return recursive_; }
   void SetRecursive(bool recursive) { recursive_ = recursive; }
 
@@ -63,17 +71,17 @@ class TFileFind {
   void Execute();
 
  private:
-  void SearchDirectory(const std::string& mask);
-  // Enters a sub-folder of the current directory; false, the current
-  // directory unchanged, when it is no longer a folder (a link or a file in
-  // its place).
-  bool EnterSubdirectory(const std::string& name);
-  void AddFilesOfCurrentDirectory(const std::string& mask);
+  // Lists the temporaries on the first mask only, so each comes once.
+  void SearchDirectory(const std::string& start, const std::string& mask, bool first_mask);
+  void AddFilesOf(const std::string& folder, const std::string& mask, bool first_mask);
+  std::string WithSeparator(const std::string& folder) const;
   void AddFound(std::string path);
 
   FileSystem& file_system_;
   std::vector<std::string> masks_;
   std::vector<std::string> files_found_;
+  std::vector<std::string> temporaries_found_;
+  std::vector<std::string> names_outside_code_page_;
   bool match_case_sensitive_ = false;
   bool match_enabled_ = false;
   std::string match_string_;

@@ -9,8 +9,9 @@
 #include "core/rename_result.h"
 
 // The file layer as the core sees it. Every path and name is Windows-1252;
-// the platform converts at its boundary and leaves out names it cannot
-// represent, so the core never touches them.
+// the platform converts at its boundary. A file whose name it cannot
+// represent is only reported by a listing, in an escaped form to show, so
+// the core never works on it.
 namespace tb {
 
 enum class OpenMode { ReadOnly, ReadWrite };
@@ -59,6 +60,21 @@ inline constexpr std::uint32_t kArchive = 0x20;
 // What a path names, seen without following a link: a symbolic link or a
 // junction is kLink whatever it points at.
 enum class PathKind { kMissing, kFile, kFolder, kLink, kOther };
+
+// One folder's files as a listing found them for a mask.
+struct FolderListing {
+  // Plain files whose names match the mask, in the listing order
+  // (core/listing_order.h) on Linux and the system's on Windows.
+  std::vector<std::string> files;
+  // Files left under a temporary name by a change of letter case cut short
+  // (core/temporary_name.h), whatever the mask: PutBackTemporaries takes
+  // them back.
+  std::vector<std::string> temporaries;
+  // Plain files matching the mask whose names have no Windows-1252 form, in
+  // the escaped core form (core/path_escape.h, matched on that form): to be
+  // shown, never worked on.
+  std::vector<std::string> outsideCodePage;
+};
 
 class FileSystem {
  public:
@@ -142,27 +158,34 @@ class FileSystem {
   // cannot be removed.
   virtual bool RemoveEmptyDirectory(const std::string& dir) = 0;
 
-  virtual std::string CurrentDirectory() = 0;
-  // Raises IoError when the directory cannot be entered.
-  virtual void SetCurrentDirectory(const std::string& dir) = 0;
+  // The path of folder dir as the layer reaches it: absolute, without "."
+  // or "..", and on Linux without a link on the way. Raises IoError when dir
+  // is no folder that can be entered.
+  virtual std::string FolderPath(const std::string& dir) = 0;
 
   // Whether the file system of folder dir finds a name in any letter case,
   // so that two names differing only in case are one name there. A folder
   // that does not exist answers as a folder made there would.
   virtual bool IgnoresCase(const std::string& /*dir*/) { return Separator() == '\\'; }
 
-  // Plain files of the current directory whose names match mask ("*", "?",
-  // without regard to case), in enumeration order. Hidden and system entries
-  // and names the platform cannot represent are left out. A directory that
-  // cannot be read raises IoError.
-  virtual std::vector<std::string> FindFiles(const std::string& mask) = 0;
-  // Sub-directories of the current directory that a search may enter: not
-  // hidden or system, not "." or "..", never a link or junction. A directory
-  // that cannot be read raises IoError.
-  virtual std::vector<std::string> FindSubdirectories() = 0;
+  // Listing a folder is a question asked of that folder: it changes nothing,
+  // neither on disk nor in the layer. Confined, folder is reached from the
+  // start folder without following a link, and one outside it, or a link or
+  // non-folder on the way, raises IoError; so does a folder that cannot be
+  // read. Hidden and system entries are left out.
+  virtual FolderListing ListFiles(const std::string& folder, const std::string& mask) = 0;
+  // Sub-folders of folder that a search may enter: not hidden or system,
+  // not "." or "..", never a link or junction.
+  virtual std::vector<std::string> ListSubfolders(const std::string& folder) = 0;
 
-  // A relative path made absolute against the current directory; an
-  // absolute path is returned unchanged.
+  // Puts each file of folder left under a temporary name back under the
+  // name it stands for, where that name is free, holding the folder's lock
+  // so that no copy of the program is inside a change of case there. Gives
+  // the names the files have again. Confined as ListFiles is.
+  virtual std::vector<std::string> PutBackTemporaries(const std::string& folder) = 0;
+
+  // A relative path made absolute against the process's working folder
+  // (where the user stood); an absolute path is returned unchanged.
   virtual std::string AbsolutePath(const std::string& path) = 0;
 };
 

@@ -12,7 +12,7 @@ namespace tb {
 // "Avicii - Levels.mp3" joins an existing "AVICII" on Linux as it does on
 // Windows, where the file system ignores case and the existing folder
 // answers for itself. Links are never chosen; a parent that cannot be
-// listed gives name. The process's current directory is kept.
+// listed gives name.
 std::string FolderNameInUse(FileSystem& files, const std::string& parent, const std::string& name);
 
 }  // namespace tb

@@ -230,20 +230,20 @@ bool JournalingFileSystem::RemoveEmptyDirectory(const std::string& dir) {
   return below_.RemoveEmptyDirectory(dir);
 }
 
-std::string JournalingFileSystem::CurrentDirectory() {
-  return below_.CurrentDirectory();
+std::string JournalingFileSystem::FolderPath(const std::string& dir) {
+  return below_.FolderPath(dir);
 }
 
-void JournalingFileSystem::SetCurrentDirectory(const std::string& dir) {
-  below_.SetCurrentDirectory(dir);
+FolderListing JournalingFileSystem::ListFiles(const std::string& folder, const std::string& mask) {
+  return below_.ListFiles(folder, mask);
 }
 
-std::vector<std::string> JournalingFileSystem::FindFiles(const std::string& mask) {
-  return below_.FindFiles(mask);
+std::vector<std::string> JournalingFileSystem::ListSubfolders(const std::string& folder) {
+  return below_.ListSubfolders(folder);
 }
 
-std::vector<std::string> JournalingFileSystem::FindSubdirectories() {
-  return below_.FindSubdirectories();
+std::vector<std::string> JournalingFileSystem::PutBackTemporaries(const std::string& folder) {
+  return below_.PutBackTemporaries(folder);
 }
 
 std::string JournalingFileSystem::AbsolutePath(const std::string& path) {

@@ -53,10 +53,11 @@ class JournalingFileSystem : public FileSystem {
   void EndRenames() override;
   void ForceDirectoryPath(const std::string& dir) override;
   bool RemoveEmptyDirectory(const std::string& dir) override;
-  std::string CurrentDirectory() override;
-  void SetCurrentDirectory(const std::string& dir) override;
-  std::vector<std::string> FindFiles(const std::string& mask) override;
-  std::vector<std::string> FindSubdirectories() override;
+  std::string FolderPath(const std::string& dir) override;
+  FolderListing ListFiles(const std::string& folder, const std::string& mask) override;
+  std::vector<std::string> ListSubfolders(const std::string& folder) override;
+  // Not journaled: undo has no use for a file's temporary name.
+  std::vector<std::string> PutBackTemporaries(const std::string& folder) override;
   std::string AbsolutePath(const std::string& path) override;
 
  private:

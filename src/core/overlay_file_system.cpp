@@ -6,6 +6,7 @@
 #include "core/io_error.h"
 #include "core/listing_order.h"
 #include "core/paths.h"
+#include "core/temporary_name.h"
 #include "core/wildcard.h"
 #include "core/windows1252.h"
 
@@ -133,7 +134,7 @@ class OverlayBinaryFile : public BinaryFile {
 };
 
 OverlayFileSystem::OverlayFileSystem(FileSystem& below)
-    : below_(below), separator_(below.Separator()), current_(below.CurrentDirectory()) {}
+    : below_(below), separator_(below.Separator()) {}
 
 OverlayFileSystem::~OverlayFileSystem() = default;
 
@@ -163,15 +164,15 @@ bool OverlayFileSystem::IgnoresCaseIn(const std::string& folder) const {
   return ignores;
 }
 
-// Joins a relative path to the current directory and resolves "." and "..",
-// keeping the root: "/", "C:\" or "\\server\share\".
+// Makes a relative path absolute as the layer below does and resolves "."
+// and "..", keeping the root: "/", "C:\" or "\\server\share\".
 std::string OverlayFileSystem::Absolute(const std::string& path) const {
   const std::string sep(1, separator_);
   std::string full = path;
   const bool absolute = separator_ == '/'
                             ? path.starts_with('/')
                             : (path.size() >= 2 && path[1] == ':') || path.starts_with("\\\\");
-  if (!absolute) full = current_ + (current_.ends_with(separator_) ? "" : sep) + path;
+  if (!absolute) full = below_.AbsolutePath(path);
 
   const std::size_t rootEnd = RootLength(full);
   std::string root = full.substr(0, rootEnd);
@@ -259,6 +260,7 @@ bool OverlayFileSystem::FileExists(const std::string& path) {
 }
 
 void OverlayFileSystem::ConfineTo(const std::string& folder) {
+  start_ = folder.empty() ? folder : Absolute(folder);
   below_.ConfineTo(folder);
 }
 
@@ -363,12 +365,10 @@ bool OverlayFileSystem::HoldsCaseTwin(const std::string& source, const std::stri
   }
   std::vector<std::string> below;
   try {
-    below_.SetCurrentDirectory(folder);
-    below = below_.FindFiles(name.substr(0, name.size() - 1) + "?");
+    below = below_.ListFiles(folder, name.substr(0, name.size() - 1) + "?").files;
   } catch (const IoError&) {
     // A folder made over the overlay holds nothing below.
   }
-  if (current_below_) below_.SetCurrentDirectory(current_);
   return std::any_of(below.begin(), below.end(), [&](const std::string& found) {
     const std::string path = folder + found;
     return !vacated_.contains(Key(path)) && isTwin(path);
@@ -378,12 +378,12 @@ bool OverlayFileSystem::HoldsCaseTwin(const std::string& source, const std::stri
 // Where a folder finds names in any letter case, a path spelled in another
 // case than a folder on its way lands in that folder, which keeps its own
 // spelling: the path as the folders are spelled. The part shared with the
-// current directory, which the layer below spelled, is kept as it is.
+// start folder, which the layer below spelled, is kept as it is.
 std::string OverlayFileSystem::SpelledAsFolders(const std::string& path) {
   std::size_t start = RootLength(path);
   const std::string here =
-      current_ + (current_.ends_with(separator_) ? "" : std::string(1, separator_));
-  if (path.starts_with(here)) start = here.size();
+      start_ + (start_.ends_with(separator_) ? "" : std::string(1, separator_));
+  if (!start_.empty() && path.starts_with(here)) start = here.size();
   std::string spelled = path.substr(0, start);
   for (std::size_t end; start < path.size(); start = end + 1) {
     end = path.find(separator_, start);
@@ -406,12 +406,10 @@ std::string OverlayFileSystem::FolderSpelling(const std::string& parent, const s
   auto [listed, fresh] = below_subfolders_.try_emplace(Key(parent));
   if (fresh) {
     try {
-      below_.SetCurrentDirectory(parent);
-      listed->second = below_.FindSubdirectories();
+      listed->second = below_.ListSubfolders(parent);
     } catch (const IoError&) {
       // A folder made over the overlay holds nothing below.
     }
-    if (current_below_) below_.SetCurrentDirectory(current_);
   }
   for (const std::string& folder : listed->second) {
     if (EqualsIgnoreCase(folder, name)) return folder;
@@ -441,7 +439,7 @@ void OverlayFileSystem::ForceDirectoryPath(const std::string& dir) {
 // Only a folder made over the overlay can go: one below is never removed.
 bool OverlayFileSystem::RemoveEmptyDirectory(const std::string& dir) {
   const std::string key = Key(TrimTrailingBackslash(Absolute(dir), separator_));
-  if (!created_keys_.contains(key) || Key(current_) == key) return false;
+  if (!created_keys_.contains(key)) return false;
   const auto inside = [&](const std::string& path) {
     return Key(TrimTrailingBackslash(DirectoryPart(path, separator_), separator_)) == key;
   };
@@ -455,58 +453,72 @@ bool OverlayFileSystem::RemoveEmptyDirectory(const std::string& dir) {
   return true;
 }
 
-std::string OverlayFileSystem::CurrentDirectory() {
-  return current_;
-}
-
-void OverlayFileSystem::SetCurrentDirectory(const std::string& dir) {
+std::string OverlayFileSystem::FolderPath(const std::string& dir) {
   const std::string absolute = Absolute(dir);
-  if (created_keys_.contains(Key(absolute))) {
-    current_ = absolute;
-    current_below_ = false;
-    return;
-  }
-  below_.SetCurrentDirectory(absolute);
-  current_ = below_.CurrentDirectory();
-  current_below_ = true;
+  if (created_keys_.contains(Key(absolute))) return absolute;
+  return below_.FolderPath(absolute);
 }
 
-std::vector<std::string> OverlayFileSystem::FindFiles(const std::string& mask) {
-  std::vector<std::string> names;
-  if (current_below_) {
-    for (const std::string& name : below_.FindFiles(mask)) {
-      if (!vacated_.contains(Key(JoinPath(current_ + separator_, name)))) names.push_back(name);
-    }
+bool OverlayFileSystem::InFolder(const std::string& path, const std::string& folderKey) const {
+  return Key(TrimTrailingBackslash(DirectoryPart(path, separator_), separator_)) == folderKey;
+}
+
+FolderListing OverlayFileSystem::ListFiles(const std::string& folder, const std::string& mask) {
+  const std::string absolute = TrimTrailingBackslash(Absolute(folder), separator_);
+  const std::string here = Key(absolute);
+  const std::string prefix =
+      absolute + (absolute.ends_with(separator_) ? "" : std::string(1, separator_));
+  FolderListing listing;
+  if (!created_keys_.contains(here)) {
+    FolderListing below = below_.ListFiles(absolute, mask);
+    const auto gone = [&](const std::string& name) {
+      return vacated_.contains(Key(prefix + name));
+    };
+    std::erase_if(below.files, gone);
+    std::erase_if(below.temporaries, gone);
+    listing = std::move(below);
   }
-  const std::string here = Key(current_);
   for (const auto& [key, moved] : moved_) {
-    const std::string folder =
-        TrimTrailingBackslash(DirectoryPart(moved.path, separator_), separator_);
     const std::string name = FileNamePart(moved.path, separator_);
-    if (Key(folder) == here && FileMaskMatches<char>(mask, name, SameLetter)) {
-      names.push_back(name);
+    if (InFolder(moved.path, here) && FileMaskMatches<char>(mask, name, SameLetter)) {
+      listing.files.push_back(name);
     }
   }
   // Files renamed or moved here are met where the listing order puts them,
   // as in the real folder.
-  SortAsListed(names);
-  return names;
+  SortAsListed(listing.files);
+  return listing;
 }
 
-std::vector<std::string> OverlayFileSystem::FindSubdirectories() {
+std::vector<std::string> OverlayFileSystem::ListSubfolders(const std::string& folder) {
+  const std::string absolute = TrimTrailingBackslash(Absolute(folder), separator_);
+  const std::string here = Key(absolute);
   std::vector<std::string> names;
-  if (current_below_) names = below_.FindSubdirectories();
-  const std::string here = Key(current_);
-  for (const std::string& folder : created_folders_) {
-    const std::string parent = TrimTrailingBackslash(DirectoryPart(folder, separator_), separator_);
-    if (Key(parent) == here) names.push_back(FileNamePart(folder, separator_));
+  if (!created_keys_.contains(here)) names = below_.ListSubfolders(absolute);
+  for (const std::string& created : created_folders_) {
+    if (InFolder(created, here)) names.push_back(FileNamePart(created, separator_));
   }
   SortAsListed(names);
   return names;
 }
 
+// Made over the overlay, and shown by the plan.
+std::vector<std::string> OverlayFileSystem::PutBackTemporaries(const std::string& folder) {
+  const std::string absolute = TrimTrailingBackslash(Absolute(folder), separator_);
+  const std::string prefix =
+      absolute + (absolute.ends_with(separator_) ? "" : std::string(1, separator_));
+  std::vector<std::string> restored;
+  for (const std::string& temporary : ListFiles(absolute, "").temporaries) {
+    std::string name = NameBeforeTemporary(temporary);
+    if (!RenameFile(prefix + temporary, prefix + name)) continue;
+    put_back_[Key(prefix + temporary)] = prefix + name;
+    restored.push_back(std::move(name));
+  }
+  return restored;
+}
+
 std::string OverlayFileSystem::AbsolutePath(const std::string& path) {
-  return current_below_ ? below_.AbsolutePath(path) : Absolute(path);
+  return below_.AbsolutePath(path);
 }
 
 // "" when the end state equals below's bytes.
@@ -540,18 +552,29 @@ std::vector<PlannedChange> OverlayFileSystem::Plan() {
   for (const std::string& folder : created_folders_) {
     plan.push_back({PlannedChange::Kind::NewFolder, folder, folder, ""});
   }
+  std::vector<PlannedChange> putBack;
+  for (const auto& [key, to] : put_back_) {
+    putBack.push_back({PlannedChange::Kind::PutBack, origin_path_.at(key), to, ""});
+  }
   std::map<std::string, std::string> endPath;  // by key of origin
   for (const auto& [key, origin] : origin_path_) endPath[key] = origin;
   for (const auto& [key, moved] : moved_) endPath[Key(moved.origin)] = moved.path;
   std::vector<PlannedChange> files;
   for (const auto& [key, to] : endPath) {
-    const std::string& from = origin_path_.at(key);
-    std::string contents = CurrentContentsEnd(from);
+    const std::string& origin = origin_path_.at(key);
+    std::string contents = CurrentContentsEnd(origin);
+    // A file put back is shown from the name it has again.
+    const auto restored = put_back_.find(key);
+    const std::string& from = restored == put_back_.end() ? origin : restored->second;
     if (to == from && contents.empty()) continue;
     files.push_back({PlannedChange::Kind::File, from, to, std::move(contents)});
   }
-  std::sort(files.begin(), files.end(),
-            [](const PlannedChange& a, const PlannedChange& b) { return a.from < b.from; });
+  const auto byFrom = [](const PlannedChange& a, const PlannedChange& b) {
+    return a.from < b.from;
+  };
+  std::sort(putBack.begin(), putBack.end(), byFrom);
+  std::sort(files.begin(), files.end(), byFrom);
+  plan.insert(plan.end(), putBack.begin(), putBack.end());
   plan.insert(plan.end(), files.begin(), files.end());
   return plan;
 }

@@ -13,7 +13,9 @@ namespace tb {
 
 // What a batch over an overlay would have done to one file or folder.
 struct PlannedChange {
-  enum class Kind { NewFolder, File };
+  // PutBack: a file left under a temporary name (from) by a change of case
+  // cut short goes back under the name it stands for (to).
+  enum class Kind { NewFolder, PutBack, File };
   Kind kind = Kind::File;
   std::string from;  // the path before the batch
   std::string to;    // the path after it; equal to from when only the contents change
@@ -48,14 +50,16 @@ class OverlayFileSystem : public FileSystem {
   RenameResult RenameFile(const std::string& from, const std::string& to) override;
   void ForceDirectoryPath(const std::string& dir) override;
   bool RemoveEmptyDirectory(const std::string& dir) override;
-  std::string CurrentDirectory() override;
-  void SetCurrentDirectory(const std::string& dir) override;
-  std::vector<std::string> FindFiles(const std::string& mask) override;
-  std::vector<std::string> FindSubdirectories() override;
+  std::string FolderPath(const std::string& dir) override;
+  FolderListing ListFiles(const std::string& folder, const std::string& mask) override;
+  std::vector<std::string> ListSubfolders(const std::string& folder) override;
+  // Renames over the overlay, each shown by the plan as a put-back.
+  std::vector<std::string> PutBackTemporaries(const std::string& folder) override;
   std::string AbsolutePath(const std::string& path) override;
 
-  // Every change, folders in the order they were made, then files by their
-  // former path; a file whose end state equals its start is left out.
+  // Every change: folders in the order they were made, then the files put
+  // back, then files by their former path (a file put back by the name it
+  // has again); a file whose end state equals its start is left out.
   std::vector<PlannedChange> Plan();
 
   // A file's contents from the first kept byte of the layer below on: the
@@ -75,6 +79,8 @@ class OverlayFileSystem : public FileSystem {
   std::string Key(const std::string& absolute) const;
   bool IgnoresCaseIn(const std::string& folder) const;
   std::string Absolute(const std::string& path) const;
+  // Whether path lies directly in the folder whose key is folderKey.
+  bool InFolder(const std::string& path, const std::string& folderKey) const;
   std::size_t RootLength(const std::string& absolute) const;
   // The path below of the file now at absolute; empty when there is none.
   std::string OriginOf(const std::string& absolute);
@@ -92,13 +98,13 @@ class OverlayFileSystem : public FileSystem {
 
   FileSystem& below_;
   const char separator_;
-  std::string current_;
-  bool current_below_ = true;                        // whether current_ exists below
-  std::map<std::string, Moved> moved_;               // by key of the path now
-  std::set<std::string> vacated_;                    // keys of origins moved away
+  std::string start_;                   // the folder confined to, as absolute path; "" when not
+  std::map<std::string, Moved> moved_;  // by key of the path now
+  std::set<std::string> vacated_;       // keys of origins moved away
   std::map<std::string, std::uint32_t> attributes_;  // by key of origin
   std::map<std::string, Contents> contents_;         // by key of origin
   std::map<std::string, std::string> origin_path_;   // origin as spelled, by its key
+  std::map<std::string, std::string> put_back_;      // name given back, by key of origin
   std::vector<std::string> created_folders_;
   std::set<std::string> created_keys_;
   mutable std::map<std::string, bool> ignores_case_;  // by folder, as below answered

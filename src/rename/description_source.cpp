@@ -15,16 +15,7 @@ constexpr const char* kDescriptionFileName = "descript.ion";
 std::optional<std::string> FindDescriptionFile(FileSystem& files, const std::string& dir) {
   const std::string exact = dir + kDescriptionFileName;
   if (files.FileExists(exact)) return exact;
-  const std::string previous = files.CurrentDirectory();
-  files.SetCurrentDirectory(dir);
-  std::vector<std::string> found;
-  try {
-    found = files.FindFiles(kDescriptionFileName);
-  } catch (...) {
-    files.SetCurrentDirectory(previous);
-    throw;
-  }
-  files.SetCurrentDirectory(previous);
+  const std::vector<std::string> found = files.ListFiles(dir, kDescriptionFileName).files;
   if (found.empty()) return std::nullopt;
   return dir + found.front();
 }

@@ -56,7 +56,7 @@ TEST_F(ConsoleRunTest, RunOnAFileRenamesItsFolderPrintsTheLogAndEnds) {
   fs::create_directories(music_);
   Put("the_cure-a_forest.MP3");
   Put("bj\xC3\xB6rk_-_j\xC3\xB3ga.mp3");     // björk_-_jóga.mp3
-  Put("\xE6\x97\xA5\xE6\x9C\xAC_song.mp3");  // outside Windows-1252: never touched
+  Put("\xE6\x97\xA5\xE6\x9C\xAC_song.mp3");  // outside Windows-1252: never touched, but named
   Put("notes.txt");
 
   const auto outcome = Run({(music_ / "the_cure-a_forest.MP3").string()});
@@ -68,7 +68,10 @@ TEST_F(ConsoleRunTest, RunOnAFileRenamesItsFolderPrintsTheLogAndEnds) {
                             "\xE6\x97\xA5\xE6\x9C\xAC_song.mp3=\xE6\x97\xA5\xE6\x9C\xAC_song.mp3",
                             "notes.txt=notes.txt"}));
   EXPECT_EQ(outcome.out,
-            "Welcome to tarnBrooklet - rename\n   Renaming Files In: " + music_.string() + "/\n");
+            "Welcome to tarnBrooklet - rename\n   Renaming Files In: " + music_.string() +
+                "/\n   " + music_.string() +
+                "/\xE6\x97\xA5\xE6\x9C\xAC_song.mp3 left alone: its name has characters "
+                "outside Windows-1252\n");
   EXPECT_EQ(outcome.err.find("needs a display"), std::string::npos) << outcome.err;
 }
 

@@ -120,6 +120,7 @@ std::string ParsedByPython(const fs::path& file, const std::string& text) {
       "  for k in sorted(c):\n"
       "    if k.startswith(\"raw_\"): print(k, c[k].encode(\"latin-1\").hex())\n"
       "    elif isinstance(c[k], str): print(k, c[k].encode(\"utf-8\").hex())\n"
+      "for m in p[\"messages\"]: print(\"message\", m.encode(\"utf-8\").hex())\n"
       "' " +
       file.string() + " > " + file.string() + ".out";
   if (std::system(command.c_str()) != 0) return "python3 failed";
@@ -149,6 +150,78 @@ TEST_F(PreviewRunTest, JsonIsValidUtf8ForAFolderNameOutsideUtf8) {
                 "\ncontents " + Hex("") + "\nfrom " + Hex(shown + "/SONG.MP3") + "\nkind " +
                 Hex("file") + "\nraw_from " + Hex(bad + "/SONG.MP3") + "\nraw_to " +
                 Hex(bad + "/Song.mp3") + "\nto " + Hex(shown + "/Song.mp3") + "\n");
+}
+
+const char kRecurseSettings[] =
+    "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\tarnBrooklet\\tB-rename]\r\n"
+    "\"recurseSub\"=dword:00000001\r\n";
+
+// Files a change of case cut short left under step names: the plan shows
+// them put back and the preview leaves them; the run puts them back.
+TEST_F(PreviewRunTest, LeftoverStepNamesAreShownByThePlanAndPutBackByTheRun) {
+  folder_.WriteNative("config/tb-rename/registry.reg", kRecurseSettings);
+  folder_.WriteNative("left/Song.mp3.tb-rename-tmp-4242", "S");
+  folder_.WriteNative("left/notes.txt.tb-rename-tmp-99", "N");
+  folder_.WriteNative("left/sub/Deep.mp3.tb-rename-tmp-17", "D");
+  const std::string left = (folder_.Native() / "left").string();
+  const auto before = Contents(folder_.Native());
+
+  const auto text = Preview({"--preview", "left"});
+  EXPECT_EQ(text.exitCode, 0) << text.err;
+  EXPECT_EQ(text.out, "Preview of the batch in " + left + " (nothing is changed)\n\n" +
+                          "Put back under the names they had before a batch was cut short\n"
+                          "  put back " +
+                          left + "/Song.mp3.tb-rename-tmp-4242  -> Song.mp3\n  put back " + left +
+                          "/notes.txt.tb-rename-tmp-99  -> notes.txt\n  put back " + left +
+                          "/sub/Deep.mp3.tb-rename-tmp-17  -> Deep.mp3\n\n3 files would change.\n");
+  const auto json = Preview({"--preview", "--json", "left"});
+  EXPECT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_NE(json.out.find("{\"kind\":\"put back\",\"from\":\"" + left +
+                          "/sub/Deep.mp3.tb-rename-tmp-17\",\"to\":\"" + left + "/sub/Deep.mp3\"}"),
+            std::string::npos)
+      << json.out;
+  EXPECT_EQ(Contents(folder_.Native()), before);
+
+  const auto run = Preview({left});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(folder_.ReadNative("left/Song.mp3"), "S");
+  EXPECT_EQ(folder_.ReadNative("left/notes.txt"), "N");
+  EXPECT_EQ(folder_.ReadNative("left/sub/Deep.mp3"), "D");
+  EXPECT_EQ(Contents(folder_.Native() / "left").size(), 4u);
+}
+
+// Files the masks find but whose names Windows-1252 cannot spell are left
+// alone, and the plan (text and JSON) and the run's log name each of them.
+TEST_F(PreviewRunTest, NamesOutsideWindows1252AreNamedByThePlanAndTheRun) {
+  if (std::system("/usr/bin/python3 -c '' 2>/dev/null") != 0) GTEST_SKIP() << "needs python3";
+  folder_.WriteNative("config/tb-rename/registry.reg", kRecurseSettings);
+  const std::vector<std::string> names = {
+      "odd/\xD0\x94\xD0\xB8\xD1\x81\xD0\xBA\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA\xD0\xB0_"
+      "\xD0\x90\xD0\xB2\xD0\xB0\xD1\x80\xD0\xB8\xD1\x8F.mp3",  // Дискотека_Авария.mp3
+      "odd/sub/\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87-\xC5\x82\xC4\x85ka.mp3"};  // żółć-łąka.mp3
+  for (const std::string& name : names) folder_.WriteNative(name, "x");
+  folder_.WriteNative("odd/\xD0\xB6.txt", "not found by the mask");
+  const std::string reason = " left alone: its name has characters outside Windows-1252";
+  const auto before = Contents(folder_.Native());
+
+  const auto text = Preview({"--preview", "odd"});
+  EXPECT_EQ(text.exitCode, 0) << text.err;
+  const auto json = Preview({"--preview", "--json", "odd"});
+  EXPECT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_EQ(Contents(folder_.Native()), before);
+  const std::string parsed = ParsedByPython(folder_.Native() / "plan.json", json.out);
+  const auto run = Preview({(folder_.Native() / "odd").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+
+  for (const std::string& name : names) {
+    const std::string line = (folder_.Native() / name).string() + reason;
+    EXPECT_NE(text.out.find("Message: " + line + "\n"), std::string::npos) << text.out;
+    EXPECT_NE(parsed.find("message " + Hex(line) + "\n"), std::string::npos) << parsed;
+    EXPECT_NE(run.out.find("   " + line + "\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::exists(folder_.Native() / name));
+  }
+  EXPECT_EQ(text.out.find(".txt" + reason), std::string::npos) << text.out;
+  EXPECT_EQ(run.out.find(".txt" + reason), std::string::npos) << run.out;
 }
 
 TEST_F(PreviewRunTest, WithoutSettingsSaysSoAndWritesNone) {

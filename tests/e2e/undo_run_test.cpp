@@ -1,10 +1,14 @@
 // tb-rename --undo run as a user runs it, after batches with every file
 // option on: whole, killed at a random moment, and followed by a change.
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -338,6 +342,96 @@ TEST_F(UndoRunTest, OutputThatCannotBeWrittenFailsTheRunButNotItsWork) {
                            " could not be written to standard output\n");
   }
   EXPECT_EQ(testing::FolderTree(music), before);
+}
+
+// A chain of folders whose bottom lies past PATH_MAX, made and read through
+// handles, since no single call takes its path; rm removes it the same way.
+class FolderChainPastPathMax {
+ public:
+  explicit FolderChainPastPathMax(const fs::path& top) : top_(top.string()), path_(top_) {
+    fs::create_directories(top);
+    int at = ::open(top_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; at >= 0 && path_.size() <= PATH_MAX; ++level) {
+      const std::string name = "level " + std::to_string(level) + std::string(40, '_');
+      ::mkdirat(at, name.c_str(), 0755);
+      const int next = ::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      ::close(at);
+      at = next;
+      path_ += "/" + name;
+    }
+    bottom_ = at;
+  }
+  ~FolderChainPastPathMax() {
+    if (bottom_ >= 0) ::close(bottom_);
+    if (std::system(("rm -rf '" + top_ + "'").c_str()) != 0) ADD_FAILURE() << "cannot remove";
+  }
+  FolderChainPastPathMax(const FolderChainPastPathMax&) = delete;
+  FolderChainPastPathMax& operator=(const FolderChainPastPathMax&) = delete;
+
+  const std::string& BottomPath() const { return path_; }
+
+  void Write(const std::string& name, const std::string& bytes) const {
+    const int fd = ::openat(bottom_, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+  }
+
+  // The bottom folder and the folders in it, with each file's bytes.
+  Tree Contents() const { return ContentsOf(bottom_, ""); }
+
+ private:
+  static Tree ContentsOf(int folder, const std::string& prefix) {
+    Tree tree;
+    // A duplicate shares the position of the reads before: back to the start.
+    DIR* listing = ::fdopendir(::dup(folder));
+    if (listing) ::rewinddir(listing);
+    while (const dirent* entry = listing ? ::readdir(listing) : nullptr) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      const int fd = ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC);
+      if (entry->d_type == DT_DIR) {
+        tree[prefix + name + "/"] = "";
+        tree.merge(ContentsOf(fd, prefix + name + "/"));
+      } else {
+        std::string bytes(4096, '\0');
+        bytes.resize(
+            static_cast<std::size_t>(std::max<ssize_t>(0, ::read(fd, bytes.data(), 4096))));
+        tree[prefix + name] = bytes;
+      }
+      ::close(fd);
+    }
+    if (listing) ::closedir(listing);
+    return tree;
+  }
+
+  std::string top_;
+  std::string path_;
+  int bottom_ = -1;
+};
+
+// Preview and undo reach a file past PATH_MAX as the batch does, relative to
+// the folders' handles: the plan shows the rename and changes nothing, and
+// undo takes the batch back.
+TEST_F(UndoRunTest, PreviewAndUndoReachFilesPastThePathLimit) {
+  const FolderChainPastPathMax chain(folder_.Native("deep"));
+  chain.Write("the_band-a_song.mp3", "\xFF\xFB\x90\x44" + std::string(300, 'a'));
+  const Tree before = chain.Contents();
+  const std::string bottom = chain.BottomPath();
+
+  for (const std::string& start : {bottom, bottom + "/the_band-a_song.mp3"}) {
+    const auto preview = Program({"--preview", start});
+    EXPECT_EQ(preview.exitCode, 0) << preview.err;
+    EXPECT_TRUE(preview.out.ends_with("\n1 file would change.\n")) << preview.out;
+    EXPECT_EQ(chain.Contents(), before);
+  }
+  const auto batch = Program({bottom});
+  ASSERT_EQ(batch.exitCode, 0) << batch.err;
+  ASSERT_NE(chain.Contents(), before);
+  const auto undo = Program({"--undo"});
+  EXPECT_EQ(undo.exitCode, 0) << undo.out << undo.err;
+  EXPECT_TRUE(undo.out.ends_with(" changes reverted.\n")) << undo.out;
+  EXPECT_EQ(chain.Contents(), before);
 }
 
 }  // namespace

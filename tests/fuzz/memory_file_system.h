@@ -43,10 +43,10 @@ class MemoryFileSystem : public FileSystem {
   }
   void ForceDirectoryPath(const std::string&) override {}
   bool RemoveEmptyDirectory(const std::string&) override { return false; }
-  std::string CurrentDirectory() override { return current_; }
-  void SetCurrentDirectory(const std::string& dir) override { current_ = dir; }
-  std::vector<std::string> FindFiles(const std::string&) override { return {}; }
-  std::vector<std::string> FindSubdirectories() override { return {}; }
+  std::string FolderPath(const std::string& dir) override { return dir; }
+  FolderListing ListFiles(const std::string&, const std::string&) override { return {}; }
+  std::vector<std::string> ListSubfolders(const std::string&) override { return {}; }
+  std::vector<std::string> PutBackTemporaries(const std::string&) override { return {}; }
   std::string AbsolutePath(const std::string& path) override { return path; }
 
   // The file must end as it began: no read-only bit left cleared.
@@ -100,7 +100,6 @@ class MemoryFileSystem : public FileSystem {
   std::string description_;
   bool has_description_;
   std::uint32_t attributes_;
-  std::string current_ = "/";
 };
 
 }  // namespace tb::testing

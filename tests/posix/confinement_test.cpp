@@ -319,9 +319,10 @@ TEST(ConfinedSearchTest, AFolderSwappedForALinkDuringTheSearchLeadsNowhere) {
   EXPECT_FALSE(fs::exists(start / "a1/Artist-a1.mp3"));
 }
 
-// Leaving a folder goes back to the folder it was entered from, even when
-// the folder left was moved out of the start folder meanwhile.
-TEST(ConfinedSearchTest, LeavingAFolderMovedOutsideReturnsToItsFormerParent) {
+// A listing walks back up to the folder it came from, even when the folder
+// it stood in was moved out of the start folder meanwhile, and never lists
+// a folder outside or one reached through a link.
+TEST(ConfinedSearchTest, ListingAfterAFolderWasMovedOutsideStaysInTheStartFolder) {
   testing::ScratchFolder folder;
   folder.WriteNative("s/in.mp3");
   folder.WriteNative("s/sub/deeper/x.mp3");
@@ -329,22 +330,17 @@ TEST(ConfinedSearchTest, LeavingAFolderMovedOutsideReturnsToItsFormerParent) {
   posix::PosixFileSystem files;
   const std::string start = folder.Path() + "/s";
   files.ConfineTo(start);
-  files.SetCurrentDirectory(start);
-  files.SetCurrentDirectory("sub");
-  files.SetCurrentDirectory("deeper");
+  EXPECT_EQ(files.ListFiles(start + "/sub/deeper", "*.mp3").files,
+            std::vector<std::string>{"x.mp3"});
   fs::rename(folder.Native("s/sub"), folder.Native("moved"));
 
-  files.SetCurrentDirectory("..");
-  files.SetCurrentDirectory("..");
-
-  EXPECT_EQ(files.CurrentDirectory(), start);
-  EXPECT_EQ(files.FindFiles("*.mp3"), std::vector<std::string>{"in.mp3"});
-  EXPECT_THROW(files.SetCurrentDirectory(".."), IoError);
-  EXPECT_THROW(files.SetCurrentDirectory(folder.Path()), IoError);
+  EXPECT_EQ(files.ListFiles(start, "*.mp3").files, std::vector<std::string>{"in.mp3"});
+  EXPECT_THROW(files.ListFiles(start + "/sub/deeper", "*.mp3"), IoError);
+  EXPECT_THROW(files.ListFiles(start + "/..", "*.mp3"), IoError);
+  EXPECT_THROW(files.ListFiles(folder.Path(), "*.mp3"), IoError);
   fs::create_symlink(folder.Native("moved"), folder.Native("s/link"));
-  EXPECT_THROW(files.SetCurrentDirectory("link"), IoError);
-  EXPECT_THROW(files.SetCurrentDirectory(start + "/link/deeper"), IoError);
-  EXPECT_EQ(files.CurrentDirectory(), start);
+  EXPECT_THROW(files.ListSubfolders(start + "/link"), IoError);
+  EXPECT_THROW(files.ListFiles(start + "/link/deeper", "*.mp3"), IoError);
   files.ConfineTo("");
 }
 

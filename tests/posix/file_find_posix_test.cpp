@@ -75,7 +75,7 @@ TEST_F(FileFindPosixTest, NamesWithoutAWindows1252FormAreNotFoundButTheirFolders
   finder_.SetStartDir(tree_.Root());
   finder_.SetFilePattern("*.*");
   finder_.Execute();
-  const std::string root = file_system_.CurrentDirectory();
+  const std::string root = file_system_.FolderPath(tree_.Root());
   const std::string escapedFolder = root + "/" + kPathEscape + "4E2D";
   EXPECT_EQ(finder_.FilesFound(), (Paths{root + "/caf\xE9.mp3", escapedFolder + "/inside.mp3"}));
   EXPECT_EQ(tree_.ReadNative("bad\xFF.mp3"), "invalid");
@@ -117,7 +117,7 @@ TEST_F(FileFindPosixTest, AFolderSwappedForALinkBeforeItIsEnteredIsPassedOver) {
     const std::string start = tree.Root() + "/s";
     testing::EnterHookFileSystem files(file_system_);
     files.beforeEnter = [&](const std::string& dir) {
-      if (dir != "a2") return;
+      if (!dir.ends_with("/a2")) return;
       std::filesystem::remove_all(tree.Native("s/zz"));
       std::filesystem::create_symlink("../victim/music", tree.Native("s/zz"));
     };
@@ -128,7 +128,6 @@ TEST_F(FileFindPosixTest, AFolderSwappedForALinkBeforeItIsEnteredIsPassedOver) {
     finder.Execute();
     file_system_.ConfineTo("");
     EXPECT_EQ(Sorted(finder.FilesFound()), Sorted({first, start + "/a2/second.mp3"}));
-    EXPECT_EQ(file_system_.CurrentDirectory(), start);
   }
 }
 
@@ -185,7 +184,6 @@ TEST_F(FileFindPosixTest, AChainOfFoldersPastThePathLimitIsSearchedAndItsFilesRe
   finder_.SetFilePattern("*.mp3");
   finder_.Execute();
   EXPECT_EQ(Sorted(finder_.FilesFound()), Sorted({top, chain.BottomPath() + "/a_b.mp3"}));
-  EXPECT_EQ(file_system_.CurrentDirectory(), chain.Root());
   EXPECT_TRUE(
       file_system_.RenameFile(chain.BottomPath() + "/a_b.mp3", chain.BottomPath() + "/a b.mp3"));
   struct stat info {};
@@ -207,7 +205,6 @@ TEST_F(FileFindPosixTest, AConfinedSearchOfAChainPastThePathLimitFindsItsFiles) 
   finder_.SetFilePattern("*.mp3");
   finder_.Execute();
   EXPECT_EQ(Sorted(finder_.FilesFound()), Sorted({top, chain.BottomPath() + "/a_b.mp3"}));
-  EXPECT_EQ(file_system_.CurrentDirectory(), chain.Root());
   file_system_.ConfineTo("");
 }
 

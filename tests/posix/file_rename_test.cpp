@@ -149,8 +149,8 @@ TEST(FileRenameTest, NamesThatWouldHideTheFileAreRefused) {
 }
 
 // A case change cut short between its two steps leaves the file under a
-// visible temporary name of its own; the next search of the folder puts it
-// back under its old name where that is free.
+// visible temporary name of its own. A listing shows it without touching it;
+// putting back gives it its old name where that is free.
 TEST(FileRenameTest, LeftOverTemporariesGoBackUnderTheirOldNames) {
   const std::string temporary = TemporaryName("Song.mp3");
   EXPECT_EQ(NameBeforeTemporary(temporary), "Song.mp3");
@@ -161,10 +161,14 @@ TEST(FileRenameTest, LeftOverTemporariesGoBackUnderTheirOldNames) {
   tree.WriteNative("taken.mp3", "t");
   tree.WriteNative("notes.mp3.tb-rename-tmp-12a", "N");
   PosixFileSystem file_system;
-  file_system.SetCurrentDirectory(tree.Root());
-  std::vector<std::string> found = file_system.FindFiles("*.mp?");
-  std::sort(found.begin(), found.end());
-  EXPECT_EQ(found, (std::vector<std::string>{"Song.mp3", "taken.mp3"}));
+  const FolderListing listing = file_system.ListFiles(tree.Root(), "*.mp?");
+  EXPECT_EQ(listing.files, std::vector<std::string>{"taken.mp3"});
+  EXPECT_EQ(listing.temporaries, (std::vector<std::string>{"Song.mp3.tb-rename-tmp-4242",
+                                                           "taken.mp3.tb-rename-tmp-4242"}));
+  EXPECT_EQ(Listing(tree.Root()),
+            (std::vector<std::string>{"Song.mp3.tb-rename-tmp-4242", "notes.mp3.tb-rename-tmp-12a",
+                                      "taken.mp3", "taken.mp3.tb-rename-tmp-4242"}));
+  EXPECT_EQ(file_system.PutBackTemporaries(tree.Root()), std::vector<std::string>{"Song.mp3"});
   EXPECT_EQ(Listing(tree.Root()),
             (std::vector<std::string>{"Song.mp3", "notes.mp3.tb-rename-tmp-12a", "taken.mp3",
                                       "taken.mp3.tb-rename-tmp-4242"}));
@@ -180,8 +184,8 @@ bool LockIsFree(const std::string& folder) {
 
 // A run keeps the folder of its renames locked between them, lets it go for
 // another folder, and lets go of all when it ends: a lock left behind would
-// keep every later copy waiting. A search of the held folder inside the run
-// must not wait on its own lock to put a temporary back.
+// keep every later copy waiting. Putting a temporary back in the held
+// folder inside the run must not wait on its own lock.
 TEST(FileRenameTest, ARunOfRenamesHoldsOnlyItsCurrentFolderAndOnlyUntilItEnds) {
   testing::ScratchFolder tree;
   tree.WriteNative("a.mp3", "A");
@@ -199,10 +203,7 @@ TEST(FileRenameTest, ARunOfRenamesHoldsOnlyItsCurrentFolderAndOnlyUntilItEnds) {
     EXPECT_FALSE(LockIsFree(tree / "sub"));
     EXPECT_FALSE(file_system.RenameFile(tree / "b.mp3", tree / "missing/b.mp3"));
     EXPECT_TRUE(file_system.RenameFile(tree / "b.mp3", tree / "B.mp3"));
-    file_system.SetCurrentDirectory(tree.Root());
-    std::vector<std::string> found = file_system.FindFiles("*.mp?");
-    std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<std::string>{"B.mp3", "c.mp3"}));
+    EXPECT_EQ(file_system.PutBackTemporaries(tree.Root()), std::vector<std::string>{"c.mp3"});
     EXPECT_TRUE(file_system.RenameFile(tree / "c.mp3", tree / "C.mp3"));
   }
   EXPECT_TRUE(LockIsFree(tree.Root()));

@@ -100,8 +100,12 @@ TEST_F(PosixFileSystemTest, ErrorsCarryTheCodeAndNameTheOperationAndThePath) {
        "cannot read 3 bytes at offset 0 of " + short_file + ": end of file"},
       {[&] { file_system_.OpenBinary(short_file, OpenMode::ReadOnly)->Seek(-2); }, EINVAL,
        "cannot seek to -2 in " + short_file + ": before the start of the file"},
-      {[&] { file_system_.SetCurrentDirectory(missing); }, ENOENT,
+      {[&] { file_system_.FolderPath(missing); }, ENOENT,
        "cannot enter directory " + missing + ": No such file or directory"},
+      {[&] { file_system_.ListFiles(missing, "*"); }, ENOENT,
+       "cannot read directory " + missing + ": No such file or directory"},
+      {[&] { file_system_.FolderPath(short_file); }, ENOTDIR,
+       "cannot enter directory " + short_file + ": Not a directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
@@ -239,14 +243,24 @@ TEST_F(PosixFileSystemTest, RemoveEmptyDirectoryLeavesAnythingThatHoldsAnEntry) 
   EXPECT_FALSE(std::filesystem::exists(tree_ / "outer/inner"));
 }
 
-TEST_F(PosixFileSystemTest, CurrentDirectoryAndAbsolutePaths) {
-  file_system_.SetCurrentDirectory(tree_.MakeDir("music"));
-  const std::string current = file_system_.CurrentDirectory();
-  EXPECT_EQ(current, std::filesystem::current_path().string());
-  EXPECT_EQ(file_system_.AbsolutePath("song.mp3"), current + "/song.mp3");
+// A folder's path is the physical one, as the system's getcwd would give it
+// after entering the folder; the file layer never enters one itself.
+TEST_F(PosixFileSystemTest, FolderPathsAndAbsolutePaths) {
+  const std::filesystem::path saved = std::filesystem::current_path();
+  const std::string music = tree_.MakeDir("music");
+  std::filesystem::create_directory_symlink(music, tree_ / "linked");
+  std::filesystem::current_path(music);
+  const std::string physical = std::filesystem::current_path().string();
+  for (const std::string& spelled : {music, tree_ / "linked", tree_ / "linked/", music + "/.",
+                                     tree_ / "music/../linked", std::string(".")}) {
+    SCOPED_TRACE(spelled);
+    EXPECT_EQ(file_system_.FolderPath(spelled), physical);
+  }
+  EXPECT_EQ(file_system_.AbsolutePath("song.mp3"), physical + "/song.mp3");
   EXPECT_EQ(file_system_.AbsolutePath("/x/song.mp3"), "/x/song.mp3");
-  file_system_.SetCurrentDirectory("/");
+  std::filesystem::current_path("/");
   EXPECT_EQ(file_system_.AbsolutePath("song.mp3"), "/song.mp3");
+  std::filesystem::current_path(saved);
 }
 
 }  // namespace

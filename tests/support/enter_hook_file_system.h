@@ -9,9 +9,9 @@
 
 namespace tb::testing {
 
-// The real file layer, every call passed on, with beforeEnter(dir) called
-// just before each folder is entered: a test's way to change the tree at a
-// chosen moment of a search, as another process could.
+// The real file layer, every call passed on, with beforeEnter(folder) called
+// just before each folder's sub-folders are listed: a test's way to change
+// the tree at a chosen moment of a search, as another process could.
 class EnterHookFileSystem : public FileSystem {
  public:
   explicit EnterHookFileSystem(FileSystem& real) : real_(real) {}
@@ -48,16 +48,18 @@ class EnterHookFileSystem : public FileSystem {
   bool RemoveEmptyDirectory(const std::string& dir) override {
     return real_.RemoveEmptyDirectory(dir);
   }
-  std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
-  void SetCurrentDirectory(const std::string& dir) override {
-    if (beforeEnter) beforeEnter(dir);
-    real_.SetCurrentDirectory(dir);
-  }
+  std::string FolderPath(const std::string& dir) override { return real_.FolderPath(dir); }
   bool IgnoresCase(const std::string& dir) override { return real_.IgnoresCase(dir); }
-  std::vector<std::string> FindFiles(const std::string& mask) override {
-    return real_.FindFiles(mask);
+  FolderListing ListFiles(const std::string& folder, const std::string& mask) override {
+    return real_.ListFiles(folder, mask);
   }
-  std::vector<std::string> FindSubdirectories() override { return real_.FindSubdirectories(); }
+  std::vector<std::string> ListSubfolders(const std::string& folder) override {
+    if (beforeEnter) beforeEnter(folder);
+    return real_.ListSubfolders(folder);
+  }
+  std::vector<std::string> PutBackTemporaries(const std::string& folder) override {
+    return real_.PutBackTemporaries(folder);
+  }
   std::string AbsolutePath(const std::string& path) override { return real_.AbsolutePath(path); }
 
  private:

@@ -44,7 +44,7 @@ class FaultyFileSystem : public FileSystem {
   // between the check and the move: the real layer moves it back and
   // refuses the move.
   bool swapOnMove = false;
-  bool failEnterDirectory = false;
+  bool failListing = false;
   // As when the working folder was deleted.
   bool failAbsolutePath = false;
 
@@ -83,15 +83,18 @@ class FaultyFileSystem : public FileSystem {
   bool RemoveEmptyDirectory(const std::string& dir) override {
     return real_.RemoveEmptyDirectory(dir);
   }
-  std::string CurrentDirectory() override { return real_.CurrentDirectory(); }
-  void SetCurrentDirectory(const std::string& dir) override {
-    if (failEnterDirectory) throw IoError(13, "cannot enter " + dir);
-    real_.SetCurrentDirectory(dir);
+  std::string FolderPath(const std::string& dir) override { return real_.FolderPath(dir); }
+  FolderListing ListFiles(const std::string& folder, const std::string& mask) override {
+    if (failListing) throw IoError(13, "cannot read directory " + folder);
+    return real_.ListFiles(folder, mask);
   }
-  std::vector<std::string> FindFiles(const std::string& mask) override {
-    return real_.FindFiles(mask);
+  std::vector<std::string> ListSubfolders(const std::string& folder) override {
+    if (failListing) throw IoError(13, "cannot read directory " + folder);
+    return real_.ListSubfolders(folder);
   }
-  std::vector<std::string> FindSubdirectories() override { return real_.FindSubdirectories(); }
+  std::vector<std::string> PutBackTemporaries(const std::string& folder) override {
+    return real_.PutBackTemporaries(folder);
+  }
   std::string AbsolutePath(const std::string& path) override {
     if (failAbsolutePath) throw IoError(2, "cannot read the current directory");
     return real_.AbsolutePath(path);

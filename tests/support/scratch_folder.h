@@ -9,7 +9,7 @@
 namespace tb::testing {
 
 // A fresh folder for one test, unique so that build trees can test side by
-// side. When it goes, the current directory it found is restored (a search
+// side. When it goes, the current directory it found is restored (a test
 // may have entered the folder) and the folder is removed with everything in
 // it: read-only files too, links without following them.
 //

@@ -25,13 +25,15 @@ class UntouchableFileSystem : public FileSystem {
   }
   void ForceDirectoryPath(const std::string& dir) override { Fail<bool>(dir); }
   bool RemoveEmptyDirectory(const std::string& dir) override { return Fail<bool>(dir); }
-  std::string CurrentDirectory() override { return Fail<std::string>(""); }
-  void SetCurrentDirectory(const std::string& dir) override { Fail<bool>(dir); }
-  std::vector<std::string> FindFiles(const std::string& mask) override {
-    return Fail<std::vector<std::string>>(mask);
+  std::string FolderPath(const std::string& dir) override { return Fail<std::string>(dir); }
+  FolderListing ListFiles(const std::string& folder, const std::string&) override {
+    return Fail<FolderListing>(folder);
   }
-  std::vector<std::string> FindSubdirectories() override {
-    return Fail<std::vector<std::string>>("");
+  std::vector<std::string> ListSubfolders(const std::string& folder) override {
+    return Fail<std::vector<std::string>>(folder);
+  }
+  std::vector<std::string> PutBackTemporaries(const std::string& folder) override {
+    return Fail<std::vector<std::string>>(folder);
   }
   std::string AbsolutePath(const std::string& path) override { return Fail<std::string>(path); }
 

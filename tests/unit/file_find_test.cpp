@@ -27,8 +27,8 @@ class TFileFindTest : public ::testing::Test {
          "_" + std::to_string(std::random_device{}()));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
-    file_system_->SetCurrentDirectory(root_.string());
-    root_text_ = file_system_->CurrentDirectory();
+    std::filesystem::current_path(root_);
+    root_text_ = file_system_->FolderPath(root_.string());
   }
   void TearDown() override {
     std::filesystem::current_path(saved_cwd_);
@@ -152,13 +152,13 @@ TEST_F(TFileFindTest, RelativeStartDirectoryIsResolvedAgainstTheCurrentOne) {
   EXPECT_EQ(finder_.FilesFound(), Paths{Found("sub/b.mp3")});
 }
 
-TEST_F(TFileFindTest, LeavesTheCurrentDirectoryAtTheLastStartAndRepeatsTheSameList) {
+TEST_F(TFileFindTest, LeavesTheWorkingFolderAsItWasAndRepeatsTheSameList) {
   MakeFiles({"a/1.mp3", "b/2.mp3"});
   finder_.SetStartDir(Dir("a") + ";" + Dir("b"));
   finder_.SetFilePattern("*.mp3");
   finder_.Execute();
   const Paths first_run = finder_.FilesFound();
-  EXPECT_EQ(file_system_->CurrentDirectory(), Dir("b"));
+  EXPECT_EQ(std::filesystem::current_path(), root_);
   finder_.Execute();
   EXPECT_EQ(finder_.FilesFound(), first_run);
   EXPECT_EQ(first_run, (Paths{Found("a/1.mp3"), Found("b/2.mp3")}));
@@ -170,7 +170,6 @@ TEST_F(TFileFindTest, MissingStartDirectoryStopsTheSearchAndKeepsWhatWasFound) {
   finder_.SetFilePattern("*.mp3");
   EXPECT_THROW(finder_.Execute(), EFileFindChDir);
   EXPECT_EQ(finder_.FilesFound(), Paths{Found("a/1.mp3")});
-  EXPECT_EQ(file_system_->CurrentDirectory(), Dir("a"));
 }
 
 TEST_F(TFileFindTest, ContentFilterKeepsFilesWithAMatchingLineWhateverTheirPathHolds) {

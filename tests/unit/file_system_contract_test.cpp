@@ -63,13 +63,13 @@ class FileSystemContractTest : public ::testing::Test {
     return attributes >= 0 && (attributes & attr::kDirectory) != 0;
   }
 
-  Names FilesHere(const std::string& mask) {
-    const std::vector<std::string> found = Files().FindFiles(mask);
+  Names FilesIn(const std::string& folder, const std::string& mask) {
+    const std::vector<std::string> found = Files().ListFiles(folder, mask).files;
     return {found.begin(), found.end()};
   }
 
-  Names SubdirectoriesHere() {
-    const std::vector<std::string> found = Files().FindSubdirectories();
+  Names SubfoldersIn(const std::string& folder) {
+    const std::vector<std::string> found = Files().ListSubfolders(folder);
     return {found.begin(), found.end()};
   }
 
@@ -95,8 +95,8 @@ TYPED_TEST(FileSystemContractTest, RenameNeverReplacesButMayChangeLetterCaseOnly
   EXPECT_EQ(this->Read("sub/kept.mp3"), "k");
 
   EXPECT_TRUE(files.RenameFile(this->At("one.mp3"), this->At("One.MP3")));
-  files.SetCurrentDirectory(this->folder_.Path());
-  EXPECT_EQ(files.FindFiles("one.mp3"), std::vector<std::string>{"One.MP3"});
+  EXPECT_EQ(files.ListFiles(this->folder_.Path(), "one.mp3").files,
+            std::vector<std::string>{"One.MP3"});
   EXPECT_EQ(this->Read("One.MP3"), "1");
 
   EXPECT_TRUE(files.RenameFile(this->At("two.mp3"), this->At("sub/two.mp3")));
@@ -145,26 +145,51 @@ TYPED_TEST(FileSystemContractTest, RemoveEmptyDirectoryLeavesAnythingThatHoldsAn
   EXPECT_EQ(this->Read("full/song.mp3"), "s");
 }
 
-TYPED_TEST(FileSystemContractTest, TheCurrentFolderResolvesRelativePathsAndStaysOnAFailure) {
+TYPED_TEST(FileSystemContractTest, AFolderIsReachedByItsPathAndAMissingOneIsAnError) {
   this->folder_.Write("music/song.mp3", "s");
   FileSystem& files = this->Files();
   const char separator = files.Separator();
 
-  files.SetCurrentDirectory(this->At("music"));
   const std::string music = this->folder_.Path() + separator + "music";
-  EXPECT_EQ(files.CurrentDirectory(), music);
-  EXPECT_EQ(files.AbsolutePath("song.mp3"), music + separator + "song.mp3");
+  EXPECT_EQ(files.FolderPath(this->At("music")), music);
+  EXPECT_EQ(files.FolderPath(this->At("music/")), music);
   EXPECT_EQ(files.AbsolutePath(this->At("x.mp3")), this->At("x.mp3"));
-  EXPECT_EQ(files.FindFiles("*"), std::vector<std::string>{"song.mp3"});
+  EXPECT_EQ(this->FilesIn(music, "*"), Names{"song.mp3"});
+  EXPECT_THROW(files.FolderPath(this->At("missing")), IoError);
+  EXPECT_THROW(files.ListFiles(this->At("missing"), "*"), IoError);
 
-  EXPECT_THROW(files.SetCurrentDirectory(this->At("missing")), IoError);
-  EXPECT_EQ(files.CurrentDirectory(), music);
-
-  // A folder the layer created is entered like any other.
+  // A folder the layer created is listed like any other.
   files.ForceDirectoryPath(this->At("made"));
-  files.SetCurrentDirectory(this->At("made"));
-  EXPECT_EQ(files.CurrentDirectory(), this->folder_.Path() + separator + "made");
-  EXPECT_TRUE(files.FindFiles("*").empty());
+  EXPECT_EQ(files.FolderPath(this->At("made")), this->folder_.Path() + separator + "made");
+  EXPECT_TRUE(this->FilesIn(this->At("made"), "*").empty());
+}
+
+// A change of case cut short leaves a file under a temporary name: a
+// listing shows it apart and changes nothing; putting back is its own step.
+TYPED_TEST(FileSystemContractTest, TemporariesAreListedApartAndPutBackOnlyWhenAsked) {
+  this->folder_.Write("Song.mp3.tb-rename-tmp-4242", "S");
+  this->folder_.Write("taken.mp3.tb-rename-tmp-7", "T");
+  this->folder_.Write("taken.mp3", "t");
+  this->folder_.Write("sub/Deep.mp3.tb-rename-tmp-17", "D");
+  FileSystem& files = this->Files();
+  const std::string top = this->folder_.Path();
+
+  for (int listed = 0; listed < 2; ++listed) {
+    const FolderListing listing = files.ListFiles(top, "*.mp?");
+    EXPECT_EQ(listing.files, std::vector<std::string>{"taken.mp3"});
+    EXPECT_EQ(Names(listing.temporaries.begin(), listing.temporaries.end()),
+              (Names{"Song.mp3.tb-rename-tmp-4242", "taken.mp3.tb-rename-tmp-7"}));
+  }
+  EXPECT_EQ(this->Read("Song.mp3.tb-rename-tmp-4242"), "S");
+
+  EXPECT_EQ(files.PutBackTemporaries(top), std::vector<std::string>{"Song.mp3"});
+  EXPECT_EQ(this->FilesIn(top, "*.mp?"), (Names{"Song.mp3", "taken.mp3"}));
+  EXPECT_EQ(files.ListFiles(top, "*").temporaries,
+            std::vector<std::string>{"taken.mp3.tb-rename-tmp-7"});
+  EXPECT_EQ(this->Read("Song.mp3"), "S");
+  EXPECT_EQ(this->Read("taken.mp3"), "t");
+  EXPECT_EQ(files.ListFiles(this->At("sub"), "*").temporaries,
+            std::vector<std::string>{"Deep.mp3.tb-rename-tmp-17"});
 }
 
 TYPED_TEST(FileSystemContractTest, ListingShowsPlainFilesByMaskAndFoldersApartFollowingChanges) {
@@ -175,19 +200,18 @@ TYPED_TEST(FileSystemContractTest, ListingShowsPlainFilesByMaskAndFoldersApartFo
   this->folder_.Dir("e.mp3");  // a folder named like a song
   FileSystem& files = this->Files();
 
-  files.SetCurrentDirectory(this->folder_.Path());
-  EXPECT_EQ(this->FilesHere("*.mp?"), (Names{"A.MP2", "b.mp3"}));
-  EXPECT_EQ(this->FilesHere("*.MP?"), (Names{"A.MP2", "b.mp3"}));
-  EXPECT_EQ(this->FilesHere("*"), (Names{"A.MP2", "b.mp3", "c.txt"}));
-  EXPECT_EQ(this->SubdirectoriesHere(), (Names{"e.mp3", "sub"}));
+  const std::string top = this->folder_.Path();
+  EXPECT_EQ(this->FilesIn(top, "*.mp?"), (Names{"A.MP2", "b.mp3"}));
+  EXPECT_EQ(this->FilesIn(top, "*.MP?"), (Names{"A.MP2", "b.mp3"}));
+  EXPECT_EQ(this->FilesIn(top, "*"), (Names{"A.MP2", "b.mp3", "c.txt"}));
+  EXPECT_EQ(this->SubfoldersIn(top), (Names{"e.mp3", "sub"}));
 
   ASSERT_TRUE(files.RenameFile(this->At("b.mp3"), this->At("B2.mp3")));
   ASSERT_TRUE(files.RenameFile(this->At("A.MP2"), this->At("sub/A.MP2")));
   files.ForceDirectoryPath(this->At("new"));
-  EXPECT_EQ(this->FilesHere("*.mp?"), (Names{"B2.mp3"}));
-  EXPECT_EQ(this->SubdirectoriesHere(), (Names{"e.mp3", "new", "sub"}));
-  files.SetCurrentDirectory(this->At("sub"));
-  EXPECT_EQ(this->FilesHere("*.mp?"), (Names{"A.MP2", "d.mp3"}));
+  EXPECT_EQ(this->FilesIn(top, "*.mp?"), (Names{"B2.mp3"}));
+  EXPECT_EQ(this->SubfoldersIn(top), (Names{"e.mp3", "new", "sub"}));
+  EXPECT_EQ(this->FilesIn(this->At("sub"), "*.mp?"), (Names{"A.MP2", "d.mp3"}));
 }
 
 }  // namespace

@@ -128,9 +128,7 @@ TEST_F(Form1Test, FolderArgumentRunsTheBatchOnThatFolder) {
 
 TEST_F(Form1Test, RelativeArgumentIsTakenFromTheCurrentDirectory) {
   Put("a_song.mp3");
-  // Through the file layer, which keeps the current folder as a path: a
-  // change behind its back could find an earlier test's folder number reused.
-  folder_.Files().SetCurrentDirectory(folder_.Dir());
+  std::filesystem::current_path(folder_.Native());
   const auto form = StartWith({"a_song.mp3"});
   EXPECT_EQ(Folder(), Names{"A Song.mp3=a_song.mp3"});
   EXPECT_EQ(form->Memo1.Lines().back(), "   Renaming Files In: " + folder_.Dir());
@@ -138,7 +136,7 @@ TEST_F(Form1Test, RelativeArgumentIsTakenFromTheCurrentDirectory) {
 
 TEST_F(Form1Test, RelativeArgumentInAWorkingFolderThatCannotBeUsedIsKeptAsGiven) {
   Put("a_song.mp3");
-  folder_.Files().SetCurrentDirectory(folder_.Dir());
+  std::filesystem::current_path(folder_.Native());
   FaultyFileSystem files(folder_.Files());
   files.failAbsolutePath = true;
   TForm1 form(application_, files, *registry_, shell_, {"a_song.mp3"});
@@ -150,7 +148,7 @@ TEST_F(Form1Test, RelativeArgumentInAWorkingFolderThatCannotBeUsedIsKeptAsGiven)
 
 TEST_F(Form1Test, WithoutArgumentNothingIsRenamedAndTheButtonShows) {
   Put("a_song.mp3");
-  folder_.Files().SetCurrentDirectory(folder_.Dir());
+  std::filesystem::current_path(folder_.Native());
   const auto form = StartWith({});
   EXPECT_EQ(Folder(), Names{"a_song.mp3=a_song.mp3"});
   EXPECT_EQ(form->Memo1.Lines(), (Lines{kWelcome, "   Trying to find your mp3-player....",
@@ -328,7 +326,7 @@ TEST_F(Form1Test, SettingsThatCannotBeReadStopTheBatchBeforeAnyRename) {
 TEST_F(Form1Test, SearchErrorIsReportedAndTheRunGoesOn) {
   const std::string song = Put("x_y.mp3");
   FaultyFileSystem files(folder_.Files());
-  files.failEnterDirectory = true;
+  files.failListing = true;
   RecordingRenderer renderer;
   RunProgram(renderer, files, *registry_, shell_, {song});
 

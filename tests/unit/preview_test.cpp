@@ -31,16 +31,18 @@ namespace fs = std::filesystem;
 using Tree = std::map<std::string, std::string>;
 
 // The folder as a file layer shows it: an overlay's simulated state.
-void Walk(FileSystem& files, const std::string& prefix, Tree& tree) {
-  for (const std::string& name : files.FindFiles("*")) {
-    const auto file = files.OpenBinary(name, OpenMode::ReadOnly);
-    tree[prefix + name] = file->ReadBytes(static_cast<std::size_t>(file->Size()));
+void Walk(FileSystem& files, const std::string& folder, const std::string& prefix, Tree& tree) {
+  const std::string here = folder + files.Separator();
+  const FolderListing listing = files.ListFiles(folder, "*");
+  for (const std::vector<std::string>* names : {&listing.files, &listing.temporaries}) {
+    for (const std::string& name : *names) {
+      const auto file = files.OpenBinary(here + name, OpenMode::ReadOnly);
+      tree[prefix + name] = file->ReadBytes(static_cast<std::size_t>(file->Size()));
+    }
   }
-  for (const std::string& dir : files.FindSubdirectories()) {
+  for (const std::string& dir : files.ListSubfolders(folder)) {
     tree[prefix + dir + "/"] = "";
-    files.SetCurrentDirectory(dir);
-    Walk(files, prefix + dir + "/", tree);
-    files.SetCurrentDirectory("..");
+    Walk(files, here + dir, prefix + dir + "/", tree);
   }
 }
 
@@ -60,6 +62,16 @@ void CompetingFolder(testing::ScratchFolder& folder) {
     ++number;
   }
   folder.Write("m_short.mp3", low + std::string(40, 's'));
+}
+
+// Files a change of case cut short left under step names, one whose old
+// name is taken, and one in a sub-folder that only "recurseSub" searches:
+// the run puts them back at its start, the plan shows it.
+void LeftoverStepNames(testing::ScratchFolder& folder) {
+  folder.Write("notes.txt.tb-rename-tmp-99", "notes");
+  folder.Write("Song.mp3.tb-rename-tmp-4242", "\xFF\xFB\x90" + std::string(300, 'p'));
+  folder.Write("x.mp3.tb-rename-tmp-5", "\xFF\xFB\x90" + std::string(300, 'q'));
+  folder.Write("sub/Deep.mp3.tb-rename-tmp-17", "\xFF\xFB\x70" + std::string(300, 'r'));
 }
 
 // Fresh folders for the batches of one rule set.
@@ -126,9 +138,8 @@ class PreviewTest : public ::testing::Test {
     const auto notes = PreviewBatch(overlay, *registry_, LoneInstanceServices(), start, {});
     ASSERT_TRUE(notes) << label;
     EXPECT_EQ(testing::FolderTree(folder.Native()), before) << label;
-    overlay.SetCurrentDirectory(folder.Path());
     Tree simulated;
-    Walk(overlay, "", simulated);
+    Walk(overlay, folder.Path(), "", simulated);
     const auto plan = overlay.Plan();
 
     testing::RecordingRenderer renderer;
@@ -174,8 +185,12 @@ TEST_F(PreviewTest, PlanIsWhatTheRunDoesAndTheFolderStaysAsItWas) {
   ExpectPlanIsWhatTheRunDoes(fs::temp_directory_path(), EachFolder(testing::WriteMixedFolder));
 }
 
-TEST_F(PreviewTest, PlanMeetsRenamedFilesInTheRunsOrder) {
-  ExpectPlanIsWhatTheRunDoes(fs::temp_directory_path(), EachFolder(CompetingFolder));
+TEST_F(PreviewTest, PlanMeetsRenamedAndPutBackFilesInTheRunsOrder) {
+  ExpectPlanIsWhatTheRunDoes(fs::temp_directory_path(),
+                             EachFolder([](testing::ScratchFolder& fresh) {
+                               CompetingFolder(fresh);
+                               LeftoverStepNames(fresh);
+                             }));
 }
 
 TEST_F(PreviewTest, PlanKeepsNamesThatDifferOnlyInCaseApart) {

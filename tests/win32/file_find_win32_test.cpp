@@ -56,7 +56,6 @@ TEST_F(FileFindWin32Test, FilesInADriveRootGetASingleBackslash) {
   const std::string root = drive.Root();
 
   EXPECT_EQ(Search(root), (Paths{root + "sub\\y.mp3", root + "x.mp3"}));
-  EXPECT_EQ(fs->CurrentDirectory(), root);
 }
 
 TEST_F(FileFindWin32Test, HiddenAndSystemFilesAndDirectoriesAreSkippedReadOnlyIsFound) {

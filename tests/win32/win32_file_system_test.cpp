@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "case_twin.h"
 #include "core/io_error.h"
@@ -20,7 +21,7 @@ const std::string kEscapedHan = std::string(1, kPathEscape) + "4E2D";
 
 class Win32FileSystemTest : public ::testing::Test {
  protected:
-  void SetUp() override { fs->SetCurrentDirectory(dir.Path()); }
+  void SetUp() override { std::filesystem::current_path(dir.Native()); }
 
   std::vector<std::string> Sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
@@ -31,7 +32,7 @@ class Win32FileSystemTest : public ::testing::Test {
   std::unique_ptr<FileSystem> fs = MakePlatformFileSystem();
 };
 
-TEST_F(Win32FileSystemTest, FindFilesKeepsPlainFilesOfAnyCaseAndAttributeFilter) {
+TEST_F(Win32FileSystemTest, ListFilesKeepsPlainFilesOfAnyCaseAndAttributeFilter) {
   dir.WriteNative(L"a.mp3");
   dir.WriteNative(L"B.MP2");
   dir.WriteNative(L"c.mpg");
@@ -44,16 +45,25 @@ TEST_F(Win32FileSystemTest, FindFilesKeepsPlainFilesOfAnyCaseAndAttributeFilter)
   SetAttributesOrFail(dir.WriteNative(L"system.mp3"), FILE_ATTRIBUTE_SYSTEM);
   dir.MakeDir(L"folder.mp3");
 
-  EXPECT_EQ(Sorted(fs->FindFiles("*.mp?")),
+  EXPECT_EQ(Sorted(fs->ListFiles(dir.Path(), "*.mp?").files),
             (std::vector<std::string>{"B.MP2", "a.mp3", "archive.mp3", "c.mpg", "readonly.mp3"}));
 }
 
-TEST_F(Win32FileSystemTest, NamesOutsideWindows1252AreLeftOutAndOthersRoundTrip) {
+// A name outside the code page is only reported, escaped, for the log.
+TEST_F(Win32FileSystemTest, NamesOutsideWindows1252AreReportedApartAndOthersRoundTrip) {
   dir.WriteNative(L"\u00e9t\u00e9 \u20ac.mp3", "kept");  // "été €": in the code page
   dir.WriteNative(L"\u0141\u00f3d\u017a.mp3");           // Polish letters: not in it
   dir.WriteNative(L"\u4e2d.mp3");
+  dir.WriteNative(L"\u4e2d.txt");
 
-  const auto names = fs->FindFiles("*.mp3");
+  const FolderListing listing = fs->ListFiles(dir.Path(), "*.mp3");
+  const std::string escape(1, kPathEscape);
+  EXPECT_EQ(Sorted(listing.outsideCodePage), (std::vector<std::string>{escape +
+                                                                           "0141\xF3"
+                                                                           "d" +
+                                                                           escape + "017A.mp3",
+                                                                       kEscapedHan + ".mp3"}));
+  const auto names = listing.files;
   ASSERT_EQ(names, std::vector<std::string>{"\xE9t\xE9 \x80.mp3"});
   EXPECT_TRUE(fs->FileExists(names[0]));
   EXPECT_EQ(fs->OpenBinary(names[0], OpenMode::ReadOnly)->ReadBytes(4), "kept");
@@ -67,7 +77,7 @@ TEST_F(Win32FileSystemTest, SubdirectoriesSkipHiddenSystemAndDots) {
   dir.MakeDir(L"\u4e2d");
   dir.WriteNative(L"file");
 
-  EXPECT_EQ(Sorted(fs->FindSubdirectories()),
+  EXPECT_EQ(Sorted(fs->ListSubfolders(dir.Path())),
             (std::vector<std::string>{kEscapedHan, "plain", "\xC4rzte"}));
 }
 
@@ -76,12 +86,11 @@ TEST_F(Win32FileSystemTest, SubdirectoriesSkipHiddenSystemAndDots) {
 TEST_F(Win32FileSystemTest, AFolderWithoutAWindows1252NameIsEnteredSearchedAndRenamedIn) {
   dir.MakeDir(L"\u4e2d");
   dir.WriteNative(L"\u4e2d\\a_b.mp3", "kept");
-  const std::vector<std::string> folders = fs->FindSubdirectories();
+  const std::vector<std::string> folders = fs->ListSubfolders(dir.Path());
   ASSERT_EQ(folders, std::vector<std::string>{kEscapedHan});
-  fs->SetCurrentDirectory(folders[0]);
   const std::string folder = dir.Path() + "\\" + kEscapedHan;
-  EXPECT_EQ(fs->CurrentDirectory(), folder);
-  EXPECT_EQ(fs->FindFiles("*.mp3"), std::vector<std::string>{"a_b.mp3"});
+  EXPECT_EQ(fs->FolderPath(folder), folder);
+  EXPECT_EQ(fs->ListFiles(folder, "*.mp3").files, std::vector<std::string>{"a_b.mp3"});
   EXPECT_TRUE(fs->FileExists(folder + "\\a_b.mp3"));
   EXPECT_TRUE(fs->RenameFile(folder + "\\a_b.mp3", folder + "\\A B.mp3"));
   EXPECT_EQ(dir.ReadNative(L"\u4e2d\\A B.mp3"), "kept");
@@ -100,7 +109,7 @@ TEST_F(Win32FileSystemTest, RenameNeverReplacesButChangesLetterCase) {
   EXPECT_FALSE(fs->RenameFile(base + "one.mp3", base + "nodir\\one.mp3"));
 
   EXPECT_TRUE(fs->RenameFile(base + "one.mp3", base + "One.MP3"));
-  EXPECT_EQ(fs->FindFiles("one.mp3"), std::vector<std::string>{"One.MP3"});
+  EXPECT_EQ(fs->ListFiles(dir.Path(), "one.mp3").files, std::vector<std::string>{"One.MP3"});
   EXPECT_TRUE(fs->RenameFile(base + "two.mp3", base + "sub\\two.mp3"));
   EXPECT_EQ(dir.ReadNative(L"sub\\two.mp3"), "2");
 }
@@ -121,31 +130,41 @@ TEST_F(Win32FileSystemTest, ACaseChangeOntoAnotherFilesNameMovesNothing) {
   EXPECT_FALSE(fs->RenameFile(base + "A-B.MP3", base + "A-B.mp3"));
   EXPECT_FALSE(fs->RenameFile(base + "a-b.mp3", base + "A-B.mp3"));
   EXPECT_TRUE(fs->RenameFile(base + "x.mp3", base + "X.mp3"));
-  EXPECT_EQ(Sorted(fs->FindFiles("*")), (std::vector<std::string>{"A-B.MP3", "X.mp3", "a-b.mp3"}));
+  EXPECT_EQ(Sorted(fs->ListFiles(dir.Path(), "*").files),
+            (std::vector<std::string>{"A-B.MP3", "X.mp3", "a-b.mp3"}));
   EXPECT_EQ(dir.ReadNative(L"A-B.MP3"), "upper");
   EXPECT_EQ(dir.ReadNative(L"a-b.mp3"), "lower");
   EXPECT_FALSE(fs->IgnoresCase(dir.Path()));
 }
 
 // The program ended between the two moves of a change of letter case, which
-// some file systems (Wine's among them) need: the next search puts the file
-// back under its old name, unless that name was taken meanwhile.
-TEST_F(Win32FileSystemTest, FindFilesPutsBackAFileLeftHalfwayThroughACaseChange) {
+// some file systems (Wine's among them) need: a listing shows the step name
+// apart and changes nothing; putting back gives the file its old name,
+// unless that name was taken meanwhile.
+TEST_F(Win32FileSystemTest, AFileLeftHalfwayThroughACaseChangeIsListedApartAndPutBack) {
   dir.WriteNative(L"one.mp3.tb-rename-tmp-4242", "cut short");
   dir.WriteNative(L"two.mp3.tb-rename-tmp-4243", "cut short too");
   dir.WriteNative(L"TWO.mp3", "taken");
   dir.WriteNative(L"three.mp3.tb-rename-tmp-x1", "no step name");
 
-  EXPECT_EQ(Sorted(fs->FindFiles("*.mp3")), (std::vector<std::string>{"TWO.mp3", "one.mp3"}));
+  const FolderListing listing = fs->ListFiles(dir.Path(), "*.mp3");
+  EXPECT_EQ(listing.files, std::vector<std::string>{"TWO.mp3"});
+  EXPECT_EQ(Sorted(listing.temporaries),
+            (std::vector<std::string>{"one.mp3.tb-rename-tmp-4242", "two.mp3.tb-rename-tmp-4243"}));
+  EXPECT_EQ(dir.ReadNative(L"one.mp3.tb-rename-tmp-4242"), "cut short");
+
+  EXPECT_EQ(fs->PutBackTemporaries(dir.Path()), std::vector<std::string>{"one.mp3"});
+  EXPECT_EQ(Sorted(fs->ListFiles(dir.Path(), "*.mp3").files),
+            (std::vector<std::string>{"TWO.mp3", "one.mp3"}));
   EXPECT_EQ(dir.ReadNative(L"one.mp3"), "cut short");
   EXPECT_EQ(dir.ReadNative(L"two.mp3.tb-rename-tmp-4243"), "cut short too");
   EXPECT_EQ(dir.ReadNative(L"TWO.mp3"), "taken");
-  EXPECT_EQ(Sorted(fs->FindFiles("*")),
+  EXPECT_EQ(Sorted(fs->ListFiles(dir.Path(), "*").files),
             (std::vector<std::string>{"TWO.mp3", "one.mp3", "three.mp3.tb-rename-tmp-x1"}));
 
   // A whole change of case leaves no step behind.
   EXPECT_TRUE(fs->RenameFile(dir.Path() + "\\one.mp3", dir.Path() + "\\One.mp3"));
-  EXPECT_EQ(fs->FindFiles("one*"), std::vector<std::string>{"One.mp3"});
+  EXPECT_EQ(fs->ListFiles(dir.Path(), "one*").files, std::vector<std::string>{"One.mp3"});
 }
 
 TEST_F(Win32FileSystemTest, AttributesAreReadAndRestored) {
@@ -199,14 +218,14 @@ TEST_F(Win32FileSystemTest, ForceDirectoryPathCreatesTheChain) {
   EXPECT_EQ(fs->GetAttributes(dir.Path() + "\\blocker\\sub"), -1);
 }
 
-TEST_F(Win32FileSystemTest, CurrentDirectoryKeepsDriveRootsAndReportsFailures) {
-  EXPECT_EQ(fs->CurrentDirectory(), dir.Path());
-  fs->SetCurrentDirectory("C:\\");
-  EXPECT_EQ(fs->CurrentDirectory(), "C:\\");
+TEST_F(Win32FileSystemTest, FolderPathKeepsDriveRootsAndReportsFailures) {
+  EXPECT_EQ(fs->FolderPath(dir.Path()), dir.Path());
+  EXPECT_EQ(fs->FolderPath(dir.Path() + "\\.\\"), dir.Path());
+  EXPECT_EQ(fs->FolderPath("C:\\"), "C:\\");
 
   const std::string missing = dir.Path() + "\\missing";
   try {
-    fs->SetCurrentDirectory(missing);
+    fs->FolderPath(missing);
     FAIL() << "entering a missing directory succeeded";
   } catch (const IoError& error) {
     EXPECT_EQ(error.Code(), ERROR_FILE_NOT_FOUND) << error.what();

@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -16,6 +18,7 @@
 #include "core/path_escape.h"
 #include "core/paths.h"
 #include "core/restoring_binary_file.h"
+#include "core/temporary_name.h"
 #include "core/windows1252.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_binary_file.h"
@@ -120,48 +123,36 @@ EntryKind KindOf(int directory_fd, const dirent& entry) {
   return EntryKind::kOther;
 }
 
-// Calls take(system_name, kind_of) for every visible entry of the current
-// directory, in the system's order; kind_of() costs a stat for some
-// entries, so it is asked only when the name matters.
+// Calls take(system_name, kind_of) for every visible entry of the folder
+// open as directory, in the system's order; kind_of() costs a stat for some
+// entries, so it is asked only when the name matters. The handle is taken.
 template <typename Take>
-void ForEachEntry(PosixFileSystem& file_system, Take take) {
-  const auto fail = [&file_system](int code) {
-    ThrowIoError(code, "cannot read directory " + file_system.CurrentDirectory());
-  };
-  const UniqueDir directory(::opendir("."));
-  if (!directory) fail(errno);
-  const int directory_fd = ::dirfd(directory.get());
+void ForEachEntry(DirectoryHandle directory, const std::string& what, Take take) {
+  const int directory_fd = directory.Get();
+  const UniqueDir stream(::fdopendir(directory_fd));
+  if (!stream) ThrowIoError(errno, what);
+  directory.Release();
   for (;;) {
     errno = 0;
-    const dirent* entry = ::readdir(directory.get());
+    const dirent* entry = ::readdir(stream.get());
     if (!entry) break;
     if (IsHiddenName(entry->d_name)) continue;
     take(entry->d_name, [&] { return KindOf(directory_fd, *entry); });
   }
-  if (errno != 0) fail(errno);
+  if (errno != 0) ThrowIoError(errno, what);
 }
 
-// A case change cut short (the program killed between its two steps) left
-// files under temporary names: each goes back under its old name where that
-// is free. Under the folder's lock no copy of the program is inside a case
-// change here. Gives the names put back.
-std::vector<std::string> PutBackTemporaries(const std::vector<std::string>& temporaries) {
-  std::vector<std::string> restored;
-  if (temporaries.empty()) return restored;
-  const DirectoryHandle folder = OpenDirectory(".", AT_FDCWD);
-  if (!folder) return restored;
-  const FolderLock lock(folder.Get());
-  RenameWays ways;
-  for (const std::string& temporary : temporaries) {
-    std::string name = NameBeforeTemporary(temporary);
-    const OsPath os_temporary(temporary);
-    const OsPath os_name(name);
-    if (MoveNoReplace(folder.Get(), os_temporary->c_str(), folder.Get(), os_name->c_str(), ways) ==
-        0) {
-      restored.push_back(std::move(name));
-    }
+// The pieces of a system path below a folder, "." and empty ones left out.
+std::vector<std::string> PiecesOf(const std::string& relative) {
+  std::vector<std::string> pieces;
+  for (std::size_t start = 0; start <= relative.size();) {
+    std::size_t end = relative.find('/', start);
+    if (end == std::string::npos) end = relative.size();
+    std::string piece = relative.substr(start, end - start);
+    start = end + 1;
+    if (!piece.empty() && piece != ".") pieces.push_back(std::move(piece));
   }
-  return restored;
+  return pieces;
 }
 
 }  // namespace
@@ -178,10 +169,7 @@ std::string PosixFileSystem::RelativeToStart(const std::string& path) const {
 
 int PosixFileSystem::Locate(const std::string& path, Place& place) const {
   if (path.find('\0') != std::string::npos) return EINVAL;
-  if (start_folder_.empty()) {
-    place.name = *OsPath(path);
-    return 0;
-  }
+  if (start_folder_.empty()) return LocateWhole(path, place);
   const std::string relative = RelativeToStart(path);
   if (relative.empty()) return EXDEV;
   if (!start_handle_) return EACCES;
@@ -190,6 +178,7 @@ int PosixFileSystem::Locate(const std::string& path, Place& place) const {
   if (place.name.empty()) place.name = ".";
   if (place.name == "..") return EACCES;
   place.at = start_handle_.Get();
+  place.below_start = true;
   if (slash != std::string::npos) {
     place.held = OpenDirectoryBelow(relative.substr(0, slash), start_handle_.Get());
     if (!place.held) return errno;
@@ -198,12 +187,24 @@ int PosixFileSystem::Locate(const std::string& path, Place& place) const {
   return 0;
 }
 
-int PosixFileSystem::LocateToLook(const std::string& path, Place& place) const {
-  const int code = Locate(path, place);
-  if (code != EXDEV) return code;
+int PosixFileSystem::LocateWhole(const std::string& path, Place& place) const {
   place = Place();
   place.name = *OsPath(path);
+  if (place.name.size() < PATH_MAX) return 0;
+  // Too long for one call: the folder is opened piece by piece, and the
+  // name looked up in it.
+  const std::size_t slash = place.name.rfind('/');
+  if (slash == std::string::npos || slash == 0) return ENAMETOOLONG;
+  place.held = OpenDirectory(place.name.substr(0, slash), AT_FDCWD);
+  if (!place.held) return errno;
+  place.at = place.held.Get();
+  place.name.erase(0, slash + 1);
   return 0;
+}
+
+int PosixFileSystem::LocateToLook(const std::string& path, Place& place) const {
+  const int code = Locate(path, place);
+  return code == EXDEV ? LocateWhole(path, place) : code;
 }
 
 UniqueFd PosixFileSystem::OpenRegular(const std::string& path, int flags, const std::string& what,
@@ -250,7 +251,7 @@ std::int64_t PosixFileSystem::GetAttributes(const std::string& path) {
   struct stat info {};
   if (LocateToLook(path, place) != 0) return -1;
   // Below the start folder a link shows as itself.
-  const int flags = place.at == AT_FDCWD ? 0 : AT_SYMLINK_NOFOLLOW;
+  const int flags = place.below_start ? AT_SYMLINK_NOFOLLOW : 0;
   if (::fstatat(place.at, place.name.c_str(), &info, flags) != 0) return -1;
   std::uint32_t bits =
       attr::kModeKnown | (static_cast<std::uint32_t>(info.st_mode & 07777) << attr::kModeShift);
@@ -301,12 +302,14 @@ void PosixFileSystem::ConfineTo(const std::string& folder) {
   rename_folder_.Release();
   start_folder_ = folder == "/" ? folder : TrimTrailingBackslash(folder, Separator());
   start_handle_ = DirectoryHandle();
-  search_trail_.Reset(-1);
+  listing_trail_.Reset(-1);
+  listing_root_.clear();
+  listing_root_handle_ = DirectoryHandle();
   if (start_folder_.empty()) return;
   // A folder that cannot be opened leaves every path refused.
   const OsPath os_folder(start_folder_);
   if (os_folder) start_handle_ = OpenDirectory(*os_folder, AT_FDCWD);
-  if (start_handle_) search_trail_.Reset(start_handle_.Get());
+  if (start_handle_) listing_trail_.Reset(start_handle_.Get());
 }
 
 PathKind PosixFileSystem::KindOf(const std::string& path) {
@@ -398,9 +401,10 @@ bool PosixFileSystem::LookAt(const std::string& path, struct stat& info) const {
 }
 
 bool PosixFileSystem::IsSameFile(const std::string& a, const std::string& b) {
-  const OsPath os_a(a);
-  const OsPath os_b(b);
-  return os_a && os_b && IsSameEntry(AT_FDCWD, os_a->c_str(), AT_FDCWD, os_b->c_str());
+  Place place_a;
+  Place place_b;
+  return LocateToLook(a, place_a) == 0 && LocateToLook(b, place_b) == 0 &&
+         IsSameEntry(place_a.at, place_a.name.c_str(), place_b.at, place_b.name.c_str());
 }
 
 void PosixFileSystem::BeginRenames() {
@@ -447,72 +451,6 @@ bool PosixFileSystem::RemoveEmptyDirectory(const std::string& dir) {
          ::unlinkat(place.at, place.name.c_str(), AT_REMOVEDIR) == 0;
 }
 
-std::string PosixFileSystem::CurrentDirectory() {
-  std::string buffer;
-  if (const int code = ReadWorkingDirectory(buffer)) {
-    ThrowIoError(code, "cannot read the current directory");
-  }
-  return CoreTextOfUtf8(buffer);
-}
-
-void PosixFileSystem::SetCurrentDirectory(const std::string& dir) {
-  const std::string what = "cannot enter directory " + dir;
-  if (!start_folder_.empty()) {
-    if (const int code = EnterConfined(dir)) ThrowPlaceError(code, what);
-    return;
-  }
-  if (const int code = ChangeWorkingDirectory(RequireOsPath(dir, what))) ThrowIoError(code, what);
-}
-
-int PosixFileSystem::EnterConfined(const std::string& dir) {
-  if (dir.find('\0') != std::string::npos) return EINVAL;
-  if (!start_handle_) return EACCES;
-  // The folders below the start that dir names, ".." taken off the trail.
-  std::vector<std::string> target;
-  std::string relative;
-  if (dir.starts_with('/')) {
-    relative = RelativeToStart(dir == "/" ? dir : TrimTrailingBackslash(dir, Separator()));
-    if (relative.empty()) return EXDEV;
-  } else {
-    for (std::size_t level = 0; level < search_trail_.Depth(); ++level) {
-      target.push_back(search_trail_.NameAt(level));
-    }
-    relative = Utf8OfCoreText(dir);
-  }
-  for (std::size_t start = 0; start <= relative.size();) {
-    std::size_t end = relative.find('/', start);
-    if (end == std::string::npos) end = relative.size();
-    std::string piece = relative.substr(start, end - start);
-    start = end + 1;
-    if (piece.empty() || piece == ".") continue;
-    if (piece != "..") {
-      target.push_back(std::move(piece));
-    } else if (target.empty()) {
-      return EACCES;
-    } else {
-      target.pop_back();
-    }
-  }
-  std::size_t shared = 0;
-  while (shared < target.size() && shared < search_trail_.Depth() &&
-         search_trail_.NameAt(shared) == target[shared]) {
-    ++shared;
-  }
-  int code = 0;
-  while (code == 0 && search_trail_.Depth() > shared) code = search_trail_.Leave();
-  for (std::size_t level = shared; code == 0 && level < target.size(); ++level) {
-    code = search_trail_.Enter(target[level]);
-  }
-  // Where the trail stopped, so that the current directory and the trail
-  // agree on a failure too.
-  std::string path = *OsPath(start_folder_);
-  for (std::size_t level = 0; level < search_trail_.Depth(); ++level) {
-    path += (path == "/" ? "" : "/") + search_trail_.NameAt(level);
-  }
-  const int entered = EnterDirectoryHandle(search_trail_.Current(), path);
-  return code != 0 ? code : entered;
-}
-
 bool PosixFileSystem::IgnoresCase(const std::string& dir) {
   std::string folder = TrimTrailingBackslash(dir, Separator());
   for (;;) {
@@ -526,43 +464,173 @@ bool PosixFileSystem::IgnoresCase(const std::string& dir) {
   }
 }
 
-std::vector<std::string> PosixFileSystem::FindFiles(const std::string& mask) {
-  rename_folder_.Release();
-  std::vector<std::string> names;
-  std::vector<std::string> temporaries;
-  ForEachEntry(*this, [&](const char* system_name, auto kind_of) {
-    // Only a name the rules can spell is renamed; a marker in it would read
-    // as an escape.
-    auto name = Windows1252FromUtf8(system_name);
-    if (!name || HasPathEscape(*name)) return;
-    if (!NameBeforeTemporary(*name).empty() && kind_of() == EntryKind::kFile) {
-      temporaries.push_back(std::move(*name));
-    } else if (MaskMatches(mask, *name) && kind_of() == EntryKind::kFile) {
-      names.push_back(std::move(*name));
-    }
-  });
-  for (std::string& name : PutBackTemporaries(temporaries)) {
-    if (MaskMatches(mask, name)) names.push_back(std::move(name));
+std::string PosixFileSystem::FolderPath(const std::string& dir) {
+  const std::string what = "cannot enter directory " + dir;
+  const std::string os_dir = RequireOsPath(dir, what);
+  if (char* resolved = ::realpath(os_dir.c_str(), nullptr)) {
+    std::string path(resolved);
+    std::free(resolved);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) ThrowIoError(errno, what);
+    if (!S_ISDIR(info.st_mode)) ThrowIoError(ENOTDIR, what);
+    return CoreTextOfUtf8(path);
   }
-  // The system's order is an accident of the file system's history; a
-  // batch, and the preview of one, meets the files in a rule's order.
-  SortAsListed(names);
-  return names;
+  if (errno != ENAMETOOLONG) ThrowIoError(errno, what);
+  std::string path = "/";
+  const std::string absolute = AbsolutePath(dir);
+  std::vector<std::string> pieces = PiecesOf(*OsPath(absolute));
+  std::vector<std::string> kept;
+  for (std::string& piece : pieces) {
+    if (piece != "..") {
+      kept.push_back(std::move(piece));
+    } else if (!kept.empty()) {
+      kept.pop_back();
+    }
+  }
+  for (const std::string& piece : kept) path += (path == "/" ? "" : "/") + piece;
+  if (!OpenDirectory(path, AT_FDCWD)) ThrowIoError(errno, what);
+  return CoreTextOfUtf8(path);
 }
 
-std::vector<std::string> PosixFileSystem::FindSubdirectories() {
+int PosixFileSystem::MoveTrailTo(const std::string& relative) {
+  const std::vector<std::string> target = PiecesOf(relative);
+  if (std::find(target.begin(), target.end(), "..") != target.end()) return EACCES;
+  std::size_t shared = 0;
+  while (shared < target.size() && shared < listing_trail_.Depth() &&
+         listing_trail_.NameAt(shared) == target[shared]) {
+    ++shared;
+  }
+  int code = 0;
+  while (code == 0 && listing_trail_.Depth() > shared) code = listing_trail_.Leave();
+  if (code != 0) {
+    // The trail went back to its root: walk down afresh.
+    shared = 0;
+    code = 0;
+  }
+  for (std::size_t level = shared; code == 0 && level < target.size(); ++level) {
+    code = listing_trail_.Enter(target[level]);
+  }
+  return code;
+}
+
+DirectoryHandle PosixFileSystem::OpenToList(const std::string& folder, const std::string& what) {
+  if (folder.find('\0') != std::string::npos) ThrowPlaceError(EINVAL, what);
+  const std::string trimmed = folder == "/" ? folder : TrimTrailingBackslash(folder, Separator());
+  std::string relative;
+  if (!start_folder_.empty()) {
+    relative = RelativeToStart(trimmed);
+    if (relative.empty()) ThrowPlaceError(EXDEV, what);
+    if (!start_handle_) ThrowPlaceError(EACCES, what);
+  } else {
+    // Unconfined, the trail's root is the first folder of a walk; a folder
+    // outside it starts another.
+    const std::string os_folder = *OsPath(trimmed);
+    const bool below = !listing_root_.empty() &&
+                       (os_folder == listing_root_ ||
+                        (os_folder.starts_with(listing_root_) &&
+                         (listing_root_ == "/" || os_folder[listing_root_.size()] == '/')));
+    if (below && os_folder.find("/..") == std::string::npos && RootIsStillThere()) {
+      relative = os_folder.substr(std::min(os_folder.size(), listing_root_.size() + 1));
+    } else {
+      listing_trail_.Reset(-1);
+      listing_root_.clear();
+      listing_root_handle_ = OpenDirectory(os_folder, AT_FDCWD);
+      if (!listing_root_handle_) ThrowIoError(errno, what);
+      listing_root_ = os_folder;
+      listing_trail_.Reset(listing_root_handle_.Get());
+    }
+  }
+  if (const int code = MoveTrailTo(relative)) ThrowPlaceError(code, what);
+  DirectoryHandle handle(
+      ::openat(listing_trail_.Current(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!handle) ThrowIoError(errno, what);
+  return handle;
+}
+
+bool PosixFileSystem::RootIsStillThere() const {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(listing_root_handle_.Get(), &held) == 0 &&
+         ::stat(listing_root_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+FolderListing PosixFileSystem::ListFiles(const std::string& folder, const std::string& mask) {
+  const std::string what = "cannot read directory " + folder;
+  FolderListing listing;
+  ForEachEntry(OpenToList(folder, what), what, [&](const char* system_name, auto kind_of) {
+    // Only a name the rules can spell is worked on; a marker in it would
+    // read as an escape.
+    auto name = Windows1252FromUtf8(system_name);
+    if (!name || HasPathEscape(*name)) {
+      const std::string shown = CoreTextOfUtf8(system_name);
+      if (MaskMatches(mask, shown) && kind_of() == EntryKind::kFile) {
+        listing.outsideCodePage.push_back(shown);
+      }
+    } else if (!NameBeforeTemporary(*name).empty() && kind_of() == EntryKind::kFile) {
+      listing.temporaries.push_back(std::move(*name));
+    } else if (MaskMatches(mask, *name) && kind_of() == EntryKind::kFile) {
+      listing.files.push_back(std::move(*name));
+    }
+  });
+  // The system's order is an accident of the file system's history; a
+  // batch, and the preview of one, meets the files in a rule's order.
+  SortAsListed(listing.files);
+  SortAsListed(listing.temporaries);
+  SortAsListed(listing.outsideCodePage);
+  return listing;
+}
+
+std::vector<std::string> PosixFileSystem::ListSubfolders(const std::string& folder) {
+  const std::string what = "cannot read directory " + folder;
   std::vector<std::string> names;
   // A folder needs no Windows-1252 name: its files are searched all the same.
-  ForEachEntry(*this, [&](const char* system_name, auto kind_of) {
+  ForEachEntry(OpenToList(folder, what), what, [&](const char* system_name, auto kind_of) {
     if (kind_of() == EntryKind::kDirectory) names.push_back(CoreTextOfUtf8(system_name));
   });
   SortAsListed(names);
   return names;
 }
 
+std::vector<std::string> PosixFileSystem::PutBackTemporaries(const std::string& folder) {
+  // This folder's lock may be the one a run of renames holds.
+  rename_folder_.Release();
+  const std::string what = "cannot read directory " + folder;
+  DirectoryHandle handle = OpenToList(folder, what);
+  const FolderLock lock(handle.Get());
+  // Listed again under the lock: a copy of the program that was inside a
+  // change of case here has finished it.
+  std::vector<std::string> temporaries;
+  ForEachEntry(DirectoryHandle(::dup(handle.Get())), what,
+               [&](const char* system_name, auto kind_of) {
+                 auto name = Windows1252FromUtf8(system_name);
+                 if (name && !HasPathEscape(*name) && !NameBeforeTemporary(*name).empty() &&
+                     kind_of() == EntryKind::kFile) {
+                   temporaries.push_back(std::move(*name));
+                 }
+               });
+  SortAsListed(temporaries);
+  std::vector<std::string> restored;
+  RenameWays ways;
+  for (const std::string& temporary : temporaries) {
+    std::string name = NameBeforeTemporary(temporary);
+    const OsPath os_temporary(temporary);
+    const OsPath os_name(name);
+    if (MoveNoReplace(handle.Get(), os_temporary->c_str(), handle.Get(), os_name->c_str(), ways) ==
+        0) {
+      restored.push_back(std::move(name));
+    }
+  }
+  return restored;
+}
+
 std::string PosixFileSystem::AbsolutePath(const std::string& path) {
   if (!path.empty() && path[0] == '/') return path;
-  std::string directory = CurrentDirectory();
+  std::string buffer;
+  if (const int code = ReadWorkingDirectory(buffer)) {
+    ThrowIoError(code, "cannot read the current directory");
+  }
+  std::string directory = CoreTextOfUtf8(buffer);
   if (directory.back() != '/') directory += '/';
   return directory + path;
 }

@@ -18,8 +18,8 @@ inline constexpr int kModeShift = 16;
 }  // namespace attr
 
 // The file layer on Linux. Names are converted between the core's
-// Windows-1252 and UTF-8 on disk; entries whose names have no exact
-// Windows-1252 form are left out of every enumeration. Hidden means a name
+// Windows-1252 and UTF-8 on disk; a file whose name has no exact
+// Windows-1252 form is only reported by a listing (outsideCodePage). Hidden means a name
 // starting with ".". Symbolic links to files count as files when searched,
 // but a file is opened, and its mode changed, only when it is a regular file
 // itself (O_NOFOLLOW, then fstat; O_NONBLOCK so that a FIFO put in its
@@ -53,16 +53,19 @@ class PosixFileSystem : public FileSystem {
   void ForceDirectoryPath(const std::string& dir) override;
   bool RemoveEmptyDirectory(const std::string& dir) override;
 
-  std::string CurrentDirectory() override;
-  // Confined, a folder below the start folder is entered one folder at a
-  // time from the start without following a link, and ".." goes back to the
-  // folder entered from (FolderTrail); a path outside is refused.
-  void SetCurrentDirectory(const std::string& dir) override;
+  // The physical path (realpath); past PATH_MAX, where that cannot be
+  // asked, the path with "." and ".." taken off by their names.
+  std::string FolderPath(const std::string& dir) override;
 
   // Probed by looking up an entry with its letters' case swapped.
   bool IgnoresCase(const std::string& dir) override;
-  std::vector<std::string> FindFiles(const std::string& mask) override;
-  std::vector<std::string> FindSubdirectories() override;
+  // Confined, a folder below the start folder is opened one folder at a
+  // time from the start without following a link (FolderTrail, kept from
+  // one listing to the next so that a walk down a deep tree costs no walk
+  // from the top for each folder); a path outside is refused.
+  FolderListing ListFiles(const std::string& folder, const std::string& mask) override;
+  std::vector<std::string> ListSubfolders(const std::string& folder) override;
+  std::vector<std::string> PutBackTemporaries(const std::string& folder) override;
 
   std::string AbsolutePath(const std::string& path) override;
 
@@ -72,6 +75,7 @@ class PosixFileSystem : public FileSystem {
     DirectoryHandle held;  // the folder opened on the way there, if any
     int at = AT_FDCWD;
     std::string name;
+    bool below_start = false;  // reached from the start folder
   };
   // Unconfined, the whole path relative to the current directory; confined,
   // its last name relative to its folder, opened from the start folder one
@@ -79,6 +83,9 @@ class PosixFileSystem : public FileSystem {
   // reached: EXDEV outside the start folder, ENOTDIR or ELOOP for a link or
   // non-folder on the way, EACCES for "..".
   int Locate(const std::string& path, Place& place) const;
+  // The whole path relative to the current directory; past PATH_MAX its
+  // last name relative to its folder, opened piece by piece.
+  int LocateWhole(const std::string& path, Place& place) const;
   // Locate for a look at what a path is, which is harmless outside the
   // start folder too (the folders above it, say).
   int LocateToLook(const std::string& path, Place& place) const;
@@ -92,18 +99,28 @@ class PosixFileSystem : public FileSystem {
   // What path is, without following a link at its end; false when it
   // cannot be looked at.
   bool LookAt(const std::string& path, struct stat& info) const;
-  // Moves the search trail to dir and enters it: 0, or why not (as Locate).
-  int EnterConfined(const std::string& dir);
+  // A fresh handle of folder for a listing, reached along the listing
+  // trail, or IoError saying why not (what names the question).
+  DirectoryHandle OpenToList(const std::string& folder, const std::string& what);
+  // Moves the listing trail down the system's relative path below its root:
+  // 0, or why not (as Locate).
+  int MoveTrailTo(const std::string& relative);
+  // Whether listing_root_ still names the folder held, unconfined.
+  bool RootIsStillThere() const;
 
   // The start folder of the batch while confined ("" when not), and its handle.
   std::string start_folder_;
   DirectoryHandle start_handle_;
-  // Where a confined search stands.
-  FolderTrail search_trail_;
+  // Where the last listing stood: below the start folder when confined,
+  // else below listing_root_, the system's path of a folder listed before
+  // and held in listing_root_handle_.
+  FolderTrail listing_trail_;
+  std::string listing_root_;
+  DirectoryHandle listing_root_handle_;
   // What each file system refuses of the ways to rename, learnt once.
   RenameWaysTable rename_ways_;
-  // The folder a run of renames holds locked; a search lets it go, since
-  // putting back left-over temporaries takes the lock of the folder searched.
+  // The folder a run of renames holds locked; putting back left-over
+  // temporaries lets it go, since it takes the lock of its own folder.
   bool in_rename_run_ = false;
   HeldFolder rename_folder_{rename_ways_};
 };

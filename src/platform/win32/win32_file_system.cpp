@@ -34,9 +34,10 @@ constexpr DWORD kSettableAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_H
                                       FILE_ATTRIBUTE_NORMAL | FILE_ATTRIBUTE_TEMPORARY |
                                       FILE_ATTRIBUTE_OFFLINE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-// Calls visit with each entry matching mask in the current directory, in
-// enumeration order. No match is no failure.
-void Enumerate(FileSystem& fs, const std::string& mask,
+// Calls visit with each entry matching mask (a path whose name may hold
+// wildcards), in enumeration order; what names the listing in an error. No
+// match is no failure.
+void Enumerate(const std::string& mask, const std::string& what,
                const std::function<void(const wchar_t*, DWORD)>& visit) {
   const std::wstring wide_mask = ToWidePath(mask);
   WIN32_FIND_DATAW entry;
@@ -45,7 +46,7 @@ void Enumerate(FileSystem& fs, const std::string& mask,
   if (!search) {
     const DWORD code = GetLastError();
     if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) return;
-    ThrowError(code, "cannot read directory " + fs.CurrentDirectory());
+    ThrowError(code, what);
   }
   const std::wstring name_mask = wide_mask.substr(wide_mask.find_last_of(L"\\/:") + 1);
   do {
@@ -53,9 +54,7 @@ void Enumerate(FileSystem& fs, const std::string& mask,
     visit(entry.cFileName, entry.dwFileAttributes);
   } while (FindNextFileW(search.Get(), &entry));
   const DWORD code = GetLastError();
-  if (code != ERROR_NO_MORE_FILES) {
-    ThrowError(code, "cannot read directory " + fs.CurrentDirectory());
-  }
+  if (code != ERROR_NO_MORE_FILES) ThrowError(code, what);
 }
 
 bool Skipped(DWORD attributes) {
@@ -420,27 +419,34 @@ bool Win32FileSystem::RemoveEmptyDirectory(const std::string& dir) {
   return RemoveDirectoryW(ToWidePath(path).c_str()) != 0;
 }
 
-std::string Win32FileSystem::CurrentDirectory() {
-  const DWORD length = GetCurrentDirectoryW(0, nullptr);
-  std::wstring wide(length, L'\0');
-  const DWORD written = GetCurrentDirectoryW(length, wide.data());
-  if (written == 0 || written >= length) ThrowLastError("cannot read the current directory");
-  wide.resize(written);
-  return FromWidePath(wide);
+std::string Win32FileSystem::FolderPath(const std::string& dir) {
+  const std::string what = "cannot enter directory " + dir;
+  const std::wstring wide = ToWidePath(dir);
+  const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (length == 0) ThrowLastError(what);
+  std::wstring full(length, L'\0');
+  const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+  if (written == 0 || written >= length) ThrowLastError(what);
+  full.resize(written);
+  // As the system spells a current directory: no separator at the end but
+  // at a drive's root.
+  if (full.size() > 3 && full.back() == L'\\' && full[full.size() - 2] != L':') full.pop_back();
+  const DWORD attributes = GetFileAttributesW(full.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) ThrowLastError(what);
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) ThrowError(ERROR_DIRECTORY, what);
+  return FromWidePath(full);
 }
 
-void Win32FileSystem::SetCurrentDirectory(const std::string& dir) {
-  const std::string what = "cannot enter directory " + dir;
+void Win32FileSystem::ForEachEntryOf(
+    const std::string& folder, const std::function<void(const wchar_t*, unsigned long)>& visit) {
+  const std::string what = "cannot read directory " + folder;
+  const std::string inside = WithSeparator(TrimTrailingBackslash(folder, Separator()));
   // Confined, the folder and those on its way are held as themselves while
-  // it is entered: a link or junction in their place is refused, and none
-  // can become one in between. ".." is taken by name, not by the system.
+  // it is listed: a link or junction in their place is refused, and none
+  // can become one in between.
   FolderChain chain;
-  std::string target = dir;
-  if (!start_folder_.empty()) {
-    target = TrimTrailingBackslash(AbsolutePath(dir), Separator());
-    if (const char* why = Locate(WithSeparator(target) + "x", chain)) ThrowPlaceError(why, what);
-  }
-  if (!SetCurrentDirectoryW(ToWidePath(target).c_str())) ThrowLastError(what);
+  if (const char* why = Locate(inside + "x", chain)) ThrowPlaceError(why, what);
+  Enumerate(inside + "*", what, visit);
 }
 
 bool Win32FileSystem::IgnoresCase(const std::string& dir) {
@@ -459,39 +465,32 @@ bool Win32FileSystem::IgnoresCase(const std::string& dir) {
   return true;
 }
 
-std::vector<std::string> Win32FileSystem::FindFiles(const std::string& mask) {
+FolderListing Win32FileSystem::ListFiles(const std::string& folder, const std::string& mask) {
   // All entries, as a file left under a step name matches no mask.
-  const std::wstring wide_mask = ToWidePath(mask);
-  const std::size_t name_start = wide_mask.find_last_of(L"\\/:") + 1;
-  const std::wstring name_mask = wide_mask.substr(name_start);
-  std::vector<std::wstring> found;
-  Enumerate(*this, FromWidePath(wide_mask.substr(0, name_start) + L"*"),
-            [&](const wchar_t* system_name, DWORD attributes) {
-              if (Skipped(attributes) || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
-              found.emplace_back(system_name);
-            });
-  std::vector<std::string> names;
-  for (std::wstring& name : found) {
-    // A change of case cut short: the file goes back under its old name
-    // where that is free. Copies of the program never work side by side.
-    if (const std::wstring before = NameBeforeTemporary(name); !before.empty()) {
-      const std::wstring folder = wide_mask.substr(0, name_start);
-      if (!MoveFileW((folder + name).c_str(), (folder + before).c_str())) continue;
-      name = before;
+  const std::wstring name_mask = ToWidePath(mask);
+  FolderListing listing;
+  ForEachEntryOf(folder, [&](const wchar_t* system_name, DWORD attributes) {
+    if (Skipped(attributes) || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
+    const std::wstring name = system_name;
+    if (!NameBeforeTemporary(name).empty()) {
+      listing.temporaries.push_back(FromWidePath(name));
+      return;
     }
-    if (!MaskMatches(name_mask, name)) continue;
-    // Only a name the rules can spell is renamed.
+    if (!MaskMatches(name_mask, name)) return;
+    // Only a name the rules can spell is worked on.
     if (auto spelled = FromWide(name); spelled && !HasPathEscape(*spelled)) {
-      names.push_back(std::move(*spelled));
+      listing.files.push_back(std::move(*spelled));
+    } else {
+      listing.outsideCodePage.push_back(FromWidePath(name));
     }
-  }
-  return names;
+  });
+  return listing;
 }
 
-std::vector<std::string> Win32FileSystem::FindSubdirectories() {
+std::vector<std::string> Win32FileSystem::ListSubfolders(const std::string& folder) {
   std::vector<std::string> names;
   // A folder needs no Windows-1252 name: its files are searched all the same.
-  Enumerate(*this, "*", [&](const wchar_t* system_name, DWORD attributes) {
+  ForEachEntryOf(folder, [&](const wchar_t* system_name, DWORD attributes) {
     const std::string name = FromWidePath(system_name);
     const bool enterable = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
                            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 &&
@@ -499,6 +498,26 @@ std::vector<std::string> Win32FileSystem::FindSubdirectories() {
     if (enterable) names.push_back(name);
   });
   return names;
+}
+
+std::vector<std::string> Win32FileSystem::PutBackTemporaries(const std::string& folder) {
+  std::vector<std::wstring> temporaries;
+  ForEachEntryOf(folder, [&](const wchar_t* system_name, DWORD attributes) {
+    if (Skipped(attributes) || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return;
+    if (!NameBeforeTemporary(std::wstring(system_name)).empty()) {
+      temporaries.emplace_back(system_name);
+    }
+  });
+  // Copies of the program never work side by side: no lock is needed.
+  const std::wstring inside = ToWidePath(WithSeparator(TrimTrailingBackslash(folder, Separator())));
+  std::vector<std::string> restored;
+  for (const std::wstring& temporary : temporaries) {
+    const std::wstring before = NameBeforeTemporary(temporary);
+    if (MoveFileW((inside + temporary).c_str(), (inside + before).c_str())) {
+      restored.push_back(FromWidePath(before));
+    }
+  }
+  return restored;
 }
 
 std::string Win32FileSystem::AbsolutePath(const std::string& path) {

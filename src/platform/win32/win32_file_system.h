@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/file_system.h"
@@ -32,16 +33,18 @@ class Win32FileSystem : public FileSystem {
   void ForceDirectoryPath(const std::string& dir) override;
   bool RemoveEmptyDirectory(const std::string& dir) override;
 
-  std::string CurrentDirectory() override;
-  // Confined, a folder outside the start folder, or one reached through a
-  // link or junction, is refused.
-  void SetCurrentDirectory(const std::string& dir) override;
+  // The full path as GetFullPathNameW spells it, without a separator at
+  // the end but at a drive's root.
+  std::string FolderPath(const std::string& dir) override;
   // A folder ignores case unless it holds two names that differ only in
   // letter case (a Linux folder seen through Wine, an NTFS folder with case
   // sensitivity on); a folder that cannot be read counts as ignoring it.
   bool IgnoresCase(const std::string& dir) override;
-  std::vector<std::string> FindFiles(const std::string& mask) override;
-  std::vector<std::string> FindSubdirectories() override;
+  // Confined, a folder outside the start folder, or one reached through a
+  // link or junction, is refused. Entries come in the system's order.
+  FolderListing ListFiles(const std::string& folder, const std::string& mask) override;
+  std::vector<std::string> ListSubfolders(const std::string& folder) override;
+  std::vector<std::string> PutBackTemporaries(const std::string& folder) override;
   std::string AbsolutePath(const std::string& path) override;
 
  private:
@@ -54,6 +57,9 @@ class Win32FileSystem : public FileSystem {
   // folders above it, say), inside only when Locate reaches it or finds a
   // folder on the way missing (which makes the path missing).
   bool MayLook(const std::string& path) const;
+  // Calls visit with each entry of folder, confined as Locate allows.
+  void ForEachEntryOf(const std::string& folder,
+                      const std::function<void(const wchar_t*, unsigned long)>& visit);
 
   // The start folder of the batch while confined ("" when not), and its
   // handle, held so that it stays where it is (no system header here).

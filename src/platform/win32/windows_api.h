@@ -1,8 +1,4 @@
 #pragma once
 
-// <windows.h> for every Win32 file of the program and its tests, without its
-// SetCurrentDirectory macro: that would rename FileSystem::SetCurrentDirectory
-// wherever the two meet, and files compiled together in one batch would
-// disagree on the method's name.
+// <windows.h> for every Win32 file of the program and its tests.
 #include <windows.h>
-#undef SetCurrentDirectory

@@ -61,7 +61,7 @@ TEST_F(ProgramRunTest, RunOnAFileRenamesEveryMpFileOfItsFolderShowsTheLogAndEnds
   Put(folder + L"\\the_cure-a_forest.MP3", "1");
   Put(folder + L"\\bj\u00f6rk_-_j\u00f3ga.mp3", "2");
   Put(folder + L"\\some_song.mp2", "3");
-  Put(folder + L"\\\u65e5\u672c_song.mp3", "4");  // outside Windows-1252: never touched
+  Put(folder + L"\\\u65e5\u672c_song.mp3", "4");  // outside Windows-1252: never touched, but named
   Put(folder + L"\\notes.txt", "5");
   testing::SetAttributesOrFail(music.WriteNative(folder + L"\\hidden_song.mp3", "6"),
                                FILE_ATTRIBUTE_HIDDEN);
@@ -78,7 +78,9 @@ TEST_F(ProgramRunTest, RunOnAFileRenamesEveryMpFileOfItsFolderShowsTheLogAndEnds
                    L"hidden_song.mp3=6", L"notes.txt=5", L"\u65e5\u672c_song.mp3=4"}));
   EXPECT_EQ(Music(folder + L"\\sub"), Names{L"deep_song.mp3=7"});
   EXPECT_EQ(run.log, L"Welcome to tarnBrooklet - rename\r\n   Renaming Files In: " +
-                         music.Wide(folder) + L"\\");
+                         music.Wide(folder) + L"\\\r\n   " +
+                         music.Wide(folder + L"\\\u65e5\u672c_song.mp3") +
+                         L" left alone: its name has characters outside Windows-1252");
   // Whatever settings the machine has: the first-run question, answered No, writes nothing.
   for (const std::wstring& message : run.messages) {
     EXPECT_EQ(message, testing::kFirstRunOfferText);
@@ -86,12 +88,13 @@ TEST_F(ProgramRunTest, RunOnAFileRenamesEveryMpFileOfItsFolderShowsTheLogAndEnds
 
   // The window as it appeared: stay-on-top dialog frame without border icons, an
   // overlapped window placed by the system (a pop-up would stay at the layout's
-  // corner), its client area 330 wide and 60 high plus one log line.
+  // corner), its client area 330 wide and 60 high, grown by 8 for each line
+  // the batch logged (the folder, and the file left alone).
   const std::string version = kVersion;
   EXPECT_EQ(run.caption, L"tarnBrooklet - rename v" + std::wstring(version.begin(), version.end()));
   EXPECT_EQ(run.style & WS_POPUP, 0);
   EXPECT_EQ(run.client.right - run.client.left, 330);
-  EXPECT_EQ(run.client.bottom - run.client.top, 68);
+  EXPECT_EQ(run.client.bottom - run.client.top, 76);
   EXPECT_NE(run.extendedStyle & WS_EX_TOPMOST, 0);
   EXPECT_EQ(run.style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), 0);
   EXPECT_FALSE(run.configurationVisible);
