@@ -61,6 +61,10 @@ TEST(PosixJournalStoreTest, AJournalIsReplacedExtendedAndReadBack) {
   fs::remove(tree / "config/tb-rename/registry.reg");
   Replace(*store, "five\n");
   store->Replace()->Append("a batch stopped before its first change\n");
+  // New journals other copies left behind, and the single name of old.
+  for (const char* pending : {"undo.journal.new-4242", "undo.journal.new"}) {
+    std::ofstream(tree / (std::string("config/tb-rename/") + pending)) << "stopped\n";
+  }
   EXPECT_TRUE(store->Remove());
   EXPECT_FALSE(fs::exists(tree / "config/tb-rename"));
   EXPECT_FALSE(store->Remove());

@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/path_escape.h"
 #include "platform/platform.h"
 #include "platform/posix/posix_file_errors.h"
 #include "platform/posix/reg_file_store.h"
+#include "platform/posix/unique_dir.h"
 #include "platform/posix/unique_fd.h"
 
 namespace tb::posix {
@@ -28,9 +30,31 @@ std::string ParentFolderOf(const std::string& path) {
   return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file a new journal is written to until it takes the journal's place.
+constexpr char kPendingSuffix[] = ".new";
+
+// The file a new journal is written to until it takes the journal's place;
+// one a process, so that copies whose batches start together never write
+// into one file.
 std::string PendingPathOf(const std::string& path) {
-  return path + ".new";
+  return path + kPendingSuffix + "-" + std::to_string(::getpid());
+}
+
+// Every new journal never taken over, of any copy, and one of the name an
+// earlier version used.
+void RemovePendingJournals(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string prefix = path.substr(slash + 1) + kPendingSuffix;
+  UniqueFd fd(
+      ::open(ParentFolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd) return;
+  const UniqueDir folder(::fdopendir(fd.Get()));
+  if (!folder) return;
+  fd.Release();
+  std::vector<std::string> pending;
+  while (const dirent* entry = ::readdir(folder.get())) {
+    if (std::string_view(entry->d_name).starts_with(prefix)) pending.push_back(entry->d_name);
+  }
+  for (const std::string& name : pending) ::unlinkat(::dirfd(folder.get()), name.c_str(), 0);
 }
 
 void SyncFolderOf(const std::string& path) {
@@ -130,7 +154,7 @@ class FileJournalStore : public JournalStore {
   }
 
   bool Remove() override {
-    ::unlink(PendingPathOf(path_).c_str());
+    RemovePendingJournals(path_);
     const bool existed = ::unlink(path_.c_str()) == 0;
     if (!existed && errno != ENOENT) Fail(errno, "cannot remove the undo journal ");
     ::rmdir(ParentFolderOf(path_).c_str());
