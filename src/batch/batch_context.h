@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_progress.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
 #include "core/file_system.h"
@@ -34,6 +35,8 @@ struct BatchContext {
   // Files a tag pass left alone because they have other hard links, told
   // once per batch (TellFilesLeftUntagged).
   std::vector<std::string> untaggedLinked{};
+  // Told how far each pass is; none: nobody watches.
+  BatchProgress* progress = nullptr;
   // Filled from the settings by RunFileWork (recurseSub before it, by the owner).
   RunOptions options{};
   // Directory of the file being renamed, with its trailing separator.

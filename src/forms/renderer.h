@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "forms/component.h"
@@ -49,6 +50,13 @@ class Renderer : public ChangeListener {
   virtual void RunMessageLoop(TApplication& application) = 0;
   // Ends the loop; called before the loop runs it makes the loop end at once.
   virtual void QuitMessageLoop() = 0;
+
+  // Before the message loop runs: lets the shown windows repaint and follow
+  // the window manager during long work. No event handler runs meanwhile.
+  virtual void ProcessMessages() = 0;
+  // Milliseconds of a clock that never goes back (its zero is of no matter),
+  // by which long work paces what it shows.
+  virtual std::int64_t Milliseconds() = 0;
 };
 
 }  // namespace tb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ class RecordingRenderer : public Renderer {
   // front end closes them at once, as if answered.
   int boxesWithQuitPending = 0;
   std::vector<std::string> timersEnabledAtLoop;
+  int messagesProcessed = 0;
+  std::int64_t now = 0;
+  std::int64_t millisecondsPerReading = 0;
 
   // The message boxes that ask nothing (the questions left out).
   std::vector<Message> Notices() const {
@@ -68,6 +72,12 @@ class RecordingRenderer : public Renderer {
     }
   }
   void QuitMessageLoop() override { quitRequested = true; }
+  void ProcessMessages() override { ++messagesProcessed; }
+  // A fake clock: each reading is millisecondsPerReading later than the one before.
+  std::int64_t Milliseconds() override {
+    now += millisecondsPerReading;
+    return now;
+  }
 };
 
 }  // namespace tb::testing

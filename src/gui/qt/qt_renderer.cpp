@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cmath>
 
 #include "embedded_resource.h"
@@ -244,6 +245,16 @@ void QtRenderer::RunMessageLoop(TApplication& application) {
 
 void QtRenderer::QuitMessageLoop() {
   QCoreApplication::exit(0);
+}
+
+void QtRenderer::ProcessMessages() {
+  QCoreApplication::processEvents();
+}
+
+std::int64_t QtRenderer::Milliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace tb

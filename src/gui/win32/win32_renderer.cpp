@@ -432,22 +432,42 @@ void Win32Renderer::RunMessageLoop(TApplication& application) {
     for (TTimer* timer : form->Timers()) UpdateTimer(*timer);
   }
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    // Tab and the arrow keys move between the controls of a form.
-    const HWND root = GetAncestor(message.hwnd, GA_ROOT);
-    if (root != nullptr && dynamic_cast<TForm*>(ControlOf(root)) != nullptr &&
-        IsDialogMessageW(root, &message)) {
-      continue;
-    }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
   for (const auto& [id, timer] : timers_) KillTimer(application_window_, id);
   application_ = nullptr;
 }
 
+void Win32Renderer::Dispatch(MSG& message) {
+  // Tab and the arrow keys move between the controls of a form.
+  const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  if (root != nullptr && dynamic_cast<TForm*>(ControlOf(root)) != nullptr &&
+      IsDialogMessageW(root, &message)) {
+    return;
+  }
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
 void Win32Renderer::QuitMessageLoop() {
   PostQuitMessage(0);
+}
+
+// Handlers reach the model only through application_, set only while the loop
+// runs: a click meanwhile does nothing. A quit request found on the way stays
+// queued for the loop.
+void Win32Renderer::ProcessMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    Dispatch(message);
+  }
+}
+
+std::int64_t Win32Renderer::Milliseconds() {
+  return static_cast<std::int64_t>(GetTickCount64());
 }
 
 }  // namespace tb
