@@ -187,7 +187,8 @@ TEST_F(Form1Test, LogLineGrowsByTheFontSize) {
 // The window is up before the first rename, keeps up with the window
 // manager during the work, and a pass longer than half a second shows how far
 // it is as the log's last line, at most every 100 ms; the line goes when the
-// pass ends, and the log's own lines are those of a run without it.
+// pass ends, the log's own lines are those of a run without it, and the end
+// timer is enabled only once the work is done.
 TEST_F(Form1Test, TheWindowShowsBeforeTheFileWorkAndALongPassItsProgress) {
   for (int i = 0; i < 100; ++i) Put("song_" + std::to_string(1000 + i) + ".mp3");
   testing::RenameHookFileSystem files(folder_.Files());
@@ -195,9 +196,11 @@ TEST_F(Form1Test, TheWindowShowsBeforeTheFileWorkAndALongPassItsProgress) {
   renderer_.millisecondsPerReading = 10;
   TForm1 form(application_, files, *registry_, shell_, {folder_.Dir()});
   std::vector<bool> shownAtRename;
+  std::vector<bool> timerAtRename;
   std::vector<std::string> progressAtRename;
   files.beforeRename = [&](const std::string&, const std::string&) {
     shownAtRename.push_back(form.Visible());
+    timerAtRename.push_back(form.Timer1.Enabled());
     progressAtRename.push_back(form.Memo1.StatusLine());
   };
 
@@ -206,6 +209,9 @@ TEST_F(Form1Test, TheWindowShowsBeforeTheFileWorkAndALongPassItsProgress) {
   const Lines log{kWelcome, "   Renaming Files In: " + folder_.Dir()};
   ASSERT_EQ(progressAtRename.size(), 100u);
   EXPECT_EQ(shownAtRename, std::vector<bool>(100, true));
+  // The two seconds of the end count from the end of the work.
+  EXPECT_EQ(timerAtRename, std::vector<bool>(100, false));
+  EXPECT_TRUE(form.Timer1.Enabled());
   // The pass began at 10 ms and file k begins at 10 + 10k ms.
   const struct {
     std::size_t file;

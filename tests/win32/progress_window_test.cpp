@@ -16,14 +16,14 @@ namespace tb {
 namespace {
 
 // The Win32 front end with the message boxes answered at once (No to a
-// question) and a fake clock: each reading 1 ms after the one before.
+// question) and a fake clock: each reading 5 ms after the one before.
 class FakeClockWin32Renderer : public Win32Renderer {
  public:
   using Win32Renderer::Win32Renderer;
   bool ShowMessageBox(MessageKind kind, const std::string&, const std::string&) override {
     return kind != MessageKind::Confirmation;
   }
-  std::int64_t Milliseconds() override { return ++now_; }
+  std::int64_t Milliseconds() override { return now_ += 5; }
 
  private:
   std::int64_t now_ = 0;
@@ -37,10 +37,11 @@ std::wstring WindowText(HWND window) {
 
 // A large folder: the window is up before the first rename, and once the
 // renaming has taken more than half a second the log control's last line
-// says how far it is; at the end the log is the run's own.
+// says how far it is; at the end the log is the run's own. 200 files with
+// 5 ms per file stand for more files at less (files are slow under Wine).
 TEST(ProgressWindowTest, TheWindowShowsBeforeTheFirstRenameAndALongPassShowsItsProgress) {
   testing::ScratchFolder folder;
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 200; ++i) {
     folder.WriteNative("song_" + std::to_string(10000 + i) + ".mp3", "x");
   }
   testing::RenameHookFileSystem files(folder.Files());
@@ -56,24 +57,24 @@ TEST(ProgressWindowTest, TheWindowShowsBeforeTheFirstRenameAndALongPassShowsItsP
   int renames = 0;
   bool shownAtFirstRename = false;
   std::wstring logAtFirstRename;
-  std::wstring logAtRename1000;
+  std::wstring logAtRename150;
   files.beforeRename = [&](const std::string&, const std::string&) {
     ++renames;
     if (renames == 1) {
       shownAtFirstRename = IsWindowVisible(renderer.WindowOf(form)) != FALSE;
       logAtFirstRename = WindowText(renderer.WindowOf(form.Memo1));
     }
-    if (renames == 1000) logAtRename1000 = WindowText(renderer.WindowOf(form.Memo1));
+    if (renames == 150) logAtRename150 = WindowText(renderer.WindowOf(form.Memo1));
   };
 
   form.FormCreate();
 
-  EXPECT_EQ(renames, 2000);
+  EXPECT_EQ(renames, 200);
   EXPECT_TRUE(shownAtFirstRename);
   EXPECT_EQ(logAtFirstRename, log);
-  // The pass began at 1 ms and file k begins at 1 + k ms: shown from file
-  // 501 on, then every 100 ms.
-  EXPECT_EQ(logAtRename1000, log + L"\r\n901 of 2000 files");
+  // The pass began at 5 ms and file k begins at 5 + 5k ms: shown from file
+  // 101 on, then every 100 ms.
+  EXPECT_EQ(logAtRename150, log + L"\r\n141 of 200 files");
   EXPECT_EQ(WindowText(renderer.WindowOf(form.Memo1)), log);
 }
 

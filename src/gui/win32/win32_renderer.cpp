@@ -453,11 +453,12 @@ void Win32Renderer::QuitMessageLoop() {
 }
 
 // Handlers reach the model only through application_, set only while the loop
-// runs: a click meanwhile does nothing. A quit request found on the way stays
-// queued for the loop.
+// runs: a click meanwhile does nothing. Timers are left for the loop, whose
+// clocks start with it; a quit request found on the way stays queued for it.
 void Win32Renderer::ProcessMessages() {
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&message, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
+         PeekMessageW(&message, nullptr, WM_TIMER + 1, 0xFFFFFFFF, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
