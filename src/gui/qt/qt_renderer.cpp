@@ -1,6 +1,7 @@
 #include "gui/qt/qt_renderer.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFrame>
 #include <QMessageBox>
 #include <QPixmap>
@@ -247,8 +248,10 @@ void QtRenderer::QuitMessageLoop() {
   QCoreApplication::exit(0);
 }
 
+// Clicks and keys wait for the loop, so that no handler runs before the work
+// is done and a click on a button is not lost.
 void QtRenderer::ProcessMessages() {
-  QCoreApplication::processEvents();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 std::int64_t QtRenderer::Milliseconds() {

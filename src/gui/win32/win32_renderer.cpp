@@ -452,17 +452,12 @@ void Win32Renderer::QuitMessageLoop() {
   PostQuitMessage(0);
 }
 
-// Handlers reach the model only through application_, set only while the loop
-// runs: a click meanwhile does nothing. Timers are left for the loop, whose
-// clocks start with it; a quit request found on the way stays queued for it.
+// Repaints and answers what other windows and processes send; clicks, keys,
+// timers and other posted messages wait for the loop, so that no handler
+// runs before the work is done and a click on a button is not lost.
 void Win32Renderer::ProcessMessages() {
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, WM_TIMER - 1, PM_REMOVE) ||
-         PeekMessageW(&message, nullptr, WM_TIMER + 1, 0xFFFFFFFF, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(message.wParam));
-      return;
-    }
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE)) {
     Dispatch(message);
   }
 }

@@ -105,8 +105,10 @@ void Scan(DWORD process, const RunSettings& settings, std::set<HWND>& answered, 
     const std::wstring kind = ClassOf(window);
     if (kind == L"#32770" && IsWindowVisible(window) && answered.insert(window).second) {
       Answer(window, settings.answerYes, run);
-    } else if (kind == L"TbRenameApplication" && !IsWindowVisible(window)) {
-      run.applicationWindowFound = TextOf(window) == L"tarnBrooklet - rename";
+    } else if (kind == L"TbRenameApplication" && !IsWindowVisible(window) &&
+               TextOf(window) == L"tarnBrooklet - rename") {
+      // Once found, found: a window going away at the end reads empty.
+      run.applicationWindowFound = true;
     } else if (kind == L"TbRenameForm" && IsWindowVisible(window) &&
                (main == nullptr || main == window)) {
       main = window;
