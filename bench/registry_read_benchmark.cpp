@@ -11,6 +11,7 @@
 #include "components/registry_enhanced.h"
 #include "config/settings.h"
 #include "forms/application.h"
+#include "forms/headless_renderer.h"
 #include "platform/platform.h"
 #include "platform/posix/reg_file_store.h"
 #include "registry/reg_text.h"
@@ -19,15 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NoQuestions : public tb::Renderer {
+class NoQuestions : public tb::HeadlessRenderer {
  public:
-  void ComponentChanged(tb::TComponent&, tb::Property) override {}
-  void TitleChanged(const std::string&) override {}
   bool ShowMessageBox(tb::MessageKind, const std::string&, const std::string&) override {
     return true;  // Yes to the first-run values
   }
-  void RunMessageLoop(tb::TApplication&) override {}
-  void QuitMessageLoop() override {}
 };
 
 // A store file holding the first-run values.

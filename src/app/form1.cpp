@@ -27,13 +27,15 @@ TForm1::TForm1(TApplication& application, FileSystem& files, RegistryStore& regi
       instance_(previousInstance.Services()),
       shell_(shell),
       arguments_(std::move(arguments)),
+      progress_([&application] { return application.Milliseconds(); }, *this),
       batch_{.finder = FileFind1,
              .files = files_,
              .registry = RegistryEnhanced1,
              .dialogs = application_,
              .logLine = [this](const std::string& text) { LogLine(text); },
              .fileLine = [this](const std::string& path) { Memo1.AddLine("      " + path); },
-             .tellFiles = [this](const std::vector<FileNote>& notes) { TellFiles(notes); }} {
+             .tellFiles = [this](const std::vector<FileNote>& notes) { TellFiles(notes); },
+             .progress = &progress_} {
   SetUpFinder(FileFind1);
   RegistryEnhanced1.SetRootKey(TRootKey::hkLocalMachine);
   Timer1.OnTimer = [this] { Timer1Timer(); };
@@ -49,6 +51,10 @@ void TForm1::FormCreate() {
   batch_.options.recurseSub = ReadRecurseSub(RegistryEnhanced1);
   FileFind1.SetRecursive(batch_.options.recurseSub);
   OfferDefaults(RegistryEnhanced1, shell_, application_);
+  // From here on the log grows in sight: a large folder takes a while, and
+  // the first-run question above is still asked before the window appears.
+  Show();
+  application_.ProcessMessages();
 
   // Held from the check of the argument to the end of the passes, so that
   // copies started together (one per selected file) run as if one after
@@ -84,6 +90,14 @@ void TForm1::TellFiles(const std::vector<FileNote>& notes) {
   }
   if (eachNamed || !OnWholeFileList) return;
   for (const std::string& line : FileNoteLines(notes)) OnWholeFileList(line);
+}
+
+void TForm1::ShowProgress(const std::string& line) {
+  Memo1.SetStatusLine(line);
+}
+
+void TForm1::KeepResponsive() {
+  application_.ProcessMessages();
 }
 
 void TForm1::Timer1Timer() {

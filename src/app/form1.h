@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "batch/batch_context.h"
+#include "batch/progress_meter.h"
 #include "components/file_find.h"
 #include "components/just_one32.h"
 #include "components/registry_enhanced.h"
@@ -20,9 +21,10 @@ namespace tb {
 
 class TForm2;
 
-// The progress window. FormCreate performs the whole batch before the window
-// first appears; in a run on a file Timer1 then ends the program.
-class TForm1 : public TForm {
+// The progress window. FormCreate shows it before the file work begins and
+// keeps it responsive meanwhile, with the progress of a long pass as the
+// log's last line; in a run on a file Timer1 then ends the program.
+class TForm1 : public TForm, private ProgressView {
  public:
   // arguments: the command line after the program's name, as Windows-1252 texts.
   // previousInstance: what start-up learned about other copies of the program.
@@ -56,6 +58,9 @@ class TForm1 : public TForm {
   std::function<void(const std::string&)> OnWholeFileList;
 
  private:
+  void ShowProgress(const std::string& line) override;
+  void KeepResponsive() override;
+
   TApplication& application_;
   FileSystem& files_;
   InstanceServices& instance_;
@@ -66,6 +71,7 @@ class TForm1 : public TForm {
 
   TForm2* configuration_dialog_ = nullptr;
   std::vector<std::string> arguments_;
+  ProgressMeter progress_;
   BatchContext batch_;
 };
 

@@ -18,7 +18,9 @@ void ArtistDirPass(BatchContext& batch) {
   SearchFiles(batch);
   const char separator = batch.files.Separator();
   std::set<std::string> refusedFolders;
+  PassProgress progress(batch.progress, batch.finder.FilesFound().size());
   for (const std::string& path : batch.finder.FilesFound()) {
+    progress.FileBegins();
     const std::size_t nameStart = FileNameStart(path, separator);
     const std::string name = path.substr(nameStart);
     const std::string artist = ArtistFolderName(name, separator);

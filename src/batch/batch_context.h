@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_progress.h"
 #include "batch/file_notes.h"
 #include "components/file_find.h"
 #include "components/registry_enhanced.h"
@@ -40,6 +41,8 @@ struct BatchContext {
   std::vector<FileNote> fileNotes{};
   // Told fileNotes once the file work ends, also when an error ends it.
   std::function<void(const std::vector<FileNote>&)> tellFiles{};
+  // Told how far each pass is; none: nobody watches.
+  BatchProgress* progress = nullptr;
   // Filled from the settings by RunFileWork (recurseSub before it, by the owner).
   RunOptions options{};
   // Directory of the file being renamed, with its trailing separator.

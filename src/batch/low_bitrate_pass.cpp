@@ -32,7 +32,9 @@ void LowBitratePass(BatchContext& batch) {
   SearchFiles(batch);
   const char separator = batch.files.Separator();
   std::set<std::string> refusedFolders;
+  PassProgress progress(batch.progress, batch.finder.FilesFound().size());
   for (const std::string& path : batch.finder.FilesFound()) {
+    progress.FileBegins();
     const std::string text = ProbeBitrate(batch.files, path);
     if (text == kNotLowBitrate) continue;
     const std::size_t nameStart = FileNameStart(path, separator);

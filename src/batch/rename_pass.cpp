@@ -28,8 +28,10 @@ void RenameFoundFiles(BatchContext& batch) {
   const RenameRun run(batch.files);
   const std::size_t count = batch.finder.FilesFound().size();
   std::size_t index = 0;
+  PassProgress progress(batch.progress, count);
   try {
     for (; index < count; ++index) {
+      progress.FileBegins();
       const std::string& path = batch.finder.FilesFound()[index];
       const std::size_t nameStart = FileNameStart(path, separator);
       batch.currentFileDir.assign(path, 0, nameStart);

@@ -89,7 +89,9 @@ void TagPass(BatchContext& batch) {
 
   SearchFiles(batch);
   const char separator = batch.files.Separator();
+  PassProgress progress(batch.progress, batch.finder.FilesFound().size());
   for (const std::string& path : batch.finder.FilesFound()) {
+    progress.FileBegins();
     WithTagOf(batch, path, "tag", FileOutcome::kLeftUntagged, [&](Id3v1File& file) {
       Id3v1Record record = file.HasTag() ? file.LastRecord() : Id3v1Record();
       if (options.BatchID3Comment) record.SetField(Id3v1Record::kComment, comment);
@@ -106,7 +108,9 @@ void TagPass(BatchContext& batch) {
 void StripTagsPass(BatchContext& batch) {
   batch.logLine("   Batch Removing All ID3TAGS..");
   SearchFiles(batch);
+  PassProgress progress(batch.progress, batch.finder.FilesFound().size());
   for (const std::string& path : batch.finder.FilesFound()) {
+    progress.FileBegins();
     WithTagOf(batch, path, "remove the tag of", FileOutcome::kKeptTag,
               [](Id3v1File& file) { file.CutTag(); });
   }

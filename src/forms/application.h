@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -29,6 +30,12 @@ class TApplication : public UserDialogs {
   void Run();
   void Terminate();
   bool Terminated() const { return terminated_; }
+
+  // Lets the shown windows repaint during long work before the message loop
+  // runs; no event handler runs meanwhile.
+  void ProcessMessages() { renderer_.ProcessMessages(); }
+  // The front end's clock, in milliseconds (Renderer::Milliseconds).
+  std::int64_t Milliseconds() { return renderer_.Milliseconds(); }
 
   // Runs an event handler; an error escaping it is shown, and the program goes on.
   void HandleEvent(const std::function<void()>& handler);

@@ -42,12 +42,19 @@ void TMemo::AddLine(const std::string& line) {
   Changed(Property::Lines);
 }
 
+void TMemo::SetStatusLine(const std::string& line) {
+  if (line == status_line_) return;
+  status_line_ = line;
+  Changed(Property::Lines);
+}
+
 std::string TMemo::Text(const std::string& separator) const {
   std::string text;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     if (i > 0) text += separator;
     text += lines_[i];
   }
+  if (!status_line_.empty()) text += (lines_.empty() ? "" : separator) + status_line_;
   return text;
 }
 

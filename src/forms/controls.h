@@ -42,7 +42,12 @@ class TMemo : public TControl {
 
   const std::vector<std::string>& Lines() const { return lines_; }
   void AddLine(const std::string& line);
-  // The lines joined by separator ("\r\n" for a Windows edit control).
+  // A line shown after the others for as long as it is set, such as the
+  // progress of long work; "" takes it away. It is no line of Lines.
+  const std::string& StatusLine() const { return status_line_; }
+  void SetStatusLine(const std::string& line);
+  // The lines and the status line joined by separator ("\r\n" for a Windows
+  // edit control).
   std::string Text(const std::string& separator) const;
   bool ReadOnly() const { return read_only_; }
   bool WordWrap() const { return word_wrap_; }
@@ -58,6 +63,7 @@ class TMemo : public TControl {
 
  private:
   std::vector<std::string> lines_;
+  std::string status_line_;
   bool read_only_ = false;
   bool word_wrap_ = true;
   ScrollBars scroll_bars_ = ScrollBars::None;

@@ -16,6 +16,9 @@ class HeadlessRenderer : public Renderer {
   }
   void RunMessageLoop(TApplication&) override {}
   void QuitMessageLoop() override {}
+  void ProcessMessages() override {}
+  // Nobody watches: time stands still, so no progress is ever shown.
+  std::int64_t Milliseconds() override { return 0; }
 };
 
 }  // namespace tb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "forms/component.h"
@@ -53,6 +54,12 @@ class Renderer : public ChangeListener {
   // Whether every line of a log reaches the user, as on a console that
   // prints each one; a small window's log sums long lists up instead.
   virtual bool ShowsWholeLog() const { return false; }
+  // Before the message loop runs: lets the shown windows repaint and follow
+  // the window manager during long work. No event handler runs meanwhile.
+  virtual void ProcessMessages() = 0;
+  // Milliseconds of a clock that never goes back (its zero is of no matter),
+  // by which long work paces what it shows.
+  virtual std::int64_t Milliseconds() = 0;
 };
 
 }  // namespace tb

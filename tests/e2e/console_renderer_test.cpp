@@ -4,8 +4,12 @@
 
 #include <sstream>
 
+#include "app/program.h"
+#include "fake_shell_integration.h"
 #include "forms/application.h"
 #include "forms/form.h"
+#include "registry/tree_registry_store.h"
+#include "scratch_folder.h"
 
 namespace tb {
 namespace {
@@ -34,8 +38,8 @@ struct Console {
   TApplication application{renderer};
   TForm form{ParseLayout(kLayout), "TLog"};
 
-  Console(const std::string& typed, bool interactive)
-      : in(typed), renderer(out, err, in, interactive, kLeftOpenNote) {
+  Console(const std::string& typed, bool interactive, bool outIsTerminal = false)
+      : in(typed), renderer(out, err, in, interactive, outIsTerminal, kLeftOpenNote) {
     application.AddForm(form);
   }
 };
@@ -117,6 +121,81 @@ TEST(ConsoleRendererTest, TheLoopRunsTimersUntilTerminatedAndReturnsWhenNoneIsLe
   idle.application.Run();  // no enabled timer: nothing could ever happen
   EXPECT_FALSE(idle.application.Terminated());
   EXPECT_EQ(idle.err.str(), std::string(kLeftOpenNote) + "\n");
+}
+
+// On a terminal the status line is rewritten in place: back to the line's
+// start, blanks over what a shorter line leaves; a log line or a message
+// takes the line over. A pipe or a file gets the log lines alone.
+TEST(ConsoleRendererTest, TheStatusLineIsRewrittenInPlaceOnATerminalOnly) {
+  const struct {
+    bool terminal;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {true,
+       "first\n\r10 of 20 files\r9 of 20 files \r9 of 20 files\r" + std::string(13, ' ') +
+           "\rnext\n\r1 of 2 files\r" + std::string(12, ' ') + "\r",
+       "Information: error reading drive\n"},
+      {false, "first\nnext\n", "Information: error reading drive\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.terminal);
+    Console console("", false, c.terminal);
+    auto& memo = console.form.Find<TMemo>("Memo1");
+    memo.AddLine("first");
+    console.form.Show();
+    memo.SetStatusLine("10 of 20 files");
+    memo.SetStatusLine("9 of 20 files");
+    memo.SetStatusLine("");
+    memo.AddLine("next");
+    memo.SetStatusLine("1 of 2 files");
+    console.application.ShowInformation("error reading drive");
+    EXPECT_EQ(console.out.str(), c.out);
+    EXPECT_EQ(console.err.str(), c.err);
+  }
+}
+
+// The console front end on a clock that reads 10 ms later at each reading.
+class TenMillisecondsPerReading : public ConsoleRenderer {
+ public:
+  using ConsoleRenderer::ConsoleRenderer;
+  std::int64_t Milliseconds() override { return now_ += 10; }
+
+ private:
+  std::int64_t now_ = 0;
+};
+
+// A run whose renaming takes longer than half a second shows "n of N files"
+// on a terminal, at most every 100 ms, and takes it away at the end of the
+// pass; into a pipe the log is the same as without it.
+TEST(ConsoleRendererTest, ALongRunShowsItsProgressOnATerminalAndNeverIntoAPipe) {
+  testing::ScratchFolder folder;
+  for (const bool terminal : {true, false}) {
+    SCOPED_TRACE(terminal);
+    const std::string sub = terminal ? "terminal" : "pipe";
+    for (int i = 0; i < 100; ++i) {
+      folder.WriteNative(sub + "/song_" + std::to_string(1000 + i) + ".mp3", "x");
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    std::istringstream in;
+    TenMillisecondsPerReading renderer(out, err, in, false, terminal);
+    const auto registry = MakeMemoryRegistryStore();
+    testing::FakeShellIntegration shell;
+    EXPECT_EQ(RunProgram(renderer, folder.Files(), *registry, shell, {folder.Dir(sub)}), 0);
+
+    std::string expected =
+        "Welcome to tarnBrooklet - rename\n   Renaming Files In: " + folder.Dir(sub) + "\n";
+    // The pass began at 10 ms and file k begins at 10 + 10k ms.
+    if (terminal) {
+      for (int file = 51; file <= 91; file += 10) {
+        expected += "\r" + std::to_string(file) + " of 100 files";
+      }
+      expected += "\r" + std::string(15, ' ') + "\r";
+    }
+    EXPECT_EQ(out.str(), expected);
+    EXPECT_EQ(err.str().find(" files"), std::string::npos) << err.str();
+  }
 }
 
 }  // namespace

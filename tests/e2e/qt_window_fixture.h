@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,13 +25,28 @@ class UnattendedQtRenderer : public QtRenderer {
     messages.push_back(text);
     return kind != MessageKind::Confirmation;
   }
+  // The real clock, or when millisecondsPerReading is set a fake one: each
+  // reading that much later than the one before.
+  std::int64_t Milliseconds() override {
+    if (millisecondsPerReading == 0) return QtRenderer::Milliseconds();
+    return now_ += millisecondsPerReading;
+  }
   std::vector<std::string> messages;
+  std::int64_t millisecondsPerReading = 0;
+
+ private:
+  std::int64_t now_ = 0;
 };
 
 // The program's Qt front end on the real file system, with settings kept in
 // memory; a test runs the program and inspects its windows from a timer.
 class QtWindowTest : public ::testing::Test {
  protected:
+  // A run's search leaves the current directory in the folder it searched,
+  // which its test then removes.
+  void TearDown() override { std::filesystem::current_path(saved_directory_); }
+
+  std::filesystem::path saved_directory_ = std::filesystem::current_path();
   int argc_ = 1;
   char name_[10] = "tb-rename";
   char* argv_[2] = {name_, nullptr};

@@ -26,9 +26,12 @@
 #include <functional>
 #include <set>
 
+#include "app/form1.h"
 #include "app/program.h"
 #include "platform/posix/posix_instance.h"
 #include "qt_window_fixture.h"
+#include "rename_hook_file_system.h"
+#include "scratch_folder.h"
 
 namespace tb {
 namespace {
@@ -289,6 +292,49 @@ TEST_F(QtWindowTest, RunOnAFileEndsByItsTimer) {
   EXPECT_FALSE(hung);
   EXPECT_TRUE(std::filesystem::exists(folder / "X Y.mp3"));
   std::filesystem::remove_all(folder);
+}
+
+// A large folder: the window is up before the first rename, and once the
+// renaming has taken more than half a second its log's last line says how
+// far it is; at the end the log is the run's own.
+TEST_F(QtWindowTest, TheWindowShowsBeforeTheFirstRenameAndALongPassShowsItsProgress) {
+  testing::ScratchFolder folder;
+  for (int i = 0; i < 2000; ++i) {
+    folder.WriteNative("song_" + std::to_string(10000 + i) + ".mp3", "x");
+  }
+  testing::RenameHookFileSystem files(folder.Files());
+  // One reading of the clock per file, each 1 ms after the one before.
+  renderer_.millisecondsPerReading = 1;
+  TApplication application(renderer_);
+  TForm1 form(application, files, *registry_, shell_, {folder.Dir()});
+  const QString log = "Welcome to tarnBrooklet - rename\n   Renaming Files In: " +
+                      QString::fromStdString(folder.Dir());
+  const auto memoText = [] {
+    auto* memo = MainWindow() != nullptr ? MainWindow()->findChild<QPlainTextEdit*>() : nullptr;
+    return memo != nullptr ? memo->toPlainText() : QString("(no log)");
+  };
+  int renames = 0;
+  bool shownAtFirstRename = false;
+  QString logAtFirstRename;
+  QString logAtRename1000;
+  files.beforeRename = [&](const std::string&, const std::string&) {
+    ++renames;
+    if (renames == 1) {
+      shownAtFirstRename = MainWindow() != nullptr && MainWindow()->isVisible();
+      logAtFirstRename = memoText();
+    }
+    if (renames == 1000) logAtRename1000 = memoText();
+  };
+
+  form.FormCreate();
+
+  EXPECT_EQ(renames, 2000);
+  EXPECT_TRUE(shownAtFirstRename);
+  EXPECT_EQ(logAtFirstRename, log);
+  // The pass began at 1 ms and file k begins at 1 + k ms: shown from file
+  // 501 on, then every 100 ms.
+  EXPECT_EQ(logAtRename1000, log + "\n901 of 2000 files");
+  EXPECT_EQ(memoText(), log);
 }
 
 TEST_F(QtWindowTest, AMinimizedFirstCopyComesBackWhenALaterCopyStarts) {

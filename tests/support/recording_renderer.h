@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ class RecordingRenderer : public Renderer {
   std::vector<std::string> timersEnabledAtLoop;
   // As a console that prints every log line.
   bool showsWholeLog = false;
+  int messagesProcessed = 0;
+  std::int64_t now = 0;
+  std::int64_t millisecondsPerReading = 0;
 
   // The message boxes that ask nothing (the questions left out).
   std::vector<Message> Notices() const {
@@ -71,6 +75,12 @@ class RecordingRenderer : public Renderer {
   }
   void QuitMessageLoop() override { quitRequested = true; }
   bool ShowsWholeLog() const override { return showsWholeLog; }
+  void ProcessMessages() override { ++messagesProcessed; }
+  // A fake clock: each reading is millisecondsPerReading later than the one before.
+  std::int64_t Milliseconds() override {
+    now += millisecondsPerReading;
+    return now;
+  }
 };
 
 }  // namespace tb::testing

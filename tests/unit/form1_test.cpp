@@ -13,6 +13,7 @@
 #include "faulty_file_system.h"
 #include "recording_renderer.h"
 #include "registry/tree_registry_store.h"
+#include "rename_hook_file_system.h"
 #include "scratch_folder.h"
 #include "tb_version.h"
 #include "tree_backing.h"
@@ -252,6 +253,54 @@ TEST_F(Form1Test, LogLineGrowsByTheFontSize) {
   form->LogLine("   another");
   EXPECT_EQ(form->ClientHeight(), 100);
   EXPECT_EQ(form->Memo1.Lines().back(), "   another");
+}
+
+// The window is up before the first rename, keeps up with the window
+// manager during the work, and a pass longer than half a second shows how far
+// it is as the log's last line, at most every 100 ms; the line goes when the
+// pass ends, the log's own lines are those of a run without it, and the end
+// timer is enabled only once the work is done.
+TEST_F(Form1Test, TheWindowShowsBeforeTheFileWorkAndALongPassItsProgress) {
+  for (int i = 0; i < 100; ++i) Put("song_" + std::to_string(1000 + i) + ".mp3");
+  testing::RenameHookFileSystem files(folder_.Files());
+  // Each reading of the clock 10 ms after the one before: one per file.
+  renderer_.millisecondsPerReading = 10;
+  TForm1 form(application_, files, *registry_, shell_, {folder_.Dir()});
+  std::vector<bool> shownAtRename;
+  std::vector<bool> timerAtRename;
+  std::vector<std::string> progressAtRename;
+  files.beforeRename = [&](const std::string&, const std::string&) {
+    shownAtRename.push_back(form.Visible());
+    timerAtRename.push_back(form.Timer1.Enabled());
+    progressAtRename.push_back(form.Memo1.StatusLine());
+  };
+
+  form.FormCreate();
+
+  const Lines log{kWelcome, "   Renaming Files In: " + folder_.Dir()};
+  ASSERT_EQ(progressAtRename.size(), 100u);
+  EXPECT_EQ(shownAtRename, std::vector<bool>(100, true));
+  // The two seconds of the end count from the end of the work.
+  EXPECT_EQ(timerAtRename, std::vector<bool>(100, false));
+  EXPECT_TRUE(form.Timer1.Enabled());
+  // The pass began at 10 ms and file k begins at 10 + 10k ms.
+  const struct {
+    std::size_t file;
+    const char* progress;
+  } moments[] = {{1, ""},
+                 {50, ""},
+                 {51, "51 of 100 files"},
+                 {60, "51 of 100 files"},
+                 {61, "61 of 100 files"},
+                 {100, "91 of 100 files"}};
+  for (const auto& moment : moments) {
+    EXPECT_EQ(progressAtRename[moment.file - 1], moment.progress) << "file " << moment.file;
+  }
+  EXPECT_EQ(form.Memo1.StatusLine(), "");
+  EXPECT_EQ(form.Memo1.Lines(), log);
+  EXPECT_EQ(form.Memo1.Text("|"), log[0] + "|" + log[1]);
+  EXPECT_GT(renderer_.messagesProcessed, 0);
+  EXPECT_EQ(Folder().count("Song 1099.mp3=song_1099.mp3"), 1u);
 }
 
 TEST_F(Form1Test, ProgramOnAFileShowsTheLogAndEndsOnTheTimer) {

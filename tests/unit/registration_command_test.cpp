@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "config/settings.h"
+#include "config/shell_verb.h"
 #include "fake_shell_integration.h"
 #include "memory_journal_store.h"
 #include "registry/per_user_classes_store.h"

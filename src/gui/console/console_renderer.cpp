@@ -1,6 +1,7 @@
 #include "gui/console/console_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "core/path_escape.h"
@@ -30,11 +31,12 @@ std::string ShownMessage(const std::string& coreText) {
 }  // namespace
 
 ConsoleRenderer::ConsoleRenderer(std::ostream& out, std::ostream& err, std::istream& in,
-                                 bool interactive, std::string leftOpenNote)
+                                 bool interactive, bool outIsTerminal, std::string leftOpenNote)
     : out_(out),
       err_(err),
       in_(in),
       interactive_(interactive),
+      out_is_terminal_(outIsTerminal),
       left_open_note_(std::move(leftOpenNote)) {}
 
 void ConsoleRenderer::ComponentChanged(TComponent& component, Property property) {
@@ -55,6 +57,8 @@ void ConsoleRenderer::TitleChanged(const std::string&) {}
 
 bool ConsoleRenderer::ShowMessageBox(MessageKind kind, const std::string& caption,
                                      const std::string& text) {
+  // Not after the progress, on the same line of the terminal.
+  RewriteStatus("");
   err_ << Shown(caption) << ": " << ShownMessage(text);
   if (!IsQuestion(kind)) {
     err_ << '\n' << std::flush;
@@ -74,22 +78,49 @@ void ConsoleRenderer::PrintForm(const TForm& form) {
   for (const auto& component : form.Components()) {
     if (const auto* memo = dynamic_cast<const TMemo*>(component.get())) PrintNewLines(*memo);
   }
-  // Nobody can press a button here, so the dialog behind one never opens.
-  for (const auto& component : form.Components()) {
-    const auto* button = dynamic_cast<const TButton*>(component.get());
-    if (button != nullptr && button->Visible()) {
-      out_ << kNoDialogLine << '\n' << std::flush;
-      return;
+}
+
+// Nobody can press a button here, so the dialog behind one never opens. Said
+// once the log is complete: a form is shown while its work still goes on.
+void ConsoleRenderer::PrintNoDialogLine(const TApplication& application) {
+  for (const TForm* form : application.Forms()) {
+    if (!form->Visible()) continue;
+    for (const auto& component : form->Components()) {
+      const auto* button = dynamic_cast<const TButton*>(component.get());
+      if (button != nullptr && button->Visible()) {
+        out_ << kNoDialogLine << '\n' << std::flush;
+        return;
+      }
     }
   }
 }
 
 void ConsoleRenderer::PrintNewLines(const TMemo& memo) {
   std::size_t& printed = lines_printed_[&memo];
+  if (printed < memo.Lines().size()) RewriteStatus("");
   for (; printed < memo.Lines().size(); ++printed) {
     out_ << Shown(memo.Lines()[printed]) << '\n';
   }
   out_ << std::flush;
+  RewriteStatus(Shown(memo.StatusLine()));
+}
+
+// Back to the line's start; the new text covers the old, and blanks cover
+// what is left of it.
+void ConsoleRenderer::RewriteStatus(const std::string& status) {
+  if (!out_is_terminal_ || status == status_) return;
+  out_ << '\r' << status;
+  if (status_.size() > status.size()) {
+    out_ << std::string(status_.size() - status.size(), ' ') << '\r' << status;
+  }
+  out_ << std::flush;
+  status_ = status;
+}
+
+std::int64_t ConsoleRenderer::Milliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 void ConsoleRenderer::ScheduleTimers(TApplication& application) {
@@ -104,6 +135,7 @@ void ConsoleRenderer::ScheduleTimers(TApplication& application) {
 
 void ConsoleRenderer::RunMessageLoop(TApplication& application) {
   running_ = true;
+  PrintNoDialogLine(application);
   ScheduleTimers(application);
   while (!quit_) {
     auto next = std::min_element(due_.begin(), due_.end(), [](const auto& a, const auto& b) {

@@ -25,11 +25,13 @@ inline constexpr char kNoDialogLine[] =
 // then goes to `err` as one line, so the user learns why nothing more comes.
 // Its clock does not wait: a window lingers so that its log can be read, but
 // the console has printed every line already, so timers fire at once, in
-// the order they fall due.
+// the order they fall due. A memo's status line (the progress of long work)
+// is shown only when `out` is a terminal (outIsTerminal), as one line
+// rewritten in place; a pipe or a file gets the log lines alone.
 class ConsoleRenderer : public Renderer {
  public:
   ConsoleRenderer(std::ostream& out, std::ostream& err, std::istream& in, bool interactive,
-                  std::string leftOpenNote = "");
+                  bool outIsTerminal, std::string leftOpenNote = "");
 
   void ComponentChanged(TComponent& component, Property property) override;
   void TitleChanged(const std::string& title) override;
@@ -38,16 +40,24 @@ class ConsoleRenderer : public Renderer {
   void RunMessageLoop(TApplication& application) override;
   void QuitMessageLoop() override;
   bool ShowsWholeLog() const override { return true; }
+  void ProcessMessages() override {}
+  // The real time, which long work paces its progress by.
+  std::int64_t Milliseconds() override;
 
  private:
   void PrintNewLines(const TMemo& memo);
+  void RewriteStatus(const std::string& status);
   void PrintForm(const TForm& form);
+  void PrintNoDialogLine(const TApplication& application);
   void ScheduleTimers(TApplication& application);
 
   std::ostream& out_;
   std::ostream& err_;
   std::istream& in_;
   bool interactive_;
+  bool out_is_terminal_;
+  // The status line as it stands on the terminal.
+  std::string status_;
   std::string left_open_note_;
   bool running_ = false;
   bool quit_ = false;

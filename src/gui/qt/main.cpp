@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/posix/display_probe.h"
 #include "platform/posix/posix_instance.h"
+#include "platform/posix/posix_terminal.h"
 #include "platform/posix/reg_file_store.h"
 
 namespace {
@@ -75,6 +76,7 @@ int main(int argc, char* argv[]) {
                           if (!platform) {
                             return std::make_unique<tb::ConsoleRenderer>(
                                 std::cout, std::cerr, std::cin, tb::StandardInputIsTerminal(),
+                                tb::posix::StandardOutputIsTerminal(),
                                 "The settings dialog needs a display; the settings are kept in " +
                                     tb::posix::DefaultRegistryFilePath());
                           }

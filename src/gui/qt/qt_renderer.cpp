@@ -1,6 +1,7 @@
 #include "gui/qt/qt_renderer.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFrame>
 #include <QMessageBox>
 #include <QPixmap>
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cmath>
 
 #include "embedded_resource.h"
@@ -244,6 +246,18 @@ void QtRenderer::RunMessageLoop(TApplication& application) {
 
 void QtRenderer::QuitMessageLoop() {
   QCoreApplication::exit(0);
+}
+
+// Clicks and keys wait for the loop, so that no handler runs before the work
+// is done and a click on a button is not lost.
+void QtRenderer::ProcessMessages() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+std::int64_t QtRenderer::Milliseconds() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace tb

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +34,8 @@ class QtRenderer : public NativeRenderer {
                       const std::string& text) override;
   void RunMessageLoop(TApplication& application) override;
   void QuitMessageLoop() override;
+  void ProcessMessages() override;
+  std::int64_t Milliseconds() override;
 
   // The widget built for a form or control; null before its form was shown.
   QWidget* WidgetOf(const TComponent& component) const;

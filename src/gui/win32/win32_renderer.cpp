@@ -432,22 +432,38 @@ void Win32Renderer::RunMessageLoop(TApplication& application) {
     for (TTimer* timer : form->Timers()) UpdateTimer(*timer);
   }
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    // Tab and the arrow keys move between the controls of a form.
-    const HWND root = GetAncestor(message.hwnd, GA_ROOT);
-    if (root != nullptr && dynamic_cast<TForm*>(ControlOf(root)) != nullptr &&
-        IsDialogMessageW(root, &message)) {
-      continue;
-    }
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
   for (const auto& [id, timer] : timers_) KillTimer(application_window_, id);
   application_ = nullptr;
 }
 
+void Win32Renderer::Dispatch(MSG& message) {
+  // Tab and the arrow keys move between the controls of a form.
+  const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  if (root != nullptr && dynamic_cast<TForm*>(ControlOf(root)) != nullptr &&
+      IsDialogMessageW(root, &message)) {
+    return;
+  }
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
 void Win32Renderer::QuitMessageLoop() {
   PostQuitMessage(0);
+}
+
+// Repaints and answers what other windows and processes send; clicks, keys,
+// timers and other posted messages wait for the loop, so that no handler
+// runs before the work is done and a click on a button is not lost.
+void Win32Renderer::ProcessMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT | PM_QS_SENDMESSAGE)) {
+    Dispatch(message);
+  }
+}
+
+std::int64_t Win32Renderer::Milliseconds() {
+  return static_cast<std::int64_t>(GetTickCount64());
 }
 
 }  // namespace tb

@@ -2,6 +2,7 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ class Win32Renderer : public NativeRenderer {
                       const std::string& text) override;
   void RunMessageLoop(TApplication& application) override;
   void QuitMessageLoop() override;
+  void ProcessMessages() override;
+  std::int64_t Milliseconds() override;
 
   HWND ApplicationWindow() const { return application_window_; }
   // The window built for a form or control; null before its form was shown.
@@ -63,6 +66,8 @@ class Win32Renderer : public NativeRenderer {
   void Paint(HWND window);
   void CloseForm(TForm& form);
   void BringFormsForward();
+  // Sends a message on, letting a form's dialog keys (Tab, arrows) act first.
+  void Dispatch(MSG& message);
   void RunHandler(const std::function<void()>& handler);
   TControl* ControlOf(HWND window) const;
   const Win32Window* BuiltOf(HWND window) const;

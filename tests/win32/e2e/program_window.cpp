@@ -71,36 +71,50 @@ void Answer(HWND box, bool yes, ProgramRun& run) {
                reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
 }
 
+// Reads the main window as it is now. A window that went away meanwhile
+// leaves the reading before this one in place: its texts would read empty.
 void ReadMainWindow(HWND form, ProgramRun& run) {
-  run.windowShown = true;
-  run.caption = TextOf(form);
-  GetClientRect(form, &run.client);
-  run.style = GetWindowLongPtrW(form, GWL_STYLE);
-  run.extendedStyle = GetWindowLongPtrW(form, GWL_EXSTYLE);
+  ProgramRun now;
+  now.caption = TextOf(form);
+  GetClientRect(form, &now.client);
+  now.style = GetWindowLongPtrW(form, GWL_STYLE);
+  now.extendedStyle = GetWindowLongPtrW(form, GWL_EXSTYLE);
   for (HWND child : ChildrenOf(form)) {
     const std::wstring kind = ClassOf(child);
-    if (_wcsicmp(kind.c_str(), L"Edit") == 0) run.log = TextOf(child);
+    if (_wcsicmp(kind.c_str(), L"Edit") == 0) now.log = TextOf(child);
     if (_wcsicmp(kind.c_str(), L"Button") == 0 && TextOf(child) == L"Configuration") {
-      run.configurationVisible = IsWindowVisible(child) != FALSE;
+      now.configurationVisible = IsWindowVisible(child) != FALSE;
     }
   }
+  if (!IsWindow(form) || !IsWindowVisible(form)) return;
+  run.windowShown = true;
+  run.caption = now.caption;
+  run.client = now.client;
+  run.style = now.style;
+  run.extendedStyle = now.extendedStyle;
+  run.log = now.log;
+  run.configurationVisible = now.configurationVisible;
 }
 
-// Scans the program's windows once; true when the main window was read.
-bool Scan(DWORD process, const RunSettings& settings, std::set<HWND>& answered, ProgramRun& run) {
-  bool shown = false;
+// Scans the program's windows once: answers new message boxes and reads the
+// main window (the first form shown) again, since the window is up while
+// the file work goes on.
+void Scan(DWORD process, const RunSettings& settings, std::set<HWND>& answered, HWND& main,
+          ProgramRun& run) {
   for (HWND window : TopLevelWindowsOf(process)) {
     const std::wstring kind = ClassOf(window);
     if (kind == L"#32770" && IsWindowVisible(window) && answered.insert(window).second) {
       Answer(window, settings.answerYes, run);
-    } else if (kind == L"TbRenameApplication" && !IsWindowVisible(window)) {
-      run.applicationWindowFound = TextOf(window) == L"tarnBrooklet - rename";
-    } else if (kind == L"TbRenameForm" && IsWindowVisible(window) && !run.windowShown) {
+    } else if (kind == L"TbRenameApplication" && !IsWindowVisible(window) &&
+               TextOf(window) == L"tarnBrooklet - rename") {
+      // Once found, found: a window going away at the end reads empty.
+      run.applicationWindowFound = true;
+    } else if (kind == L"TbRenameForm" && IsWindowVisible(window) &&
+               (main == nullptr || main == window)) {
+      main = window;
       ReadMainWindow(window, run);
-      shown = true;
     }
   }
-  return shown;
 }
 
 std::wstring CommandLine(const RunSettings& settings) {
@@ -122,17 +136,20 @@ ProgramRun RunAndWatch(const RunSettings& settings) {
     return run;
   }
   std::set<HWND> answered;
+  HWND main = nullptr;
   const ULONGLONG started = GetTickCount64();
-  while (!run.windowShown && GetTickCount64() - started < kWindowTimeoutMs) {
+  ULONGLONG shownAt = 0;
+  for (;;) {
     if (WaitForSingleObject(process.hProcess, kPollMs) == WAIT_OBJECT_0) {
       run.endedByItself = true;
       break;
     }
-    Scan(process.dwProcessId, settings, answered, run);
-  }
-  if (run.windowShown) {
-    run.endedByItself =
-        WaitForSingleObject(process.hProcess, settings.waitAfterWindowMs) == WAIT_OBJECT_0;
+    const ULONGLONG now = GetTickCount64();
+    if (!run.windowShown && now - started >= kWindowTimeoutMs) break;
+    if (run.windowShown && now - shownAt >= settings.waitAfterWindowMs) break;
+    const bool shownBefore = run.windowShown;
+    Scan(process.dwProcessId, settings, answered, main, run);
+    if (!shownBefore && run.windowShown) shownAt = now;
   }
   if (!run.endedByItself) {
     TerminateProcess(process.hProcess, 1);

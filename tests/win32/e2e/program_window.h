@@ -44,8 +44,9 @@ struct RunSettings {
   DWORD waitAfterWindowMs = 60000;
 };
 
-// Starts the program, answers its message boxes, reads its main window once
-// it appears and waits for the end. Fails (returns windowShown false) after
+// Starts the program, answers its message boxes and reads its main window
+// from when it appears (before the file work) until the end: what the run
+// holds is the window's last state. Fails (returns windowShown false) after
 // a generous time without a window.
 ProgramRun RunAndWatch(const RunSettings& settings);
 
