@@ -389,9 +389,9 @@ object Form2: TForm2
           Align = alTop
           Height = 41
           object CheckBox24: TCheckBox
-            Left = 6
+            Left = 3
             Top = 12
-            Width = 390
+            Width = 391
             Height = 17
             Caption = 'Keep an undo journal of each batch (tb-rename --undo takes the last one back)'
           end
