@@ -165,7 +165,7 @@ object Form2: TForm2
           object CheckBox7: TCheckBox
             Left = 8
             Top = 11
-            Width = 73
+            Width = 75
             Height = 17
             Caption = 'Lowercase:'
           end
@@ -185,7 +185,7 @@ object Form2: TForm2
           object CheckBox4: TCheckBox
             Left = 8
             Top = 33
-            Width = 73
+            Width = 75
             Height = 17
             Caption = 'Uppercase:'
           end
@@ -205,7 +205,7 @@ object Form2: TForm2
           object CheckBox6: TCheckBox
             Left = 8
             Top = 55
-            Width = 73
+            Width = 75
             Height = 17
             Caption = 'Remove:'
           end
@@ -225,7 +225,7 @@ object Form2: TForm2
           object CheckBox9: TCheckBox
             Left = 8
             Top = 77
-            Width = 73
+            Width = 75
             Height = 17
             Caption = 'Change:'
           end
@@ -389,9 +389,9 @@ object Form2: TForm2
           Align = alTop
           Height = 41
           object CheckBox24: TCheckBox
-            Left = 6
+            Left = 2
             Top = 12
-            Width = 390
+            Width = 392
             Height = 17
             Caption = 'Keep an undo journal of each batch (tb-rename --undo takes the last one back)'
           end

@@ -167,14 +167,19 @@ int NeededWidth(QWidget* widget) {
   return 0;
 }
 
+// Layout pixels left free after a caption.
+constexpr int kCaptionMargin = 2;
+
 // The room a control gives its caption: up to its own right edge (a label,
-// sized to its text, up to its parent's), and never under a shown neighbour
-// that begins to its right on the same rows.
+// sized to its text, up to its parent's), inside the frame a group box draws
+// along its edge, and never under a shown neighbour that begins to its right
+// on the same rows.
 int Room(QWidget* widget) {
   const QRect own = widget->geometry();
   QWidget* parent = widget->parentWidget();
-  int right = qobject_cast<QLabel*>(widget) ? parent->width() - 2 : own.left() + own.width();
-  right = std::min(right, parent->width());
+  constexpr int kFrame = 2;
+  int right = qobject_cast<QLabel*>(widget) ? parent->width() : own.left() + own.width();
+  right = std::min(right, parent->width() - kFrame);
   for (QObject* object : parent->children()) {
     auto* sibling = qobject_cast<QWidget*>(object);
     if (sibling == nullptr || sibling == widget || sibling->isHidden()) continue;
@@ -232,7 +237,7 @@ class QtScaledWindowTest : public ::testing::WithParamInterface<int>,
   QtScaledWindowTest() : ScaleFactorSetting(GetParam()) {}
 };
 
-// Every caption of both windows fits its room in the font it is drawn in,
+// Every caption of both windows fits its room, with a margin, in the font it is drawn in,
 // and the letters grow with the display as the layout does: the layout's
 // 11-pixel faces draw capitals 8 or 9 pixels tall at 96 DPI.
 TEST_P(QtScaledWindowTest, EveryCaptionFitsItsControl) {
@@ -245,10 +250,11 @@ TEST_P(QtScaledWindowTest, EveryCaptionFitsItsControl) {
       const int needed = NeededWidth(widget);
       // A tab's page is laid out once it is shown.
       if (needed == 0 || !widget->isVisible() || !checked.insert(widget).second) continue;
-      EXPECT_LE(needed, Room(widget)) << widget->metaObject()->className() << " \""
-                                      << widget->property("text").toString().toStdString()
-                                      << widget->property("title").toString().toStdString()
-                                      << "\" in " << widget->font().family().toStdString();
+      EXPECT_LE(needed + kCaptionMargin, Room(widget))
+          << widget->metaObject()->className() << " \""
+          << widget->property("text").toString().toStdString()
+          << widget->property("title").toString().toStdString() << "\" in "
+          << widget->font().family().toStdString();
     }
   };
   QTimer::singleShot(500, [&] {

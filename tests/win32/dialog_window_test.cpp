@@ -228,14 +228,16 @@ int NeededWidth(HWND window) {
 }
 
 // The room a control gives its caption: up to its own right edge (a label,
-// sized to its text, up to its parent's), and never under a shown neighbour
-// that begins to its right on the same rows.
+// sized to its text, up to its parent's), inside the frame a group box draws
+// along its edge, and never under a shown neighbour that begins to its right
+// on the same rows.
 int Room(HWND window) {
   const RECT own = PlaceInParent(window);
   RECT parent;
   GetClientRect(GetParent(window), &parent);
-  LONG right = _wcsicmp(ClassOf(window).c_str(), L"Static") == 0 ? parent.right - 2 : own.right;
-  right = std::min(right, parent.right);
+  constexpr LONG kFrame = 2;
+  LONG right = _wcsicmp(ClassOf(window).c_str(), L"Static") == 0 ? parent.right : own.right;
+  right = std::min(right, parent.right - kFrame);
   for (HWND sibling = GetWindow(GetParent(window), GW_CHILD); sibling != nullptr;
        sibling = GetWindow(sibling, GW_HWNDNEXT)) {
     if (sibling == window || !IsWindowVisible(sibling)) continue;
@@ -247,6 +249,9 @@ int Room(HWND window) {
   }
   return right - own.left;
 }
+
+// Pixels left free after a caption, at any DPI.
+constexpr int kCaptionMargin = 2;
 
 struct CaptionFit {
   std::wstring caption;
@@ -301,7 +306,7 @@ void MeasureEveryCaption(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 // Every caption of both windows is drawn in the face the layouts name and
-// fits its room.
+// fits its room with a margin: a last letter against a frame reads as cut off.
 TEST(DialogWindowTest, EveryCaptionFitsItsControl) {
   SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   UnattendedWin32Renderer renderer(GetModuleHandleW(nullptr));
@@ -316,7 +321,7 @@ TEST(DialogWindowTest, EveryCaptionFitsItsControl) {
   for (const CaptionFit& fit : fits) {
     const std::string caption = win32::FromWideLossy(fit.caption);
     EXPECT_EQ(fit.face, L"MS Sans Serif") << caption;
-    EXPECT_LE(fit.needed, fit.room) << "\"" << caption << "\"";
+    EXPECT_LE(fit.needed + kCaptionMargin, fit.room) << "\"" << caption << "\"";
   }
 }
 

@@ -438,10 +438,12 @@ void Win32Renderer::RunMessageLoop(TApplication& application) {
 }
 
 void Win32Renderer::Dispatch(MSG& message) {
-  // Tab and the arrow keys move between the controls of a form.
+  // A form answers the keys of a dialog; the system's dialog navigation
+  // is left the accelerators and the keys a control passes on.
   const HWND root = GetAncestor(message.hwnd, GA_ROOT);
-  if (root != nullptr && dynamic_cast<TForm*>(ControlOf(root)) != nullptr &&
-      IsDialogMessageW(root, &message)) {
+  if (auto* form = root == nullptr ? nullptr : dynamic_cast<TForm*>(ControlOf(root));
+      form != nullptr &&
+      (dialog_keys_.Handle(*form, root, message) || IsDialogMessageW(root, &message))) {
     return;
   }
   TranslateMessage(&message);

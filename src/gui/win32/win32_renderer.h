@@ -10,6 +10,7 @@
 #include "forms/form.h"
 #include "forms/native_renderer.h"
 #include "forms/timer.h"
+#include "gui/win32/win32_dialog_keys.h"
 #include "gui/win32/win32_window_builder.h"
 
 namespace tb {
@@ -85,6 +86,9 @@ class Win32Renderer : public NativeRenderer {
   // Alive until the windows that use them are gone.
   std::vector<win32::UniqueFont> fonts_;
   std::map<HWND, HFONT> panel_fonts_;
+  Win32DialogKeys dialog_keys_{
+      [this](const TComponent& component) { return WindowOf(component); },
+      [this](const std::function<void()>& handler) { RunHandler(handler); }};
 };
 
 }  // namespace tb

@@ -80,6 +80,7 @@ void Win32WindowBuilder::Visit(TForm&) {
 
 void Win32WindowBuilder::Visit(TPanel& panel) {
   built_.style = WS_CLIPCHILDREN;
+  built_.extendedStyle = WS_EX_CONTROLPARENT;
   built_.paint = [&panel](HWND window, HDC dc) {
     RECT edge;
     GetClientRect(window, &edge);
@@ -126,7 +127,8 @@ void Win32WindowBuilder::Visit(TMemo& memo) {
 
 void Win32WindowBuilder::Visit(TButton& button) {
   built_.windowClass = L"BUTTON";
-  built_.style = BS_PUSHBUTTON | WS_TABSTOP;
+  // The default button is drawn with the heavier frame of the one Enter clicks.
+  built_.style = (button.IsDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP;
   built_.update = [&button](HWND window, Property property) {
     if (property == Property::Caption) SetText(window, button.Caption());
   };
@@ -219,6 +221,7 @@ void Win32WindowBuilder::Visit(TComboBox& comboBox) {
 
 void Win32WindowBuilder::Visit(TGroupBox& groupBox) {
   built_.style = WS_CLIPCHILDREN;
+  built_.extendedStyle = WS_EX_CONTROLPARENT;
   built_.paint = [&groupBox](HWND window, HDC dc) {
     // The layout's pixels are those of 96 DPI.
     const auto scaled = [window](int pixels) {
@@ -240,15 +243,16 @@ void Win32WindowBuilder::Visit(TPageControl& pageControl) {
   // The tab row is a tab control inside; the pages are windows of their own,
   // placed by the model.
   built_.style = WS_CLIPCHILDREN;
+  built_.extendedStyle = WS_EX_CONTROLPARENT;
   auto tabs = std::make_shared<HWND>(nullptr);
   built_.created = [tabs, &pageControl](HWND window) {
     const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     RECT area;
     GetClientRect(window, &area);
-    *tabs = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
-                            area.right, area.bottom, window, nullptr, GetModuleHandleW(nullptr),
-                            nullptr);
+    *tabs = CreateWindowExW(0, WC_TABCONTROLW, L"",
+                            WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0, area.right,
+                            area.bottom, window, nullptr, GetModuleHandleW(nullptr), nullptr);
     int index = 0;
     for (const TTabSheet* page : pageControl.Pages()) {
       std::wstring caption = ToWidePath(page->Caption());
@@ -284,6 +288,7 @@ void Win32WindowBuilder::Visit(TPageControl& pageControl) {
 
 void Win32WindowBuilder::Visit(TTabSheet&) {
   built_.style = WS_CLIPCHILDREN;
+  built_.extendedStyle = WS_EX_CONTROLPARENT;
 }
 
 void Win32WindowBuilder::Visit(TBanner& banner) {
