@@ -1,6 +1,7 @@
 #include "platform/posix/display_probe.h"
 
 #include <gtest/gtest.h>
+
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -167,9 +169,16 @@ TEST(DisplayProbeTest, AListenerThatNeverAnswersIsNoDisplay) {
   const auto silentTcp = LoopbackServer(true);
   const auto silentCompositor = UnixServer(scratch / "wayland-0", false, true);
   ASSERT_TRUE(silentX->Listening() && silentTcp->Listening() && silentCompositor->Listening());
-  EXPECT_FALSE(XDisplayReachable(socketFile));
-  EXPECT_FALSE(XDisplayReachable("127.0.0.1:" + std::to_string(silentTcp->Port() - 6000)));
-  EXPECT_FALSE(WaylandDisplayReachable("wayland-0", scratch.Root()));
+  // Each probe waits out its own limit: the three wait side by side.
+  auto unixX = std::async(std::launch::async, [&] { return XDisplayReachable(socketFile); });
+  auto tcpX = std::async(std::launch::async, [&] {
+    return XDisplayReachable("127.0.0.1:" + std::to_string(silentTcp->Port() - 6000));
+  });
+  auto wayland = std::async(std::launch::async,
+                            [&] { return WaylandDisplayReachable("wayland-0", scratch.Root()); });
+  EXPECT_FALSE(unixX.get());
+  EXPECT_FALSE(tcpX.get());
+  EXPECT_FALSE(wayland.get());
 }
 
 TEST(DisplayProbeTest, WaylandDisplayIsReachableOnlyWhileItsCompositorAnswers) {
