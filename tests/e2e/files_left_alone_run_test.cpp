@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "child_process.h"
 #include "folder_listing.h"
+#include "python_judge.h"
 
 namespace tb {
 namespace {
@@ -47,20 +47,13 @@ class FilesLeftAloneRunTest : public ::testing::Test {
   // The "messages" of a plan as python3's JSON parser reads them, one a
   // line; "!" when the plan is no valid JSON.
   std::string MessagesByPython(const std::string& json) {
-    const fs::path file = root_ / "plan.json";
-    std::ofstream(file, std::ios::binary) << json;
-    const std::string command =
-        "/usr/bin/python3 -c 'import json,sys\n"
+    return testing::PythonReads(
+        root_ / "plan.json", json,
+        "import json,sys\n"
         "try: p = json.loads(open(sys.argv[1], \"rb\").read().decode(\"utf-8\"))\n"
         "except Exception: print(\"!\"); sys.exit()\n"
         "print(len(p[\"changes\"]), \"changes\")\n"
-        "for m in p[\"messages\"]: print(m)\n"
-        "' " +
-        file.string() + " > " + file.string() + ".out";
-    if (std::system(command.c_str()) != 0) return "python3 failed";
-    std::stringstream parsed;
-    parsed << std::ifstream(file.string() + ".out").rdbuf();
-    return parsed.str();
+        "for m in p[\"messages\"]: print(m)\n");
   }
 
   fs::path root_;

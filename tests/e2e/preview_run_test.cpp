@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "child_process.h"
+#include "python_judge.h"
 #include "scratch_folder.h"
 
 namespace tb {
@@ -111,22 +112,16 @@ std::string Hex(const std::string& bytes) {
 // the hex of the bytes it stands for, one per character. "!" when the text
 // is no valid UTF-8 JSON.
 std::string ParsedByPython(const fs::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
-  const std::string command =
-      "/usr/bin/python3 -c 'import json,sys\n"
+  return testing::PythonReads(
+      file, text,
+      "import json,sys\n"
       "try: p = json.loads(open(sys.argv[1], \"rb\").read().decode(\"utf-8\"))\n"
       "except Exception: print(\"!\"); sys.exit()\n"
       "for c in [p] + p[\"changes\"]:\n"
       "  for k in sorted(c):\n"
       "    if k.startswith(\"raw_\"): print(k, c[k].encode(\"latin-1\").hex())\n"
       "    elif isinstance(c[k], str): print(k, c[k].encode(\"utf-8\").hex())\n"
-      "for m in p[\"messages\"]: print(\"message\", m.encode(\"utf-8\").hex())\n"
-      "' " +
-      file.string() + " > " + file.string() + ".out";
-  if (std::system(command.c_str()) != 0) return "python3 failed";
-  std::stringstream parsed;
-  parsed << std::ifstream(file.string() + ".out").rdbuf();
-  return parsed.str();
+      "for m in p[\"messages\"]: print(\"message\", m.encode(\"utf-8\").hex())\n");
 }
 
 // A folder whose name is not UTF-8 still gives valid UTF-8 JSON: each such
