@@ -11,6 +11,7 @@
 
 #include "app/program.h"
 #include "fake_shell_integration.h"
+#include "gui/win32/gdi_handles.h"
 #include "gui/win32/win32_renderer.h"
 #include "platform/platform.h"
 #include "platform/win32/wide_text.h"
@@ -206,30 +207,28 @@ class FontDc {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    const HDC memory = CreateCompatibleDC(dc_);
-    const HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    const HGDIOBJ oldFont = SelectObject(memory, GetCurrentObject(dc_, OBJ_FONT));
+    const win32::UniqueMemoryDc memory(CreateCompatibleDC(dc_));
+    const win32::UniqueBitmap bitmap(
+        CreateDIBSection(memory.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const win32::Selected drawnOn(memory.Get(), bitmap.Get());
+    const win32::Selected drawnIn(memory.Get(), GetCurrentObject(dc_, OBJ_FONT));
     RECT all{0, 0, width, height};
-    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SetTextColor(memory, RGB(0, 0, 0));
-    SetBkMode(memory, TRANSPARENT);
-    TextOutW(memory, 0, 0, text.c_str(), static_cast<int>(text.size()));
+    FillRect(memory.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(memory.Get(), RGB(0, 0, 0));
+    SetBkMode(memory.Get(), TRANSPARENT);
+    TextOutW(memory.Get(), 0, 0, text.c_str(), static_cast<int>(text.size()));
     GdiFlush();
     const auto* pixels = static_cast<const DWORD*>(bits);
     int runs = 0;
     bool inked = false;
     for (int x = 0; x < width; ++x) {
       bool column = false;
-      for (int y = 0; y < height; ++y)
-        column = column || (pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF;
+      for (int y = 0; y < height && !column; ++y) {
+        column = (pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF;
+      }
       if (column && !inked) ++runs;
       inked = column;
     }
-    SelectObject(memory, oldFont);
-    SelectObject(memory, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
     return runs;
   }
 
