@@ -218,6 +218,32 @@ int CapitalHeight(const QWidget& window) {
   return inked;
 }
 
+// How many runs of inked columns "--" makes in the window's font, drawn at
+// its device pixel ratio: two hyphens drawn apart make two.
+int HyphenRuns(const QWidget& window) {
+  const double ratio = window.devicePixelRatioF();
+  const QFontMetrics metrics(window.font());
+  const QString text = "--";
+  QImage image(QSize(metrics.horizontalAdvance(text) + 4, metrics.height()) * ratio,
+               QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setFont(window.font());
+  painter.setPen(Qt::black);
+  painter.drawText(QPoint(2, metrics.ascent()), text);
+  painter.end();
+  int runs = 0;
+  bool inked = false;
+  for (int x = 0; x < image.width(); ++x) {
+    bool column = false;
+    for (int y = 0; y < image.height() && !column; ++y) column = qGray(image.pixel(x, y)) < 128;
+    if (column && !inked) ++runs;
+    inked = column;
+  }
+  return runs;
+}
+
 // Qt scales the whole window by QT_SCALE_FACTOR, as by a display of that many
 // times 96 DPI; the test's QApplication is made after it is set.
 class ScaleFactorSetting {
@@ -239,13 +265,16 @@ class QtScaledWindowTest : public ::testing::WithParamInterface<int>,
 
 // Every caption of both windows fits its room, with a margin, in the font it is drawn in,
 // and the letters grow with the display as the layout does: the layout's
-// 11-pixel faces draw capitals 8 or 9 pixels tall at 96 DPI.
+// 11-pixel faces draw capitals 8 or 9 pixels tall at 96 DPI. Two hyphens stay
+// apart at every scale.
 TEST_P(QtScaledWindowTest, EveryCaptionFitsItsControl) {
   const double scale = GetParam() / 96.0;
   std::set<QWidget*> checked;
   const auto check = [&](QWidget* window) {
     EXPECT_DOUBLE_EQ(window->devicePixelRatioF(), scale);
     EXPECT_GE(CapitalHeight(*window), 7 * scale) << window->font().family().toStdString();
+    // "--undo" reads as an option, not as a dash.
+    EXPECT_EQ(HyphenRuns(*window), 2) << window->font().family().toStdString();
     for (QWidget* widget : window->findChildren<QWidget*>()) {
       const int needed = NeededWidth(widget);
       // A tab's page is laid out once it is shown.

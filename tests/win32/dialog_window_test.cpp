@@ -11,6 +11,7 @@
 
 #include "app/program.h"
 #include "fake_shell_integration.h"
+#include "gui/win32/gdi_handles.h"
 #include "gui/win32/win32_renderer.h"
 #include "platform/platform.h"
 #include "platform/win32/wide_text.h"
@@ -191,6 +192,45 @@ class FontDc {
     GetTextFaceW(dc_, LF_FACESIZE, face);
     return face;
   }
+  // Whether the font has outlines: a face of bitmaps has none to give.
+  bool Scalable() const {
+    GLYPHMETRICS metrics{};
+    constexpr MAT2 kIdentity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    return GetGlyphOutlineW(dc_, L'-', GGO_NATIVE, &metrics, 0, nullptr, &kIdentity) != GDI_ERROR;
+  }
+  // How many runs of inked columns the text makes, drawn black on white.
+  int InkRuns(const std::wstring& text) const {
+    const int width = Width(text);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc_, &metrics);
+    const int height = metrics.tmHeight;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const win32::UniqueMemoryDc memory(CreateCompatibleDC(dc_));
+    const win32::UniqueBitmap bitmap(
+        CreateDIBSection(memory.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const win32::Selected drawnOn(memory.Get(), bitmap.Get());
+    const win32::Selected drawnIn(memory.Get(), GetCurrentObject(dc_, OBJ_FONT));
+    RECT all{0, 0, width, height};
+    FillRect(memory.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(memory.Get(), RGB(0, 0, 0));
+    SetBkMode(memory.Get(), TRANSPARENT);
+    TextOutW(memory.Get(), 0, 0, text.c_str(), static_cast<int>(text.size()));
+    GdiFlush();
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    int runs = 0;
+    bool inked = false;
+    for (int x = 0; x < width; ++x) {
+      bool column = false;
+      for (int y = 0; y < height && !column; ++y) {
+        column = (pixels[y * width + x] & 0xFFFFFF) != 0xFFFFFF;
+      }
+      if (column && !inked) ++runs;
+      inked = column;
+    }
+    return runs;
+  }
 
  private:
   HWND window_;
@@ -256,6 +296,8 @@ constexpr int kCaptionMargin = 2;
 struct CaptionFit {
   std::wstring caption;
   std::wstring face;
+  bool scalable;
+  int hyphenRuns;
   int needed;
   int room;
 };
@@ -272,7 +314,9 @@ void MeasureShownCaptions(HWND form, std::set<HWND>& seen) {
         const int needed = NeededWidth(window);
         if (needed == 0) return TRUE;
         seenWindows.insert(window);
-        fits.push_back({TextOf(window), FontDc(window).Face(), needed, Room(window)});
+        const FontDc font(window);
+        fits.push_back({TextOf(window), font.Face(), font.Scalable(), font.InkRuns(L"--"), needed,
+                        Room(window)});
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&seen));
@@ -305,8 +349,11 @@ void MeasureEveryCaption(HWND, UINT, UINT_PTR id, DWORD) {
   PostQuitMessage(0);
 }
 
-// Every caption of both windows is drawn in the face the layouts name and
-// fits its room with a margin: a last letter against a frame reads as cut off.
+// Every caption of both windows fits its room with a margin: a last letter
+// against a frame reads as cut off. At 96 DPI the captions are drawn in the
+// face the layouts name, at its own size; at any other in a scalable face,
+// since the layouts' face of bitmaps scaled up joins two hyphens into one
+// dash ("--undo").
 TEST(DialogWindowTest, EveryCaptionFitsItsControl) {
   SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
   UnattendedWin32Renderer renderer(GetModuleHandleW(nullptr));
@@ -320,7 +367,13 @@ TEST(DialogWindowTest, EveryCaptionFitsItsControl) {
   EXPECT_GT(fits.size(), 40u);
   for (const CaptionFit& fit : fits) {
     const std::string caption = win32::FromWideLossy(fit.caption);
-    EXPECT_EQ(fit.face, L"MS Sans Serif") << caption;
+    if (GetDpiForSystem() == USER_DEFAULT_SCREEN_DPI) {
+      EXPECT_EQ(fit.face, L"MS Sans Serif") << caption;
+    } else {
+      EXPECT_NE(fit.face, L"MS Sans Serif") << caption;
+      EXPECT_TRUE(fit.scalable) << caption;
+    }
+    EXPECT_EQ(fit.hyphenRuns, 2) << "\"--\" in the font of \"" << caption << "\"";
     EXPECT_LE(fit.needed + kCaptionMargin, fit.room) << "\"" << caption << "\"";
   }
 }

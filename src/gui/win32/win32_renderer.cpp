@@ -2,6 +2,7 @@
 
 #include "forms/application.h"
 #include "forms/controls.h"
+#include "gui/win32/win32_layout_font.h"
 #include "platform/win32/wide_text.h"
 
 namespace tb {
@@ -260,13 +261,21 @@ int Win32Renderer::Scaled(HWND window, int pixels) {
   return MulDiv(pixels, static_cast<int>(GetDpiForWindow(window)), USER_DEFAULT_SCREEN_DPI);
 }
 
+namespace {
+
+void CollectCaptions(const TControl& parent, std::vector<std::wstring>& captions) {
+  for (const TControl* control : parent.Controls()) {
+    if (!control->Caption().empty()) captions.push_back(ToWidePath(control->Caption()));
+    CollectCaptions(*control, captions);
+  }
+}
+
+}  // namespace
+
 HFONT Win32Renderer::FormFont(const TForm& form, HWND window) {
-  return fonts_
-      .emplace_back(CreateFontW(Scaled(window, form.Font().height), 0, 0, 0, FW_NORMAL, FALSE,
-                                FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
-                                ToWidePath(form.Font().name).c_str()))
-      .Get();
+  std::vector<std::wstring> captions;
+  CollectCaptions(form, captions);
+  return fonts_.emplace_back(MakeLayoutFont(form.Font(), GetDpiForWindow(window), captions)).Get();
 }
 
 void Win32Renderer::BuildWindow(TForm& form) {
