@@ -11,6 +11,7 @@
 
 #include "child_process.h"
 #include "kill_run_files.h"
+#include "replayable_seed.h"
 
 namespace tb {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(KillRunTest, EveryFileSurvivesWholeWhereverTheRunIsKilled) {
   ASSERT_EQ(testing::EntriesOf(watched), done);
   const auto workLength = std::chrono::steady_clock::now() - started;
 
-  std::mt19937 random(std::random_device{}());
+  std::mt19937 random(testing::ReplayableSeed());
   std::uniform_int_distribution<std::int64_t> moment(
       0, std::chrono::duration_cast<std::chrono::microseconds>(workLength).count());
   for (int run = 1; run <= kKills; ++run) {

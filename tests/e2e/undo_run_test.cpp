@@ -16,6 +16,7 @@
 #include "child_process.h"
 #include "core/undo_journal.h"
 #include "folder_listing.h"
+#include "replayable_seed.h"
 #include "scratch_folder.h"
 #include "small_disk.h"
 #include "tag_bytes.h"
@@ -93,7 +94,7 @@ class UndoRunTest : public ::testing::Test {
   template <class Prepare, class Start>
   void ExpectKilledRunsUndone(std::chrono::steady_clock::duration span, Prepare prepare,
                               Start start) {
-    std::mt19937 random(std::random_device{}());
+    std::mt19937 random(testing::ReplayableSeed());
     std::uniform_int_distribution<std::int64_t> moment(
         0, std::chrono::duration_cast<std::chrono::microseconds>(span).count());
     for (int run = 1; run <= kKilledRuns; ++run) {

@@ -15,6 +15,7 @@
 #include "links_and_drives.h"
 #include "platform/win32/unique_handle.h"
 #include "program_window.h"
+#include "replayable_seed.h"
 #include "scratch_folder.h"
 #include "settings_key_test.h"
 
@@ -166,7 +167,7 @@ TEST_F(KillRunTest, EveryFileSurvivesWholeWhereverTheRunIsKilled) {
             << ms(firstChange) << " ms after the start\n";
 
   // Each kill in its own slice of the work, so that they reach every pass.
-  std::mt19937 random(std::random_device{}());
+  std::mt19937 random(testing::ReplayableSeed());
   std::uniform_real_distribution<double> within(0, 1);
   for (int run = 0; run < kKills; ++run) {
     const fs::path music = FreshCopy(run + 1);
