@@ -1,6 +1,9 @@
 #include "app/form2.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "config/settings.h"
 #include "config/shell_verb.h"
@@ -14,6 +17,27 @@ namespace {
 void EnableAll(std::initializer_list<TControl*> controls, bool enabled) {
   for (TControl* control : controls) control->SetEnabled(enabled);
 }
+
+// Holds back the click handlers of a form's check boxes while it lives, so
+// that boxes set by the program run no rule.
+class SilentCheckBoxes {
+ public:
+  explicit SilentCheckBoxes(const TForm& form) {
+    for (const auto& component : form.Components()) {
+      if (auto* box = dynamic_cast<TCheckBox*>(component.get())) {
+        held_.emplace_back(box, std::exchange(box->OnClick, nullptr));
+      }
+    }
+  }
+  ~SilentCheckBoxes() {
+    for (auto& [box, handler] : held_) box->OnClick = std::move(handler);
+  }
+  SilentCheckBoxes(const SilentCheckBoxes&) = delete;
+  SilentCheckBoxes& operator=(const SilentCheckBoxes&) = delete;
+
+ private:
+  std::vector<std::pair<TCheckBox*, std::function<void()>>> held_;
+};
 
 // The dialog's controls as the settings table names them.
 class FormControls : public SettingControls {
@@ -126,22 +150,29 @@ void TForm2::Open() {
   SetCaption(std::string("tarnBrooklet - rename v") + kVersion);
   FillGenreList();
   for (const char* form : kBitDisplayForms) ComboBox2.AddItem(form);
-  FormControls controls(*this);
-  FillDialog(registry_, controls);
+  {
+    const SilentCheckBoxes silent(*this);
+    FormControls controls(*this);
+    FillDialog(registry_, controls);
+    ApplyRulesToFilledBoxes();
+  }
   PageControl1.SetActivePageIndex(0);
-  if (CheckBox18.Checked()) {
-    DisableAndUncheck(CheckBox12);
-    Label6.SetEnabled(false);
-  }
-  if (CheckBox19.Checked()) {
-    DisableAndUncheck(CheckBox10);
-    DisableAndUncheck(CheckBox13);
-    EnableAll({&Label4, &Label5, &Edit5}, false);
-  } else {
-    EnableAll({&CheckBox10, &CheckBox13, &Label4, &Label5, &Edit5}, true);
-  }
-  Edit5.SetEnabled(CheckBox13.Checked());
   Show();
+}
+
+// Each rule once, for the state the boxes were filled with. Run while the
+// boxes are silent, so that no rule undoes another; of the two exclusive
+// moves stored together, recursion wins.
+void TForm2::ApplyRulesToFilledBoxes() {
+  CheckBox8Click();
+  if (CheckBox18.Checked()) {
+    CheckBox18Click();
+  } else if (CheckBox21.Checked()) {
+    CheckBox21Click();
+  }
+  if (CheckBox19.Checked()) CheckBox19Click();
+  // Unlike its rule, the filled comment box leaves the stored comment shown.
+  Edit5.SetEnabled(CheckBox13.Checked());
 }
 
 void TForm2::DisableAndUncheck(TCheckBox& box) {

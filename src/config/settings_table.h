@@ -51,10 +51,7 @@ struct Setting {
   bool missingReadsOn = false;
 };
 
-// In the order the dialog's OK writes them and its opening fills them. The
-// rules between the boxes see their changes in the order they need: a box
-// comes before the controls its rule changes (CheckBox13 before Edit5, whose
-// stored text replaces the default comment the rule puts in).
+// In the order the dialog's OK writes them and its opening fills them.
 inline constexpr std::array kSettings = [] {
   using enum SettingKind;
   return std::to_array<Setting>({
