@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/setting_controls.h"
 #include "config/settings.h"
 #include "config/shell_verb.h"
 #include "embedded_resource.h"
@@ -39,33 +40,34 @@ class SilentCheckBoxes {
   std::vector<std::pair<TCheckBox*, std::function<void()>>> held_;
 };
 
-// The dialog's controls as the settings table names them.
+// The dialog's controls by the setting each shows.
 class FormControls : public SettingControls {
  public:
   explicit FormControls(const TForm& form) : form_(form) {}
 
-  bool Checked(std::string_view control) const override {
-    return form_.Find<TCheckBox>(control).Checked();
+  bool Checked(std::string_view setting) const override {
+    return form_.Find<TCheckBox>(ControlOf(setting)).Checked();
   }
-  void SetChecked(std::string_view control, bool checked) override {
-    form_.Find<TCheckBox>(control).SetChecked(checked);
+  void SetChecked(std::string_view setting, bool checked) override {
+    form_.Find<TCheckBox>(ControlOf(setting)).SetChecked(checked);
   }
-  std::string Text(std::string_view control) const override {
-    if (auto* box = ComboBox(control)) return box->SelectedItem();
-    return form_.Find<TEdit>(control).Text();
+  std::string Text(std::string_view setting) const override {
+    if (auto* box = ComboBox(setting)) return box->SelectedItem();
+    return form_.Find<TEdit>(ControlOf(setting)).Text();
   }
-  void SetText(std::string_view control, const std::string& text) override {
-    if (auto* box = ComboBox(control)) {
+  void SetText(std::string_view setting, const std::string& text) override {
+    if (auto* box = ComboBox(setting)) {
       const auto& items = box->Items();
       const auto found = std::find(items.begin(), items.end(), text);
       box->SetItemIndex(found == items.end() ? -1 : static_cast<int>(found - items.begin()));
     } else {
-      form_.Find<TEdit>(control).SetText(text);
+      form_.Find<TEdit>(ControlOf(setting)).SetText(text);
     }
   }
 
  private:
-  TComboBox* ComboBox(std::string_view control) const {
+  TComboBox* ComboBox(std::string_view setting) const {
+    const std::string_view control = ControlOf(setting);
     for (const auto& component : form_.Components()) {
       if (component->Name() == control) return dynamic_cast<TComboBox*>(component.get());
     }
