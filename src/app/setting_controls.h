@@ -56,8 +56,8 @@ constexpr std::string_view ControlOf(std::string_view setting) {
   return {};
 }
 
-// The dialog shows and stores every value of the settings key, each in a
-// control of its own.
+// The dialog shows and stores every value of the settings key, and nothing
+// else.
 constexpr bool EverySettingHasItsControl() {
   for (const Setting& setting : kSettings) {
     if (ControlOf(setting.name).empty()) return false;
