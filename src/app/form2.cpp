@@ -1,7 +1,11 @@
 #include "app/form2.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
+#include "app/setting_controls.h"
 #include "config/settings.h"
 #include "config/shell_verb.h"
 #include "embedded_resource.h"
@@ -15,33 +19,55 @@ void EnableAll(std::initializer_list<TControl*> controls, bool enabled) {
   for (TControl* control : controls) control->SetEnabled(enabled);
 }
 
-// The dialog's controls as the settings table names them.
+// Holds back the click handlers of a form's check boxes while it lives, so
+// that boxes set by the program run no rule.
+class SilentCheckBoxes {
+ public:
+  explicit SilentCheckBoxes(const TForm& form) {
+    for (const auto& component : form.Components()) {
+      if (auto* box = dynamic_cast<TCheckBox*>(component.get())) {
+        held_.emplace_back(box, std::exchange(box->OnClick, nullptr));
+      }
+    }
+  }
+  ~SilentCheckBoxes() {
+    for (auto& [box, handler] : held_) box->OnClick = std::move(handler);
+  }
+  SilentCheckBoxes(const SilentCheckBoxes&) = delete;
+  SilentCheckBoxes& operator=(const SilentCheckBoxes&) = delete;
+
+ private:
+  std::vector<std::pair<TCheckBox*, std::function<void()>>> held_;
+};
+
+// The dialog's controls by the setting each shows.
 class FormControls : public SettingControls {
  public:
   explicit FormControls(const TForm& form) : form_(form) {}
 
-  bool Checked(std::string_view control) const override {
-    return form_.Find<TCheckBox>(control).Checked();
+  bool Checked(std::string_view setting) const override {
+    return form_.Find<TCheckBox>(ControlOf(setting)).Checked();
   }
-  void SetChecked(std::string_view control, bool checked) override {
-    form_.Find<TCheckBox>(control).SetChecked(checked);
+  void SetChecked(std::string_view setting, bool checked) override {
+    form_.Find<TCheckBox>(ControlOf(setting)).SetChecked(checked);
   }
-  std::string Text(std::string_view control) const override {
-    if (auto* box = ComboBox(control)) return box->SelectedItem();
-    return form_.Find<TEdit>(control).Text();
+  std::string Text(std::string_view setting) const override {
+    if (auto* box = ComboBox(setting)) return box->SelectedItem();
+    return form_.Find<TEdit>(ControlOf(setting)).Text();
   }
-  void SetText(std::string_view control, const std::string& text) override {
-    if (auto* box = ComboBox(control)) {
+  void SetText(std::string_view setting, const std::string& text) override {
+    if (auto* box = ComboBox(setting)) {
       const auto& items = box->Items();
       const auto found = std::find(items.begin(), items.end(), text);
       box->SetItemIndex(found == items.end() ? -1 : static_cast<int>(found - items.begin()));
     } else {
-      form_.Find<TEdit>(control).SetText(text);
+      form_.Find<TEdit>(ControlOf(setting)).SetText(text);
     }
   }
 
  private:
-  TComboBox* ComboBox(std::string_view control) const {
+  TComboBox* ComboBox(std::string_view setting) const {
+    const std::string_view control = ControlOf(setting);
     for (const auto& component : form_.Components()) {
       if (component->Name() == control) return dynamic_cast<TComboBox*>(component.get());
     }
@@ -126,22 +152,29 @@ void TForm2::Open() {
   SetCaption(std::string("tarnBrooklet - rename v") + kVersion);
   FillGenreList();
   for (const char* form : kBitDisplayForms) ComboBox2.AddItem(form);
-  FormControls controls(*this);
-  FillDialog(registry_, controls);
+  {
+    const SilentCheckBoxes silent(*this);
+    FormControls controls(*this);
+    FillDialog(registry_, controls);
+    ApplyRulesToFilledBoxes();
+  }
   PageControl1.SetActivePageIndex(0);
-  if (CheckBox18.Checked()) {
-    DisableAndUncheck(CheckBox12);
-    Label6.SetEnabled(false);
-  }
-  if (CheckBox19.Checked()) {
-    DisableAndUncheck(CheckBox10);
-    DisableAndUncheck(CheckBox13);
-    EnableAll({&Label4, &Label5, &Edit5}, false);
-  } else {
-    EnableAll({&CheckBox10, &CheckBox13, &Label4, &Label5, &Edit5}, true);
-  }
-  Edit5.SetEnabled(CheckBox13.Checked());
   Show();
+}
+
+// Each rule once, for the state the boxes were filled with. Run while the
+// boxes are silent, so that no rule undoes another; of the two exclusive
+// moves stored together, recursion wins.
+void TForm2::ApplyRulesToFilledBoxes() {
+  CheckBox8Click();
+  if (CheckBox18.Checked()) {
+    CheckBox18Click();
+  } else if (CheckBox21.Checked()) {
+    CheckBox21Click();
+  }
+  if (CheckBox19.Checked()) CheckBox19Click();
+  // Unlike its rule, the filled comment box leaves the stored comment shown.
+  Edit5.SetEnabled(CheckBox13.Checked());
 }
 
 void TForm2::DisableAndUncheck(TCheckBox& box) {

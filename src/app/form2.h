@@ -24,7 +24,9 @@ class TForm2 : public TForm {
          JournalStore* undoJournal = nullptr);
 
   // Fills the dialog from the settings and shows it; the opening that the
-  // main window's Configuration button runs once it has hidden itself.
+  // main window's Configuration button runs once it has hidden itself. The
+  // boxes are filled without running their rules; each rule then runs once
+  // for the filled state, so the filling order does not matter.
   void Open();
   void FillGenreList();
 
@@ -86,6 +88,7 @@ class TForm2 : public TForm {
   TBanner& Banner1;
 
  private:
+  void ApplyRulesToFilledBoxes();
   void DisableAndUncheck(TCheckBox& box);
 
   TApplication& application_;

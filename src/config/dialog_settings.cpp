@@ -15,14 +15,13 @@ std::string ShownGenre(std::string stored) {
 
 void FillDialog(TRegistryEnhanced& registry, SettingControls& controls) {
   for (const Setting& setting : kSettings) {
-    if (setting.dialogControl.empty()) continue;
     const std::string name(setting.name);
     if (setting.kind == SettingKind::Flag) {
-      controls.SetChecked(setting.dialogControl, ReadSettingsFlag(registry, name));
+      controls.SetChecked(setting.name, ReadSettingsFlag(registry, name));
     } else {
       std::string text = ReadSettingsText(registry, name);
       if (setting.shown != nullptr) text = setting.shown(std::move(text));
-      controls.SetText(setting.dialogControl, text);
+      controls.SetText(setting.name, text);
     }
   }
 }
@@ -30,12 +29,11 @@ void FillDialog(TRegistryEnhanced& registry, SettingControls& controls) {
 void StoreDialog(TRegistryEnhanced& registry, const SettingControls& controls) {
   registry.SetKey(kSettingsKey);
   for (const Setting& setting : kSettings) {
-    if (setting.dialogControl.empty()) continue;
     const std::string name(setting.name);
     if (setting.kind == SettingKind::Flag) {
-      registry.WriteValue(name, Variant::Boolean(controls.Checked(setting.dialogControl)));
+      registry.WriteValue(name, Variant::Boolean(controls.Checked(setting.name)));
     } else {
-      std::string text = controls.Text(setting.dialogControl);
+      std::string text = controls.Text(setting.name);
       if (setting.stored != nullptr) text = setting.stored(std::move(text));
       registry.WriteValue(name, Variant::String(std::move(text)));
     }

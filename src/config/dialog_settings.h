@@ -7,7 +7,7 @@
 #include "components/registry_enhanced.h"
 
 // The settings as the configuration dialog shows and stores them, one
-// control for each value of the settings table that names a control.
+// control for each value of the settings table.
 namespace tb {
 
 inline constexpr char kSettingsSaved[] =
@@ -29,16 +29,17 @@ inline constexpr char kDefaultBitDisplay[] = "(bitrate,stereo)";
 std::string ShownBitDisplay(std::string stored);
 std::string ShownGenre(std::string stored);
 
-// The dialog's controls by name: a check box holds a flag; an edit box its
-// text, a combo box the text of its selected entry (none selected: empty).
+// The dialog's controls by the setting each shows: a check box holds a flag;
+// an edit box its text, a combo box the text of its selected entry (none
+// selected: empty).
 class SettingControls {
  public:
   virtual ~SettingControls() = default;
-  virtual bool Checked(std::string_view control) const = 0;
-  virtual void SetChecked(std::string_view control, bool checked) = 0;
-  virtual std::string Text(std::string_view control) const = 0;
+  virtual bool Checked(std::string_view setting) const = 0;
+  virtual void SetChecked(std::string_view setting, bool checked) = 0;
+  virtual std::string Text(std::string_view setting) const = 0;
   // A combo box selects the entry equal to the text, or none.
-  virtual void SetText(std::string_view control, const std::string& text) = 0;
+  virtual void SetText(std::string_view setting, const std::string& text) = 0;
 };
 
 // Fills every control from its value in table order; a missing value is

@@ -11,9 +11,8 @@
 #include "core/windows1252.h"
 
 // Every value of the settings key, once: its name and kind, the RunOptions
-// field it is loaded into, the dialog control that shows it, and what the
-// first-run offer stores. The loaders, the dialog's read and write and the
-// first-run offer all walk this table, so a new setting is a new row.
+// field it is loaded into, and what the first-run offer stores. The loaders, the dialog's read and
+// write and the first-run offer all walk this table, so a new setting is a new row.
 namespace tb {
 
 enum class SettingKind { Flag, Text };
@@ -40,8 +39,6 @@ struct Setting {
   std::string_view name;
   SettingKind kind;
   RunOptionField runOption;
-  // Empty for a value the dialog neither shows nor writes.
-  std::string_view dialogControl;
   FirstRunValue firstRun;
   // How the dialog's text is stored, and how a stored text is shown; null
   // for as is.
@@ -51,47 +48,42 @@ struct Setting {
   bool missingReadsOn = false;
 };
 
-// In the order the dialog's OK writes them and its opening fills them. The
-// rules between the boxes see their changes in the order they need: a box
-// comes before the controls its rule changes (CheckBox13 before Edit5, whose
-// stored text replaces the default comment the rule puts in).
+// In the order the dialog's OK writes them and its opening fills them.
 inline constexpr std::array kSettings = [] {
   using enum SettingKind;
   return std::to_array<Setting>({
-      {"spaceToUnderscore", Flag, &RunOptions::spaceToUnderscore, "CheckBox1", kNotOffered},
-      {"addspace", Flag, &RunOptions::addspace, "CheckBox2", kOfferedOn},
-      {"moveThe", Flag, &RunOptions::moveThe, "CheckBox11", kOfferedOn},
-      {"lowercaseUnimportantWords", Flag, &RunOptions::lowercaseUnimportantWords, "CheckBox7",
-       kOfferedOn},
-      {"lowercaseWordlist", Text, {}, "Edit1", Offered(kFirstRunLowercaseWordlist), LowerCase},
-      {"uppercaseWords", Flag, &RunOptions::uppercaseWords, "CheckBox4", kOfferedOn},
-      {"uppercaseWordlist", Text, {}, "Edit2", Offered(kFirstRunUppercaseWordlist), UpperCase},
-      {"removeWords", Flag, &RunOptions::removeWords, "CheckBox6", kOfferedOn},
-      {"removeWordlist", Text, {}, "Edit3", Offered(kFirstRunRemoveWordlist)},
-      {"changeWords", Flag, &RunOptions::changeWords, "CheckBox9", kOfferedOn},
-      {"changeWordlist", Text, {}, "Edit4", Offered(kFirstRunChangeWordlist)},
-      {"BitDisplay", Text, &RunOptions::bitDisplay, "ComboBox2", kNotOffered, nullptr,
-       ShownBitDisplay},
-      {"renameFromID3", Flag, &RunOptions::renameFromID3, "CheckBox8", kOfferedOn},
-      {"renameFrom4DOS", Flag, &RunOptions::renameFrom4DOS, "CheckBox3", kNotOffered},
-      {"moveToArtistDir", Flag, &RunOptions::moveToArtistDir, "CheckBox12", kNotOffered},
-      {"BatchID3Tag", Flag, &RunOptions::BatchID3Tag, "CheckBox10", kNotOffered},
-      {"BatchID3Comment", Flag, &RunOptions::BatchID3Comment, "CheckBox13", kOfferedOn},
-      {"BatchID3Genre", Flag, {}, "CheckBox20", kNotOffered},
-      {"BatchID3ADDDefaultGenre", Flag, {}, "CheckBox5", kNotOffered},
-      {"BatchID3DefaultGenre", Text, {}, "ComboBox1", kNotOffered, nullptr, ShownGenre},
-      {"ID3TagComment", Text, {}, "Edit5", Offered(kFirstRunID3TagComment)},
-      {"lowercaseEverything", Flag, &RunOptions::lowercaseEverything, "CheckBox14", kNotOffered},
-      {"removeFirstBracket", Flag, &RunOptions::removeFirstBracket, "CheckBox15", kOfferedOn},
-      {"UpAfterSeparator", Flag, &RunOptions::UpAfterSeparator, "CheckBox16", kOfferedOn},
-      {"UppercaseArtist", Flag, &RunOptions::UppercaseArtist, "CheckBox17", kNotOffered},
-      {"recurseSub", Flag, &RunOptions::recurseSub, "CheckBox18", kNotOffered},
-      {"I_HATE_ID3", Flag, &RunOptions::I_HATE_ID3, "CheckBox19", kNotOffered},
-      {"lessThan128", Flag, &RunOptions::lessThan128, "CheckBox21", kNotOffered},
-      {"addBitrateInfo", Flag, &RunOptions::addBitrateInfo, "CheckBox22", kNotOffered},
-      {"renameFromID3v2", Flag, &RunOptions::renameFromID3v2, "CheckBox23", kNotOffered},
+      {"spaceToUnderscore", Flag, &RunOptions::spaceToUnderscore, kNotOffered},
+      {"addspace", Flag, &RunOptions::addspace, kOfferedOn},
+      {"moveThe", Flag, &RunOptions::moveThe, kOfferedOn},
+      {"lowercaseUnimportantWords", Flag, &RunOptions::lowercaseUnimportantWords, kOfferedOn},
+      {"lowercaseWordlist", Text, {}, Offered(kFirstRunLowercaseWordlist), LowerCase},
+      {"uppercaseWords", Flag, &RunOptions::uppercaseWords, kOfferedOn},
+      {"uppercaseWordlist", Text, {}, Offered(kFirstRunUppercaseWordlist), UpperCase},
+      {"removeWords", Flag, &RunOptions::removeWords, kOfferedOn},
+      {"removeWordlist", Text, {}, Offered(kFirstRunRemoveWordlist)},
+      {"changeWords", Flag, &RunOptions::changeWords, kOfferedOn},
+      {"changeWordlist", Text, {}, Offered(kFirstRunChangeWordlist)},
+      {"BitDisplay", Text, &RunOptions::bitDisplay, kNotOffered, nullptr, ShownBitDisplay},
+      {"renameFromID3", Flag, &RunOptions::renameFromID3, kOfferedOn},
+      {"renameFrom4DOS", Flag, &RunOptions::renameFrom4DOS, kNotOffered},
+      {"moveToArtistDir", Flag, &RunOptions::moveToArtistDir, kNotOffered},
+      {"BatchID3Tag", Flag, &RunOptions::BatchID3Tag, kNotOffered},
+      {"BatchID3Comment", Flag, &RunOptions::BatchID3Comment, kOfferedOn},
+      {"BatchID3Genre", Flag, {}, kNotOffered},
+      {"BatchID3ADDDefaultGenre", Flag, {}, kNotOffered},
+      {"BatchID3DefaultGenre", Text, {}, kNotOffered, nullptr, ShownGenre},
+      {"ID3TagComment", Text, {}, Offered(kFirstRunID3TagComment)},
+      {"lowercaseEverything", Flag, &RunOptions::lowercaseEverything, kNotOffered},
+      {"removeFirstBracket", Flag, &RunOptions::removeFirstBracket, kOfferedOn},
+      {"UpAfterSeparator", Flag, &RunOptions::UpAfterSeparator, kOfferedOn},
+      {"UppercaseArtist", Flag, &RunOptions::UppercaseArtist, kNotOffered},
+      {"recurseSub", Flag, &RunOptions::recurseSub, kNotOffered},
+      {"I_HATE_ID3", Flag, &RunOptions::I_HATE_ID3, kNotOffered},
+      {"lessThan128", Flag, &RunOptions::lessThan128, kNotOffered},
+      {"addBitrateInfo", Flag, &RunOptions::addBitrateInfo, kNotOffered},
+      {"renameFromID3v2", Flag, &RunOptions::renameFromID3v2, kNotOffered},
       // On unless the user turned it off: a batch can then always be taken back.
-      {kUndoJournalValue, Flag, {}, "CheckBox24", kNotOffered, nullptr, nullptr, true},
+      {kUndoJournalValue, Flag, {}, kNotOffered, nullptr, nullptr, true},
   });
 }();
 

@@ -235,6 +235,58 @@ TEST_F(Form2Test, RulesKeepIncompatibleOptionsApart) {
   }
 }
 
+// Every stored combination of the two exclusive moves and the artist move:
+// the boxes open in the state the rules give them, whatever order they are
+// filled in, and OK stores that state, so opening and closing the dialog
+// loses no setting it can show. Recursion wins over the low-bitrate move.
+TEST_F(Form2Test, StoredMovesOpenAsTheRulesLeaveThemAndOkKeepsThem) {
+  struct Box {
+    bool checked;
+    bool enabled;
+  };
+  constexpr Box kOn{true, true}, kOff{false, true}, kBarred{false, false};
+  struct Case {
+    bool recurseSub, lessThan128, moveToArtistDir;
+    Box recursion, lowBitrate, artistDir;
+    bool label6Enabled;
+  };
+  const Case cases[] = {
+      // recurseSub, lessThan128, moveToArtistDir stored; CheckBox18, CheckBox21,
+      // CheckBox12 and whether Label6 is enabled as opened.
+      {false, false, false, kOff, kOff, kOff, true},
+      {false, false, true, kOff, kOff, kOn, true},
+      {false, true, false, kBarred, kOn, kOff, true},
+      {false, true, true, kBarred, kOn, kOn, true},
+      {true, false, false, kOn, kBarred, kBarred, false},
+      {true, false, true, kOn, kBarred, kBarred, false},
+      {true, true, false, kOn, kBarred, kBarred, false},
+      {true, true, true, kOn, kBarred, kBarred, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "stored recurseSub " << c.recurseSub << ", lessThan128 " << c.lessThan128
+                 << ", moveToArtistDir " << c.moveToArtistDir);
+    Reset(1000);
+    Store("recurseSub", c.recurseSub);
+    Store("lessThan128", c.lessThan128);
+    Store("moveToArtistDir", c.moveToArtistDir);
+    TForm2& form = Open();
+    const std::pair<const TCheckBox*, Box> boxes[] = {{&form.CheckBox18, c.recursion},
+                                                      {&form.CheckBox21, c.lowBitrate},
+                                                      {&form.CheckBox12, c.artistDir}};
+    for (const auto& [box, expected] : boxes) {
+      EXPECT_EQ(box->Checked(), expected.checked) << box->Name();
+      EXPECT_EQ(box->Enabled(), expected.enabled) << box->Name();
+    }
+    EXPECT_EQ(form.Label6.Enabled(), c.label6Enabled);
+
+    application_.HandleEvent([&] { form.Button1.Click(); });
+    EXPECT_EQ(StoredFlag("recurseSub"), c.recursion.checked);
+    EXPECT_EQ(StoredFlag("lessThan128"), c.lowBitrate.checked);
+    EXPECT_EQ(StoredFlag("moveToArtistDir"), c.artistDir.checked);
+  }
+}
+
 TEST_F(Form2Test, CommentBoxAlwaysPutsTheDefaultCommentIn) {
   Store("ID3TagComment", std::string("typed"));
   TForm2& form = Open();
