@@ -89,10 +89,18 @@ JournalingFileSystem::JournalingFileSystem(FileSystem& below, JournalStore& jour
 void JournalingFileSystem::Append(const std::string& lines) {
   if (!journal_) {
     journal_ = store_.Replace();
-    journal_->Append(JournalHeaderLines(start_folder_) + lines);
-    return;
+    journal_->Append(JournalHeaderLines(start_folder_));
   }
   journal_->Append(lines);
+  // Until the new journal has taken the last one's place, its lines reach the
+  // disk before their change: taking over right after the first change is
+  // then a rename alone, and a kill between the two finds the change made
+  // and the journal without it for no longer than that.
+  if (!taken_over_) {
+    journal_->Sync();
+    lines_since_sync_ = 0;
+    return;
+  }
   lines_since_sync_ += static_cast<std::size_t>(std::ranges::count(lines, '\n'));
   if (lines_since_sync_ < lines_per_sync_) return;
   journal_->Sync();
